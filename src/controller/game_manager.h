@@ -1,0 +1,113 @@
+#pragma once
+// The scene controller: one per scene visit, made with the scene and dropped with it.
+// The platform drives it through bind_scene_objects, setup_scene and poll_back_key;
+// the scene's controls call its public operations by name.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/handles.h"
+#include "platform/platform.h"
+
+namespace bw {
+
+class AdManager;
+
+class game_manager {
+ public:
+  explicit game_manager(platform::Platform& platform);
+  game_manager(const game_manager&) = delete;
+  game_manager& operator=(const game_manager&) = delete;
+  ~game_manager();
+
+  // Platform callbacks.
+  void bind_scene_objects();
+  void setup_scene();
+  void poll_back_key();
+
+  // Navigation.
+  void load_learn_menu();
+  void load_test_type();
+  void load_start_menu();
+  void quit_app();
+  void back_button_click();
+  void load_learn_scene(const std::string& scene_name);
+  void load_learn_advanced(const std::string& scene_name);
+  void load_test_scene(const std::string& scene_name);
+  void load_advanced_test_scene(const std::string& scene_name);
+  void load_test_menu(const std::string& selected_test_type);
+
+  // Learn browser.
+  void load_next_learn_word();
+  void load_prev_learn_word();
+
+  // Sound.
+  void sound_status_check();
+  void sound_on_off();
+  void button_sound();
+  void listen_current_word();
+  void play_word(std::int32_t word_id);
+  void play_audio_by_id(std::int32_t idx);
+
+  // Quizzes.
+  void test_result2(std::int32_t sender_button, std::int32_t check_object, std::int32_t word_id);
+  void advanced_test_result(std::int32_t sender_button);
+  void advanced_muscles_test_result(std::int32_t sender_button);
+  void advanced_circulatory_test_result(std::int32_t sender_button);
+  void advanced_reproductive_test_result(std::int32_t sender_button);
+
+  // Rating reminder.
+  void rate_handler(const std::string& rate_option);
+  void open_rate_url();
+
+  // Set by the scene data.
+  platform::SoundRef btn_sound;
+  AdManager* adManager = nullptr;
+
+  // Read-only views for tests and the headless driver.
+  const std::string& scene_name() const { return active_scene_name; }
+  const std::vector<std::int32_t>* pool() const { return word_list.get(); }
+  std::int32_t card(int position) const;
+  std::int32_t target() const { return selected_card; }
+  std::int32_t target_order() const { return selected_card_order; }
+
+ private:
+  friend class TurnRoutine;
+
+  void wire_menu_buttons();
+  void check_rate_reminder();
+
+  std::unique_ptr<platform::Routine> test_next_turn();
+  std::unique_ptr<platform::Routine> test_advanced_next_turn();
+  std::unique_ptr<platform::Routine> test_advanced_muscles_next_turn();
+  std::unique_ptr<platform::Routine> test_advanced_circulatory_next_turn();
+  std::unique_ptr<platform::Routine> test_advanced_reproductive_next_turn();
+
+  platform::Platform& platform_;
+
+  platform::ObjectRef btn_word1, btn_word2, btn_word3, btn_word4;
+  std::int32_t card1 = 0, card2 = 0, card3 = 0, card4 = 0;
+  std::int32_t selected_card = 0;
+  std::int32_t selected_card_order = 0;
+  platform::ObjectRef cross1, cross2, cross3, cross4;
+  platform::ObjectRef check1, check2, check3, check4;
+  std::unique_ptr<std::vector<std::int32_t>> word_list;
+  platform::ObjectRef img_word;
+  platform::ObjectRef txt_current_word_no;
+  platform::ObjectRef btn_next;
+  platform::ObjectRef btn_prev;
+  platform::ObjectRef btn_listen;
+  platform::ObjectRef img_english;
+  platform::ObjectRef img_english1, img_english2, img_english3, img_english4;
+  platform::ObjectRef btn_sound_on, btn_sound_off;
+  platform::AudioSourceRef audio_source;
+  platform::SoundRef word_sound;
+  std::string active_scene_name;
+  platform::ObjectRef btn_muscular, btn_skeletal, btn_circulatory, btn_digestive,
+      btn_respiratory, btn_nervous, btn_reproductive, btn_urinary, btn_lymphatic,
+      btn_endocrine;
+};
+
+}  // namespace bw

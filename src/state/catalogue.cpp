@@ -1,0 +1,61 @@
+#include "state/catalogue.h"
+
+#include "state/global_values.h"
+
+namespace bw {
+
+const std::array<SetInfo, 14> catalogue_sets = {{
+    {"easy", SetKind::picture},
+    {"medium", SetKind::picture},
+    {"hard", SetKind::picture},
+    {"muscles", SetKind::two_view_diagram},
+    {"bones", SetKind::diagram},
+    {"circulatory", SetKind::two_view_diagram},
+    {"respiratory", SetKind::diagram},
+    {"digestive", SetKind::diagram},
+    {"nervous", SetKind::diagram},
+    {"endocrine", SetKind::diagram},
+    {"lymphatic", SetKind::diagram},
+    {"urinary", SetKind::diagram},
+    {"reproductive", SetKind::two_view_diagram},
+    {"handfoot", SetKind::diagram},
+}};
+
+const std::array<ViewSplit, 3> view_splits = {{
+    {"muscles", 14, 6, "/images/muscles_front", "/images/muscles_back"},
+    {"circulatory", 21, 15, "/images/circulatory1", "/images/circulatory2"},
+    {"reproductive", 26, 16, "/images/reproductive_male", "/images/reproductive_female"},
+}};
+
+std::optional<std::int32_t> word_count_of(std::string_view set_name) {
+  // The count fields, in catalogue order; read at call time since they are fields.
+  const std::int32_t* const counts[] = {
+      &GlobalValues::easy_count,        &GlobalValues::medium_count,
+      &GlobalValues::hard_count,        &GlobalValues::muscles_count,
+      &GlobalValues::bones_count,       &GlobalValues::circulatory_count,
+      &GlobalValues::respiratory_count, &GlobalValues::digestive_count,
+      &GlobalValues::nervous_count,     &GlobalValues::endocrine_count,
+      &GlobalValues::lymphatic_count,   &GlobalValues::urinary_count,
+      &GlobalValues::reproductive_count, &GlobalValues::handfoot_count,
+  };
+  for (std::size_t i = 0; i < catalogue_sets.size(); ++i) {
+    if (catalogue_sets[i].name == set_name) return *counts[i];
+  }
+  return std::nullopt;
+}
+
+bool is_diagram_set(std::string_view set_name) {
+  for (const auto& set : catalogue_sets) {
+    if (set.name == set_name) return set.kind != SetKind::picture;
+  }
+  return false;
+}
+
+const ViewSplit* view_split_of(std::string_view set_name) {
+  for (const auto& split : view_splits) {
+    if (split.set == set_name) return &split;
+  }
+  return nullptr;
+}
+
+}  // namespace bw
