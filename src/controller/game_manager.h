@@ -14,6 +14,7 @@
 namespace bw {
 
 class AdManager;
+struct ViewSplit;
 
 class game_manager {
  public:
@@ -75,9 +76,42 @@ class game_manager {
 
  private:
   friend class TurnRoutine;
+  using TurnMaker = std::unique_ptr<platform::Routine> (game_manager::*)();
+  using TurnPreparer = void (game_manager::*)();
 
   void wire_menu_buttons();
   void check_rate_reminder();
+
+  // Navigation (navigation.cpp).
+  void go_back_by_key();
+  void go_back_by_button();
+
+  // Learn browser (learn_browser.cpp).
+  void setup_learn_scene();
+  void setup_diagram_learn_scene();
+  void show_learn_word(std::int32_t word_no);
+  void page_to(std::int32_t from, std::int32_t to);
+  void write_word_counter();
+
+  // Quiz turns (turn_routine.cpp, picture_quiz.cpp, diagram_quiz.cpp).
+  std::unique_ptr<platform::Routine> make_turn(TurnPreparer prepare);
+  void start_turn(TurnMaker make);
+  void draw_cards_and_pick_target();
+  void setup_picture_quiz();
+  void prepare_picture_turn();
+  void attach_word_button_handlers();
+  void setup_single_view_quiz();
+  void setup_two_view_quiz(const ViewSplit& split, TurnMaker make);
+  void apply_diagram_mode();
+  void hide_word(std::int32_t word_no);
+  void prepare_single_view_turn();
+  void prepare_two_view_turn(const ViewSplit& split);
+  void prepare_muscles_turn();
+  void prepare_circulatory_turn();
+  void prepare_reproductive_turn();
+  void show_targets_and_ask();
+  void judge_diagram_tap(std::int32_t sender_button, bool log_tap, TurnMaker next_turn);
+  void set_opacity_of(const std::string& name, float opacity);
 
   std::unique_ptr<platform::Routine> test_next_turn();
   std::unique_ptr<platform::Routine> test_advanced_next_turn();

@@ -1,0 +1,49 @@
+#pragma once
+// The word pool of a quiz and the steps every turn takes from it: the pool refill of the
+// picture and single-view quizzes, the view pick of the two-view quizzes, the draw of four
+// cards and the pick of the target. The pool never holds a word number twice.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/random.h"
+
+namespace bw {
+
+struct ViewSplit;
+
+using WordPool = std::vector<std::int32_t>;
+using Cards = std::array<std::int32_t, 4>;
+
+// Appends first, first + 1, ..., last (nothing when last < first).
+void append_words(WordPool& pool, std::int32_t first, std::int32_t last);
+
+// When three or fewer words remain (or there is no pool yet), the pool is replaced by a new
+// one holding 1 ... word_count in ascending order; the words left in the old one are
+// dropped. Four or more words are left as they are.
+void refill_pool(std::unique_ptr<WordPool>& pool, std::int32_t word_count);
+
+// One of the two views of a two-view set, picked with random_range(0, 2).
+struct ViewPick {
+  bool second_view = false;
+  std::int32_t word_count = 0;  // the split on the first view, the total on the second
+  std::int32_t first_word = 0;
+  std::int32_t last_word = 0;
+};
+ViewPick pick_view(const ViewSplit& split, platform::Random& random);
+
+// Draws four cards: each is the entry at random_range(0, size) of the pool as it stands,
+// and is removed from it, so the rest stay in order. With fewer than four words in the
+// pool the cards it cannot fill stay 0.
+Cards draw_four(WordPool& pool, platform::Random& random);
+
+// The target: order is random_range(1, 5), word the card at that position.
+struct TargetPick {
+  std::int32_t order = 0;
+  std::int32_t word = 0;
+};
+TargetPick pick_target(const Cards& cards, platform::Random& random);
+
+}  // namespace bw
