@@ -1,0 +1,143 @@
+"""The diagram view being drawn: regions and decorations in body coordinates, written as SVG.
+
+Body coordinates: the vendored male figure scaled to 1094 units tall (x 0 ... 594, the
+midline at x = 297). A view shows a window of the body at a zoom; everything added to it is
+mapped into view coordinates when the view is written, so the SVG has no transforms.
+"""
+
+import json
+import os
+
+import anatomogram
+import svgpath as sp
+
+BODY_SCALE = 5.6
+
+# The flat palette shared by every diagram: (fill, stroke).
+SKIN = ("#F6E0CF", "#C9A58C")
+BONE = ("#F4EEDD", "#A89C82")
+MUSCLE = ("#E07A6A", "#A8483C")
+ARTERY = ("#D64545", "#8E2222")
+VEIN = ("#4A6FD1", "#2B4592")
+AIRWAY = ("#F2A7B5", "#B05C72")
+DIGESTIVE = ("#F0B26B", "#B4732C")
+NERVE = ("#F2D36B", "#A88A1F")
+BRAIN = ("#F4B8C2", "#A88A1F")
+GLAND = ("#9B7BD4", "#5E4596")
+LYMPH = ("#5FBF9F", "#2F7F64")
+KIDNEY = ("#C9855A", "#8A5430")
+URINE = ("#F3D27A", "#8A5430")
+REPRO = ("#E58FB5", "#A44D77")
+
+
+def shade(colour, f):
+    """The colour made lighter (f > 0) or darker (f < 0) by a fraction."""
+    r, g, b = (int(colour[i:i + 2], 16) for i in (1, 3, 5))
+    if f >= 0:
+        r, g, b = (round(c + (255 - c) * f) for c in (r, g, b))
+    else:
+        r, g, b = (round(c * (1 + f)) for c in (r, g, b))
+    return "#%02X%02X%02X" % (r, g, b)
+
+
+def tint(pal, f):
+    """A palette entry with its fill lightened or darkened a little, same stroke."""
+    return (shade(pal[0], f), pal[1])
+
+
+class View:
+    """One diagram view: a window (x, y, w, h) of body coordinates shown at `zoom`."""
+
+    def __init__(self, name, window, zoom=1.0, sex="male"):
+        self.name = name
+        self.window = window
+        self.zoom = zoom
+        self.items = []  # (id or None, [path data], palette, stroke width, fill rule)
+        self.ids = set()
+        scale = BODY_SCALE * zoom
+        self.figure = anatomogram.Figure(sex, scale, (-window[0] * zoom, -window[1] * zoom))
+        self.body_figure = anatomogram.Figure(sex, BODY_SCALE, (0, 0))
+
+    def _map(self, d):
+        z = self.zoom
+        return sp.write(sp.transform(sp.parse(d), z, z, -self.window[0] * z, -self.window[1] * z))
+
+    def add(self, rid, d, pal, width=2.5, rule=None):
+        """Add a shape drawn in body coordinates; `d` may be a list of pieces (one region)."""
+        pieces = d if isinstance(d, list) else [d]
+        if rid is not None:
+            if rid in self.ids:
+                raise ValueError("%s: region %s drawn twice" % (self.name, rid))
+            self.ids.add(rid)
+        self.items.append((rid, [self._map(p) for p in pieces], pal, width, rule))
+
+    def add_view(self, rid, d, pal, width=2.5, rule=None):
+        """Add a shape already in view coordinates (the vendored figure's shapes)."""
+        pieces = d if isinstance(d, list) else [d]
+        if rid is not None:
+            if rid in self.ids:
+                raise ValueError("%s: region %s drawn twice" % (self.name, rid))
+            self.ids.add(rid)
+        self.items.append((rid, pieces, pal, width, rule))
+
+    def organ(self, rid, tissue, pal, pick=None, width=2.5):
+        """Add a tissue of the vendored figure, or some of its subpaths."""
+        self.add_view(rid, self.figure.d(tissue, pick), pal, width)
+
+    def body(self, subpath=0):
+        """The silhouette of the figure, under everything else."""
+        outline = "human_male_outline" if self.figure.by_id.get("human_male_outline") is not None else None
+        subs = self.figure.subpaths(outline)
+        self.add_view(None, sp.write(subs[subpath]), SKIN, 3)
+
+    def svg(self, source_note):
+        w = self.window[2] * self.zoom
+        h = self.window[3] * self.zoom
+        out = ['<?xml version="1.0" encoding="UTF-8"?>',
+               '<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width="%s" height="%s" viewBox="0 0 %s %s">'
+               % (sp.fmt(w), sp.fmt(h), sp.fmt(w), sp.fmt(h)),
+               "<!-- %s -->" % source_note]
+        for rid, pieces, pal, width, rule in self.items:
+            style = "fill:%s;stroke:%s;stroke-width:%s;stroke-linejoin:round" % (pal[0], pal[1], sp.fmt(width))
+            if rule:
+                style += ";fill-rule:%s" % rule
+            ida = ' id="%s"' % rid if rid else ""
+            if len(pieces) == 1:
+                out.append('<path%s style="%s" d="%s"/>' % (ida, style, pieces[0]))
+            else:
+                # several pieces of one structure: outlines first, then the fills on top,
+                # so that where the pieces meet they read as one shape
+                out.append("<g%s>" % ida)
+                for p in pieces:
+                    out.append('<path style="fill:%s;stroke:%s;stroke-width:%s;stroke-linejoin:round" d="%s"/>'
+                               % (pal[1], pal[1], sp.fmt(width * 2), p))
+                for p in pieces:
+                    out.append('<path style="fill:%s;stroke:none" d="%s"/>' % (pal[0], p))
+                out.append("</g>")
+        out.append("</svg>")
+        return "\n".join(out) + "\n"
+
+
+def write_set(root, set_name, views, words, source_note):
+    """Write the views' SVG files and the word table; checks every region exists once."""
+    ids = {}
+    for v in views:
+        for rid in v.ids:
+            ids[rid] = v.name
+        d = os.path.join(root, "content", "art", "diagrams", set_name)
+        os.makedirs(d, exist_ok=True)
+        with open(os.path.join(d, v.name + ".svg"), "w") as f:
+            f.write(v.svg(source_note))
+    seen = set()
+    table = []
+    for w in words:
+        if w["word"] in seen:
+            raise ValueError("%s: word %s twice" % (set_name, w["word"]))
+        seen.add(w["word"])
+        if w["region"] not in ids:
+            raise ValueError("%s: region %s of %s is not drawn" % (set_name, w["region"], w["word"]))
+        table.append(w)
+    path = os.path.join(root, "content", "words", set_name + ".json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(json.dumps({"set": set_name, "words": table}, indent=2) + "\n")

@@ -1,0 +1,39 @@
+#!/usr/bin/python3
+"""Regenerates the organ-system diagram art and word tables from the vendored body figures
+and the structures drawn here.
+
+usage: /usr/bin/python3 tools/content/organs/build.py [SET ...]   (all sets when none given)
+
+Writes content/art/diagrams/<set>/<view>.svg and content/words/<set>.json. Coordinates are
+body coordinates (see art.py): the midline is x = 297, the crown of the head y = 0, the soles
+y = 1094; the body's right side is on the left of the picture.
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import art  # noqa: E402
+from art import View  # noqa: E402
+import sets_trunk  # noqa: E402
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+NOTE = ("Body figure and some organ shapes from the Expression Atlas anatomograms (EMBL-EBI, "
+        "CC BY 4.0), recoloured and redrawn; see content/CREDITS.md")
+
+SETS = {
+    "urinary": sets_trunk.urinary,
+}
+
+
+def main():
+    names = sys.argv[1:] or list(SETS)
+    for name in names:
+        views, words = SETS[name]()
+        art.write_set(ROOT, name, views, words, NOTE)
+        print("%s: %d view(s), %d words" % (name, len(views), len(words)))
+
+
+if __name__ == "__main__":
+    main()
