@@ -1,0 +1,128 @@
+"""The fixed assets of the app's look: fonts, icons, quiz marks, the click sound, credits."""
+
+from __future__ import annotations
+
+import io
+import json
+import math
+import shutil
+import wave
+from pathlib import Path
+
+import numpy as np
+
+import ui_kit
+from pipeline import Task, write_atomic
+from render import strip_svg_root, svg_to_png
+
+FONTS = {
+    "fonts/andika-regular.ttf": "/usr/share/fonts/truetype/andika/Andika-Regular.ttf",
+    "fonts/andika-bold.ttf": "/usr/share/fonts/truetype/andika/Andika-Bold.ttf",
+}
+
+# Icon asset -> vendored material symbol. Rendered white, at twice the largest size shown.
+ICONS = {
+    "ui/icon_back": "arrow-back-rounded",
+    "ui/icon_sound_on": "volume-up-rounded",
+    "ui/icon_sound_off": "volume-off-rounded",
+    "ui/icon_listen": "record-voice-over-rounded",
+    "ui/icon_hear": "ear-sound",
+    "ui/icon_next": "chevron-right-rounded",
+    "ui/icon_prev": "chevron-left-rounded",
+    "ui/icon_home": "home-rounded",
+    "ui/icon_quit": "power-settings-new-rounded",
+    "ui/icon_credits": "info-rounded",
+    "ui/icon_close": "close-rounded",
+    "ui/icon_learn": "school-rounded",
+    "ui/icon_quiz": "quiz-rounded",
+    "ui/icon_read": "menu-book-rounded",
+    "ui/icon_star": "star-rounded",
+    "ui/system_muscles": "exercise",
+    "ui/system_bones": "skeleton",
+    "ui/system_circulatory": "cardiology",
+    "ui/system_digestive": "gastroenterology",
+    "ui/system_respiratory": "pulmonology",
+    "ui/system_nervous": "neurology",
+    "ui/system_reproductive": "gynecology",
+    "ui/system_urinary": "urology",
+    "ui/system_lymphatic": "immunology",
+    "ui/system_endocrine": "endocrinology",
+    "ui/system_handfoot": "hand-bones",
+}
+ICON_PX = 192
+MARK_PX = 240
+
+# The quiz marks: the tick and the cross differ in shape, so they read without colour.
+CHECK_SVG = f"""<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 120 120">
+ <circle cx="60" cy="60" r="55" fill="{ui_kit.GOOD}" stroke="#FFFFFF" stroke-width="7"/>
+ <circle cx="60" cy="60" r="58.5" fill="none" stroke="#14603B" stroke-width="2"/>
+ <path d="M33 62 L52 81 L88 42" fill="none" stroke="#FFFFFF" stroke-width="14"
+       stroke-linecap="round" stroke-linejoin="round"/>
+</svg>"""
+CROSS_SVG = f"""<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 120 120">
+ <circle cx="60" cy="60" r="55" fill="{ui_kit.BAD}" stroke="#FFFFFF" stroke-width="7"/>
+ <circle cx="60" cy="60" r="58.5" fill="none" stroke="#8C231F" stroke-width="2"/>
+ <path d="M40 40 L80 80 M80 40 L40 80" fill="none" stroke="#FFFFFF" stroke-width="14"
+       stroke-linecap="round"/>
+</svg>"""
+
+THIRD_PARTY = Path("art/third_party")
+
+
+def tasks(ctx) -> list[Task]:
+    out = [Task("assets:copy_file", [rel], [src]) for rel, src in FONTS.items()]
+    icon_dir = ctx.source / THIRD_PARTY / "material-symbols"
+    for asset, name in ICONS.items():
+        out.append(Task("assets:make_icon", [asset + ".png"], [str(icon_dir / f"{name}.svg")],
+                        {"color": ui_kit.ON_COLOUR, "px": ICON_PX}))
+    out.append(Task("assets:make_svg", [ui_kit.CHECK + ".png"], [], {"svg": CHECK_SVG, "px": MARK_PX}))
+    out.append(Task("assets:make_svg", [ui_kit.CROSS + ".png"], [], {"svg": CROSS_SVG, "px": MARK_PX}))
+    out.append(Task("assets:make_click", ["sounds/ui/click.wav"], [], {"rate": 44100}))
+    credits = ctx.source / "credits.json"
+    out.append(Task("assets:copy_file", ["credits.json"], [str(credits)]))
+    return out
+
+
+def copy_file(task: Task, root: Path) -> None:
+    write_atomic(root / task.outputs[0], Path(task.inputs[0]).read_bytes())
+
+
+def make_icon(task: Task, root: Path) -> None:
+    svg = Path(task.inputs[0]).read_text(encoding="utf-8")
+    view_box, inner = strip_svg_root(svg)
+    inner = inner.replace("currentColor", task.params["color"])
+    px = task.params["px"]
+    svg_to_png(f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="{view_box}">{inner}</svg>',
+               root / task.outputs[0], px, px)
+
+
+def make_svg(task: Task, root: Path) -> None:
+    px = task.params["px"]
+    svg_to_png(task.params["svg"], root / task.outputs[0], px, px)
+
+
+def click_samples(rate: int) -> np.ndarray:
+    """A soft wooden "tock": two damped partials with a 2 ms attack, 60 ms long."""
+    n = int(rate * 0.060)
+    t = np.arange(n) / rate
+    tone = 0.75 * np.sin(2 * math.pi * 1150 * t) + 0.25 * np.sin(2 * math.pi * 2630 * t)
+    envelope = np.minimum(t / 0.002, 1.0) * np.exp(-t / 0.012)
+    samples = tone * envelope
+    return samples / np.max(np.abs(samples)) * 10 ** (-6 / 20)
+
+
+def write_wav(path: Path, samples: np.ndarray, rate: int) -> None:
+    """Writes mono float samples in -1 … 1 as a 16-bit PCM WAV file."""
+    pcm = np.clip(np.round(samples * 32767), -32768, 32767).astype("<i2")
+    buf = io.BytesIO()
+    with wave.open(buf, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(pcm.tobytes())
+    write_atomic(path, buf.getvalue())
+
+
+def make_click(task: Task, root: Path) -> None:
+    rate = task.params["rate"]
+    write_wav(root / task.outputs[0], click_samples(rate), rate)

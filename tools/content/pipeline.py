@@ -1,0 +1,177 @@
+"""The incremental, parallel task runner behind the content build.
+
+A task makes one or more files of the content root from its inputs. Each task has a key:
+a hash of what it does (its kind and parameters), the files it reads and the source of the
+module that does the work. The build keeps the key of every output in a manifest; a task
+whose outputs exist with the key it would give now is skipped, all others run in a process
+pool. Outputs are written atomically (a temporary file renamed over the old one), so an
+interrupted build never leaves a half-written asset behind a valid key.
+"""
+
+from __future__ import annotations
+
+import hashlib
+import importlib
+import json
+import multiprocessing
+import os
+import sys
+import time
+from dataclasses import dataclass, field
+from pathlib import Path
+
+TOOLS_DIR = Path(__file__).resolve().parent
+
+# Raised to regenerate everything when the cache layout itself changes.
+CACHE_FORMAT = 1
+
+
+@dataclass
+class Task:
+    """One unit of work: `kind` is "module:function", called as function(task, root).
+
+    `outputs` are paths relative to the content root; `inputs` are absolute paths of the
+    files the work reads; `params` are JSON-serialisable values the work depends on.
+    """
+
+    kind: str
+    outputs: list[str]
+    inputs: list[str] = field(default_factory=list)
+    params: dict = field(default_factory=dict)
+
+    def label(self) -> str:
+        return f"{self.kind} -> {', '.join(self.outputs[:2])}{' ...' if len(self.outputs) > 2 else ''}"
+
+
+class Hasher:
+    """Hashes files once per build, by path."""
+
+    def __init__(self) -> None:
+        self._memo: dict[str, str] = {}
+
+    def file(self, path: str) -> str:
+        digest = self._memo.get(path)
+        if digest is None:
+            try:
+                digest = hashlib.sha256(Path(path).read_bytes()).hexdigest()
+            except FileNotFoundError:
+                digest = "missing"
+            self._memo[path] = digest
+        return digest
+
+    def module(self, kind: str) -> str:
+        module_name = kind.split(":", 1)[0]
+        return self.file(str(TOOLS_DIR / (module_name.replace(".", "/") + ".py")))
+
+    def task_key(self, task: Task) -> str:
+        h = hashlib.sha256()
+        h.update(f"{CACHE_FORMAT}\0{task.kind}\0".encode())
+        h.update(json.dumps(task.params, sort_keys=True, ensure_ascii=False).encode())
+        h.update(b"\0" + self.module(task.kind).encode())
+        for path in task.inputs:
+            h.update(f"\0{path}\0{self.file(path)}".encode())
+        return h.hexdigest()
+
+
+def write_atomic(path: Path, data: bytes) -> None:
+    """Writes data to path through a temporary file in the same folder."""
+    path.parent.mkdir(parents=True, exist_ok=True)
+    tmp = path.with_name(f".{path.name}.{os.getpid()}.tmp")
+    tmp.write_bytes(data)
+    os.replace(tmp, path)
+
+
+def _run(job: tuple[Task, str, str]) -> tuple[Task, str, str | None]:
+    task, root, key = job
+    try:
+        module_name, func_name = task.kind.split(":", 1)
+        func = getattr(importlib.import_module(module_name), func_name)
+        func(task, Path(root))
+        missing = [o for o in task.outputs if not (Path(root) / o).is_file()]
+        if missing:
+            return task, key, f"did not write {', '.join(missing)}"
+        return task, key, None
+    except Exception as exc:  # reported with the task that failed, then the build fails
+        return task, key, f"{type(exc).__name__}: {exc}"
+
+
+def run_tasks(tasks: list[Task], root: Path, cache_dir: Path, jobs: int, verbose: bool) -> int:
+    """Runs the tasks whose outputs are out of date; removes files no task makes.
+
+    Returns the process exit status: 0 when every task succeeded.
+    """
+    started = time.monotonic()
+    root.mkdir(parents=True, exist_ok=True)
+    cache_dir.mkdir(parents=True, exist_ok=True)
+    manifest_path = cache_dir / "manifest.json"
+    try:
+        manifest = json.loads(manifest_path.read_text())
+    except (FileNotFoundError, json.JSONDecodeError):
+        manifest = {}
+
+    owners: dict[str, str] = {}
+    for task in tasks:
+        for out in task.outputs:
+            if out in owners:
+                print(f"content: two tasks write {out}: {owners[out]} and {task.kind}", file=sys.stderr)
+                return 1
+            owners[out] = task.kind
+
+    hasher = Hasher()
+    keys = {id(task): hasher.task_key(task) for task in tasks}
+    stale = [
+        task for task in tasks
+        if any(manifest.get(o) != keys[id(task)] or not (root / o).is_file() for o in task.outputs)
+    ]
+
+    failures = 0
+    if stale:
+        # Forget the keys of what is about to be rewritten, so a crash mid-build reruns it.
+        for task in stale:
+            for out in task.outputs:
+                manifest.pop(out, None)
+        jobs_list = [(task, str(root), keys[id(task)]) for task in stale]
+        if jobs > 1 and len(stale) > 1:
+            with multiprocessing.get_context("fork").Pool(jobs) as pool:
+                results = pool.imap_unordered(_run, jobs_list, chunksize=1)
+                failures = _collect(results, manifest, verbose)
+        else:
+            failures = _collect(map(_run, jobs_list), manifest, verbose)
+
+    removed = _remove_unowned(root, set(owners))
+    for out in list(manifest):
+        if out not in owners:
+            del manifest[out]
+    write_atomic(manifest_path, json.dumps(manifest, indent=0, sort_keys=True).encode())
+
+    elapsed = time.monotonic() - started
+    print(f"content: {len(tasks)} tasks, {len(stale)} rebuilt, {removed} stale files removed, "
+          f"{failures} failed, {elapsed:.1f} s")
+    return 1 if failures else 0
+
+
+def _collect(results, manifest: dict, verbose: bool) -> int:
+    failures = 0
+    for task, key, error in results:
+        if error:
+            failures += 1
+            print(f"content: FAILED {task.label()}: {error}", file=sys.stderr)
+            continue
+        if verbose:
+            print(f"content: made {task.label()}")
+        for out in task.outputs:
+            manifest[out] = key
+    return failures
+
+
+def _remove_unowned(root: Path, owned: set[str]) -> int:
+    removed = 0
+    for dirpath, dirnames, filenames in os.walk(root, topdown=False):
+        for name in filenames:
+            rel = os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/")
+            if rel not in owned:
+                os.remove(os.path.join(dirpath, name))
+                removed += 1
+        if dirpath != str(root) and not os.listdir(dirpath):
+            os.rmdir(dirpath)
+    return removed

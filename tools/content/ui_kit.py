@@ -1,0 +1,295 @@
+"""The app's look, as building blocks for scene files.
+
+Every scene of the app is built from these pieces, so that all screens share one palette,
+one font, one shape of button and one set of icons. Each function returns plain scene-object
+dicts in the content format (docs/content-format.md); `scene` wraps a list of them into a
+scene and `write_scene` stores it. Coordinates are those of the 1080 x 1920 portrait
+reference screen.
+
+A typical scene:
+
+    objs = [controller(), *title_bar("Bones"), back_button(), *sound_switch()]
+    objs += [image("img_word", [90, 260, 900, 900], "images/...")]
+    write_scene(out_dir / "learn_bones.json", scene("learn_bones", objs))
+"""
+
+from __future__ import annotations
+
+import json
+from pathlib import Path
+
+# --- screen ----------------------------------------------------------------------------
+
+SCREEN_W = 1080
+SCREEN_H = 1920
+
+# --- palette ---------------------------------------------------------------------------
+
+BACKGROUND = "#FDF6EC"   # warm paper
+CARD = "#FFFFFF"         # cards and picture tiles
+CARD_BORDER = "#EADFCC"  # hairline around cards
+INK = "#23324A"          # body text, titles on light ground
+INK_SOFT = "#5E6B80"     # secondary text (counters, captions)
+ON_COLOUR = "#FFFFFF"    # text and icons on coloured buttons
+
+PRIMARY = "#2F7DE1"      # learning side, title bars
+PRIMARY_DARK = "#1F5FB5"
+QUIZ = "#F0862A"         # quiz side
+QUIZ_DARK = "#C7661A"
+GOOD = "#23A566"         # check mark, "yes"
+BAD = "#E0524D"          # cross mark
+NEUTRAL = "#8A94A6"      # "no", quiet controls
+SYSTEM = "#7A5AE0"       # body-system buttons
+SYSTEM_DARK = "#5B3FBF"
+HIGHLIGHT = "#FF5A4E"    # the highlighted part of a body figure
+SKIN = "#FFCB6B"         # body figures (matches the emoji pictures)
+SKIN_LINE = "#C98A2E"
+
+# --- fonts -----------------------------------------------------------------------------
+
+FONT_REGULAR = "fonts/andika-regular"
+FONT_BOLD = "fonts/andika-bold"
+
+TITLE_SIZE = 64
+BUTTON_TEXT_SIZE = 54
+BODY_TEXT_SIZE = 44
+SMALL_TEXT_SIZE = 36
+
+# --- shapes ----------------------------------------------------------------------------
+
+RADIUS = 40              # big buttons and cards
+SMALL_RADIUS = 28
+ROUND_BUTTON = 128       # diameter of round icon buttons (back, sound, next, prev, listen)
+ICON_INSET = 26          # padding between a round button's edge and its icon
+
+# The title bar: a coloured band at the top holding the title, the back button on the left
+# and the sound switch on the right.
+TITLE_BAR_H = 200
+TITLE_BAR_ICON_Y = (TITLE_BAR_H - ROUND_BUTTON) // 2 + 8
+
+# Text images (picture sets) and reading prompts (diagram sets) are rendered this tall and
+# at most this wide; give their image objects this aspect so they fill the rect exactly.
+TEXT_IMAGE_H = 160
+TEXT_IMAGE_MAX_W = 1000
+
+# Full-width house banner at the bottom of the start screen.
+BANNER_H = 170
+
+CLICK_SOUND = "sounds/ui/click"
+
+# Icons (asset paths). Each is a white glyph on a transparent ground unless noted.
+ICON = {
+    "back": "ui/icon_back",
+    "sound_on": "ui/icon_sound_on",
+    "sound_off": "ui/icon_sound_off",
+    "listen": "ui/icon_listen",
+    "next": "ui/icon_next",
+    "prev": "ui/icon_prev",
+    "home": "ui/icon_home",
+    "quit": "ui/icon_quit",
+    "credits": "ui/icon_credits",
+    "close": "ui/icon_close",
+    "learn": "ui/icon_learn",
+    "quiz": "ui/icon_quiz",
+    "read": "ui/icon_read",
+    "star": "ui/icon_star",
+}
+CHECK = "ui/check"       # green disc with a white tick: reads by its shape alone
+CROSS = "ui/cross"       # red disc with a white X
+
+
+# --- scene and file --------------------------------------------------------------------
+
+def scene(name: str, objects: list[dict], background: str = BACKGROUND) -> dict:
+    """Returns a scene dict of the reference size holding `objects` (drawn in order)."""
+    return {"scene": name, "size": [SCREEN_W, SCREEN_H], "background": background,
+            "objects": objects}
+
+
+def write_scene(path: Path | str, scene_dict: dict) -> None:
+    """Writes a scene dict as JSON, rewriting the file only when its text changed."""
+    path = Path(path)
+    text = json.dumps(scene_dict, indent=1, ensure_ascii=False) + "\n"
+    if path.is_file() and path.read_text(encoding="utf-8") == text:
+        return
+    path.parent.mkdir(parents=True, exist_ok=True)
+    tmp = path.with_name(f".{path.name}.tmp")
+    tmp.write_text(text, encoding="utf-8")
+    tmp.replace(path)
+
+
+def controller(click_sound: str = CLICK_SOUND) -> dict:
+    """The object carrying the scene's controller and audio source (one per scene)."""
+    return {"name": "controller", "controller": {"click_sound": click_sound}}
+
+
+# --- basic objects ---------------------------------------------------------------------
+
+def text(name: str, rect: list[int], value: str, size: int = BODY_TEXT_SIZE,
+         color: str = INK, bold: bool = False, align: str = "center",
+         valign: str = "middle") -> dict:
+    """A text object; the text wraps at the rect's width."""
+    return {"name": name, "rect": list(rect),
+            "text": {"value": value, "font": FONT_BOLD if bold else FONT_REGULAR,
+                     "size": size, "color": color, "align": align, "valign": valign}}
+
+
+def image(name: str, rect: list[int], asset: str | None = None, **extra) -> dict:
+    """An image object; `asset` may be None for an image the controller fills at run time.
+
+    Extra keyword arguments are copied into the object (e.g. box=card_box()).
+    """
+    obj = {"name": name, "rect": list(rect)}
+    if asset:
+        obj["image"] = asset
+    obj.update(extra)
+    return obj
+
+
+def box(name: str, rect: list[int], fill: str = CARD, radius: int = RADIUS,
+        border: str | None = None, border_width: int = 0) -> dict:
+    """A filled rounded rectangle (cards, panels, bands)."""
+    return {"name": name, "rect": list(rect), "box": box_style(fill, radius, border, border_width)}
+
+
+def box_style(fill: str = CARD, radius: int = RADIUS, border: str | None = None,
+              border_width: int = 0) -> dict:
+    """The `box` field of an object: fill, corner radius and an optional border."""
+    style = {"fill": fill, "radius": radius}
+    if border and border_width:
+        style["border"] = border
+        style["border_width"] = border_width
+    return style
+
+
+def card_style() -> dict:
+    """The white card with a hairline border used behind pictures."""
+    return box_style(CARD, RADIUS, CARD_BORDER, 4)
+
+
+def binding(call: str, arg: str | int | None = None) -> dict:
+    """A click binding calling a controller operation, with an optional argument."""
+    return {"call": call} if arg is None else {"call": call, "arg": arg}
+
+
+def button(name: str, rect: list[int], label: str | None = None, *, icon: str | None = None,
+           color: str = PRIMARY, clicks: list[dict] | None = None, label_size: int = BUTTON_TEXT_SIZE,
+           label_color: str = ON_COLOUR, caption: str | None = None, radius: int = RADIUS,
+           border: str | None = None) -> dict:
+    """A big rounded button with an optional icon on the left, a label and a caption line.
+
+    `clicks` are the bindings of the scene data (None: the button gets its handlers at run
+    time). Child names are the button's name with "_icon", "_label" and "_caption".
+    """
+    x, y, w, h = rect
+    obj = {"name": name, "rect": list(rect),
+           "box": box_style(color, radius, border, 6 if border else 0),
+           "button": {"click": list(clicks or [])}}
+    children = []
+    text_x = x + 48
+    if icon:
+        icon_size = min(h - 56, 120)
+        children.append(image(f"{name}_icon", [x + 40, y + (h - icon_size) // 2, icon_size, icon_size], icon))
+        text_x = x + 40 + icon_size + 32
+    if label is not None:
+        align = "left" if icon else "center"
+        lx = text_x if icon else x + 24
+        lw = x + w - 24 - lx
+        if caption:
+            children.append(text(f"{name}_label", [lx, y + 14, lw, h // 2 + 6], label, label_size,
+                                 label_color, bold=True, align=align, valign="bottom"))
+            children.append(text(f"{name}_caption", [lx, y + h // 2 + 14, lw, h // 2 - 28], caption,
+                                 SMALL_TEXT_SIZE, label_color, align=align, valign="top"))
+        else:
+            children.append(text(f"{name}_label", [lx, y, lw, h], label, label_size, label_color,
+                                 bold=True, align=align))
+    if children:
+        obj["children"] = children
+    return obj
+
+
+def round_button(name: str, rect_or_xy: list[int], icon: str, clicks: list[dict] | None,
+                 color: str = PRIMARY, size: int = ROUND_BUTTON) -> dict:
+    """A round icon button; `rect_or_xy` is [x, y] (top-left) or a full rect."""
+    if len(rect_or_xy) == 2:
+        rect = [rect_or_xy[0], rect_or_xy[1], size, size]
+    else:
+        rect = list(rect_or_xy)
+    x, y, w, h = rect
+    inset = max(12, round(ICON_INSET * w / ROUND_BUTTON))
+    return {"name": name, "rect": rect, "box": box_style(color, min(w, h) // 2),
+            "button": {"click": list(clicks or [])},
+            "children": [image(f"{name}_icon", [x + inset, y + inset, w - 2 * inset, h - 2 * inset], icon)]}
+
+
+# --- chrome ----------------------------------------------------------------------------
+
+def title_bar(title: str, color: str = PRIMARY, height: int = TITLE_BAR_H) -> list[dict]:
+    """The coloured band at the top with the scene title in white ("title_bar", "title")."""
+    return [
+        {"name": "title_bar", "rect": [0, 0, SCREEN_W, height], "box": box_style(color, 0)},
+        text("title", [180, 8, SCREEN_W - 360, height], title, TITLE_SIZE, ON_COLOUR, bold=True),
+    ]
+
+
+def back_button(color: str = PRIMARY_DARK, xy: tuple[int, int] = (36, TITLE_BAR_ICON_Y)) -> dict:
+    """The on-screen back button, calling back_button_click, at the title bar's left."""
+    return round_button("btn_back", list(xy), ICON["back"], [binding("back_button_click")], color)
+
+
+def sound_switch(color: str = PRIMARY_DARK,
+                 xy: tuple[int, int] = (SCREEN_W - 36 - ROUND_BUTTON, TITLE_BAR_ICON_Y)) -> list[dict]:
+    """The sound switch: "btn_sound_on" and "btn_sound_off", same place, both active.
+
+    Both call sound_on_off; the scene's set-up deactivates the one that does not match the
+    switch, so exactly one shows at a time.
+    """
+    return [
+        round_button("btn_sound_on", list(xy), ICON["sound_on"], [binding("sound_on_off")], color),
+        round_button("btn_sound_off", list(xy), ICON["sound_off"], [binding("sound_on_off")], color),
+    ]
+
+
+def listen_button(rect_or_xy: list[int], color: str = GOOD, size: int = 168) -> dict:
+    """"btn_listen": speaks the current word again (listen_current_word)."""
+    return round_button("btn_listen", rect_or_xy, ICON["listen"], [binding("listen_current_word")],
+                        color, size)
+
+
+def next_button(rect_or_xy: list[int], color: str = PRIMARY, size: int = 150) -> dict:
+    """"btn_next": the next word (load_next_learn_word)."""
+    return round_button("btn_next", rect_or_xy, ICON["next"], [binding("load_next_learn_word")],
+                        color, size)
+
+
+def prev_button(rect_or_xy: list[int], color: str = PRIMARY, size: int = 150) -> dict:
+    """"btn_prev": the previous word (load_prev_learn_word)."""
+    return round_button("btn_prev", rect_or_xy, ICON["prev"], [binding("load_prev_learn_word")],
+                        color, size)
+
+
+def word_counter(rect: list[int], size: int = 52) -> dict:
+    """"txt_current_word_no": the "n / count" counter the learn browser writes."""
+    return text("txt_current_word_no", rect, "1 / 1", size, INK_SOFT, bold=True)
+
+
+def mark(kind: str, name: str, rect: list[int]) -> dict:
+    """A quiz mark image: kind "check" (ui/check) or "cross" (ui/cross), named `name`.
+
+    Marks are hidden by opacity at run time, so they open visible and active.
+    """
+    if kind not in ("check", "cross"):
+        raise ValueError(f"mark kind must be check or cross, not {kind!r}")
+    return image(name, rect, CHECK if kind == "check" else CROSS)
+
+
+def mark_rect_for(button_rect: list[int], size: int = 120) -> list[int]:
+    """Where a quiz mark sits on a word button: over its top-right corner."""
+    x, y, w, _ = button_rect
+    return [x + w - size + 18, y - 18, size, size]
+
+
+def text_image_rect(center_x: int, top: int, height: int = TEXT_IMAGE_H) -> list[int]:
+    """A rect with the aspect of the text images, centred on center_x."""
+    width = round(TEXT_IMAGE_MAX_W * height / TEXT_IMAGE_H)
+    return [center_x - width // 2, top, width, height]
