@@ -1,0 +1,30 @@
+#pragma once
+// How the app was asked to run, from its command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bw::engine {
+
+struct AppOptions {
+  enum class Mode { window, headless, check_content, help };
+  Mode mode = Mode::window;
+  std::string content_dir;            // the content root
+  std::string data_dir;               // empty: the frontend's data folder (headless: memory)
+  std::optional<std::uint32_t> seed;  // empty: headless 1, window a fresh seed each launch
+  std::string script;                 // headless: the command file; empty: standard input
+};
+
+// The scene the app opens on.
+inline constexpr const char* first_scene = "start";
+
+// Reads the arguments after the program name; error set and nothing returned on a fault.
+std::optional<AppOptions> parse_command_line(const std::vector<std::string>& args,
+                                             const std::string& default_content_dir,
+                                             std::string& error);
+
+std::string usage_text();
+
+}  // namespace bw::engine

@@ -1,0 +1,64 @@
+#pragma once
+// What the engine asks of a frontend (a window on a desktop, a page in a browser): input in
+// our own events, drawing of a frame, sound, the data folder, links, a real clock and
+// waiting for the next event. The engine never sees the library behind it.
+//
+// A window frontend provides, in its own header, `int run_window(const engine::AppOptions&)`
+// that opens the window, makes its Frontend and hands it to engine::run_app; and, for the
+// headless driver's screenshots, a FrameRenderer drawing into an offscreen surface.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/draw_list.h"
+
+namespace bw::engine {
+
+struct InputEvent {
+  enum class Kind {
+    tap,     // a mouse click or touch, at (x, y) in scene coordinates
+    back,    // Escape or the device back key went down
+    quit,    // the window was closed
+    redraw,  // the window needs drawing again (exposed, resized)
+  };
+  Kind kind = Kind::redraw;
+  float x = 0, y = 0;
+};
+
+class Frontend {
+ public:
+  virtual ~Frontend() = default;
+
+  // Seconds from any fixed start, never going back.
+  virtual double now() = 0;
+  // Returns the events that came in, waiting for the first one at most timeout seconds;
+  // no timeout waits until an event comes; 0 only polls. Never spins.
+  virtual std::vector<InputEvent> wait_events(std::optional<double> timeout_seconds) = 0;
+  // Draws the frame, letterboxed into the window, and shows it. Taps from then on are in
+  // the coordinates of this frame's scene.
+  virtual void present(const DrawList& frame) = 0;
+
+  // Sound of an audio source: a new clip cuts off what the source was playing.
+  virtual void play_sound(std::uint32_t source, const std::filesystem::path& file) = 0;
+  virtual void stop_sound(std::uint32_t source) = 0;
+
+  // The user's data folder for this app (created), or empty when there is none.
+  virtual std::filesystem::path data_folder() = 0;
+  virtual void open_url(const std::string& url) = 0;
+  // A line of the debug log.
+  virtual void log_line(const std::string& line) = 0;
+};
+
+// Draws frames without a window, with the same renderer as the window.
+class FrameRenderer {
+ public:
+  virtual ~FrameRenderer() = default;
+  // Writes the frame as a PNG of the scene's reference size; false with the reason in error.
+  virtual bool save_png(const DrawList& frame, const std::filesystem::path& file,
+                        std::string& error) = 0;
+};
+
+}  // namespace bw::engine

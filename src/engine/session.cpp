@@ -1,0 +1,627 @@
+#include "engine/session.h"
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#include "ads/ad_manager.h"
+#include "controller/game_manager.h"
+#include "engine/ad_stand_in.h"
+#include "engine/file_store.h"
+#include "engine/frontend.h"
+#include "engine/key_value_store.h"
+#include "engine/operations.h"
+#include "engine/resolver.h"
+#include "engine/routine_scheduler.h"
+#include "engine/scene.h"
+#include "platform/platform.h"
+#include "state/global_values.h"
+
+namespace bw::engine {
+
+namespace {
+
+constexpr double frames_per_second = 60.0;
+
+struct Input {
+  enum class Kind { tap, call } kind = Kind::tap;
+  float x = 0, y = 0;
+  const OperationInfo* operation = nullptr;
+  std::optional<Argument> arg;
+};
+
+}  // namespace
+
+struct Session::Impl final : platform::Scenes,
+                             platform::Ui,
+                             platform::Resources,
+                             platform::Audio,
+                             platform::Routines,
+                             platform::Random,
+                             platform::Device,
+                             platform::Store {
+  explicit Impl(SessionOptions session_options)
+      : options(std::move(session_options)),
+        resolver(options.content_root.empty() ? Resolver() : Resolver(options.content_root)),
+        ads(resolver, options.any_asset_exists),
+        rng(options.seed),
+        platform{*this, *this, *this, *this, *this, *this, *this, *this, ads} {
+    // Made last: reading a damaged file writes to the log.
+    if (options.data_dir.empty()) {
+      store = std::make_unique<MemoryStore>();
+    } else {
+      store = std::make_unique<FileStore>(options.data_dir,
+                                          [this](const std::string& line) { log_info(line); });
+    }
+  }
+
+  std::int32_t stored_int(const std::string& key, std::int32_t fallback) const override {
+    return store->stored_int(key, fallback);
+  }
+  void store_int(const std::string& key, std::int32_t value) override {
+    store->store_int(key, value);
+  }
+
+  ~Impl() override { drop_scene(); }
+
+  // --- the frame -----------------------------------------------------------------------
+
+  double clock() const {
+    if (frontend != nullptr) return frontend->now();
+    return static_cast<double>(frame) / frames_per_second;
+  }
+
+  void run_frame() {
+    now = clock();
+    ads.set_frame(frame);
+    back_down = back_queued;
+    back_queued = false;
+
+    std::vector<Input> this_frame;
+    this_frame.swap(inputs);
+    for (const Input& input : this_frame) {
+      if (!scene) break;
+      if (input.kind == Input::Kind::tap) {
+        last_tap_taken = tap(input.x, input.y);
+      } else {
+        perform(*input.operation, input.arg);
+      }
+    }
+    if (controller) controller->poll_back_key();
+    routines.run_frame(frame, now);
+    if (ads.run_frame(frame)) redraw = true;
+    if (shown_banner() != drawn_banner) redraw = true;
+    if (pending_scene) {
+      const std::string name = *pending_scene;
+      pending_scene.reset();
+      switch_to(name);
+    }
+    back_down = false;
+    ++frame;
+  }
+
+  std::optional<std::string> shown_banner() const {
+    if (auto banner = ads.shown()) return banner->picture;
+    return std::nullopt;
+  }
+
+  bool tap(float x, float y) {
+    const auto index = scene->button_at(x, y);
+    if (!index) return false;
+    // Copies: a handler may clear or replace the handlers of this very button.
+    const Button button = *scene->objects()[*index].button;
+    for (const Binding& binding : button.bindings) {
+      switch (binding.kind) {
+        case Binding::Kind::call:
+          if (const OperationInfo* operation = find_operation(binding.target)) {
+            perform(*operation, binding.arg);
+          }
+          break;
+        case Binding::Kind::show:
+        case Binding::Kind::hide:
+          if (auto target = scene->index_of(binding.target)) {
+            scene->objects()[*target].active = binding.kind == Binding::Kind::show;
+            redraw = true;
+          }
+          break;
+      }
+    }
+    for (const auto& handler : button.handlers) {
+      if (handler) handler();
+    }
+    return true;
+  }
+
+  void perform(const OperationInfo& operation, const std::optional<Argument>& arg) {
+    if (!controller) return;
+    if (!perform_operation(operation, arg, *controller, banner_component.get())) {
+      log_info("scene \"" + scene->name() + "\": \"" + std::string(operation.name) +
+               "\" needs the scene's banner component, and it has none");
+    }
+  }
+
+  // --- scenes --------------------------------------------------------------------------
+
+  std::shared_ptr<const SceneDefinition> definition(const std::string& name) {
+    if (auto it = definitions.find(name); it != definitions.end()) return it->second;
+    if (!resolver.has_root() || !is_safe_asset_path(name)) return nullptr;
+    const std::string logical = "scenes/" + name;
+    const auto file = resolver.resolve(logical, AssetKind::json);
+    if (!file) return nullptr;
+    std::ifstream in(*file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    SceneLoadOptions load;
+    load.file = logical + ".json";
+    load.expected_name = name;
+    load.assets = options.any_asset_exists ? nullptr : &resolver;
+    try {
+      auto loaded = std::make_shared<const SceneDefinition>(load_scene_definition(text.str(), load));
+      definitions[name] = loaded;
+      return loaded;
+    } catch (const ContentError& e) {
+      log_info(std::string("scene: ") + e.what());
+      return nullptr;
+    }
+  }
+
+  void drop_scene() {
+    routines.clear();
+    banner_component.reset();
+    controller.reset();
+    if (scene && frontend != nullptr) {
+      if (scene->definition().controller >= 0) {
+        frontend->stop_sound(scene->objects()[static_cast<std::size_t>(scene->definition().controller)].id);
+      }
+    }
+    clips.clear();
+    scene.reset();
+  }
+
+  void switch_to(const std::string& name) {
+    auto next = definition(name);
+    if (!next) {
+      log_info("scene: no scene \"" + name + "\" to load; staying in \"" +
+               (scene ? scene->name() : std::string()) + "\"");
+      return;
+    }
+    drop_scene();
+    scene = std::make_unique<Scene>(next, next_id);
+    next_id += static_cast<std::uint32_t>(next->objects.size());
+    events.push_back({"scene", name});
+    redraw = true;
+
+    controller = std::make_unique<game_manager>(platform);
+    const SceneObject& carrier = scene->objects()[static_cast<std::size_t>(next->controller)];
+    if (carrier.click_sound) controller->btn_sound = load_sound(*carrier.click_sound);
+    if (next->ad_manager >= 0) {
+      banner_component = std::make_unique<AdManager>(
+          ads, *this, options.ad_unit_id.value_or(BODYWORDS_AD_UNIT_ID),
+          options.ad_keyword.value_or(BODYWORDS_AD_KEYWORD));
+      controller->adManager = banner_component.get();
+    }
+    controller->bind_scene_objects();
+    if (banner_component) banner_component->start();
+    controller->setup_scene();
+  }
+
+  void load_scene(const std::string& name) override { pending_scene = name; }
+  std::string current_scene_name() const override { return scene ? scene->name() : ""; }
+
+  // --- objects -------------------------------------------------------------------------
+
+  SceneObject* object_of(platform::ObjectRef ref) const {
+    return scene ? scene->by_id(ref.id) : nullptr;
+  }
+
+  void not_a(const SceneObject& object, const char* ability) {
+    log_info("scene \"" + scene->name() + "\": object \"" + object.name + "\" is not " +
+             ability);
+  }
+
+  platform::ObjectRef find_object(const std::string& name) const override {
+    if (!scene) return {};
+    const auto index = scene->index_of(name);
+    if (!index || !scene->active_in_scene(*index)) return {};
+    return {scene->objects()[*index].id};
+  }
+
+  void activate_object(platform::ObjectRef ref, bool active) override {
+    if (SceneObject* object = object_of(ref)) {
+      redraw = redraw || object->active != active;
+      object->active = active;
+    }
+  }
+
+  float opacity_of(platform::ObjectRef ref) const override {
+    const SceneObject* object = object_of(ref);
+    return object != nullptr ? object->opacity : 0.0f;
+  }
+
+  void apply_opacity(platform::ObjectRef ref, float opacity) override {
+    if (SceneObject* object = object_of(ref)) {
+      const float clamped = std::isnan(opacity) ? 0.0f : std::clamp(opacity, 0.0f, 1.0f);
+      redraw = redraw || object->opacity != clamped;
+      object->opacity = clamped;
+    }
+  }
+
+  void show_picture(platform::ObjectRef ref, const platform::PictureRef& picture) override {
+    if (SceneObject* object = object_of(ref)) {
+      object->picture = picture ? std::optional<std::string>(picture.path()) : std::nullopt;
+      redraw = true;
+    }
+  }
+
+  void write_text(platform::ObjectRef ref, const std::string& text) override {
+    if (SceneObject* object = object_of(ref)) {
+      if (!object->text) object->text.emplace();
+      object->text->value = text;
+      redraw = true;
+    }
+  }
+
+  void enable_button(platform::ObjectRef ref, bool enabled) override {
+    if (SceneObject* object = object_of(ref)) {
+      if (!object->button) return not_a(*object, "a button");
+      redraw = redraw || object->button->enabled != enabled;
+      object->button->enabled = enabled;
+    }
+  }
+
+  void clear_click_handlers(platform::ObjectRef ref) override {
+    if (SceneObject* object = object_of(ref)) {
+      if (object->button) object->button->handlers.clear();
+    }
+  }
+
+  void attach_click_handler(platform::ObjectRef ref, platform::ClickHandler handler) override {
+    if (SceneObject* object = object_of(ref)) {
+      if (!object->button) return not_a(*object, "a button");
+      object->button->handlers.push_back(std::move(handler));
+    }
+  }
+
+  // --- resources -----------------------------------------------------------------------
+
+  platform::AssetRef load_asset(const std::string& path, AssetKind kind) const {
+    if (options.any_asset_exists) {
+      return is_safe_asset_path(path) ? platform::AssetRef(path) : platform::AssetRef();
+    }
+    return resolver.exists(path, kind) ? platform::AssetRef(path) : platform::AssetRef();
+  }
+  platform::PictureRef load_picture(const std::string& path) override {
+    return load_asset(path, AssetKind::picture);
+  }
+  platform::SoundRef load_sound(const std::string& path) override {
+    return load_asset(path, AssetKind::sound);
+  }
+
+  // --- audio ---------------------------------------------------------------------------
+
+  std::optional<std::uint32_t> audio_object() const {
+    if (!scene || scene->definition().controller < 0) return std::nullopt;
+    return scene->objects()[static_cast<std::size_t>(scene->definition().controller)].id;
+  }
+
+  platform::AudioSourceRef own_audio_source() override {
+    if (auto id = audio_object()) return {*id};
+    return {};
+  }
+
+  void stop_audio(platform::AudioSourceRef source) override {
+    if (!source || audio_object() != source.id) return;
+    events.push_back({"stop", std::nullopt});
+    if (frontend != nullptr) frontend->stop_sound(source.id);
+  }
+
+  void assign_clip(platform::AudioSourceRef source, const platform::SoundRef& clip) override {
+    if (!source || audio_object() != source.id) return;
+    clips[source.id] = clip;
+  }
+
+  void play_audio(platform::AudioSourceRef source) override {
+    if (!source || audio_object() != source.id) return;
+    const platform::SoundRef clip = clips[source.id];
+    if (clip && controller && clip == controller->btn_sound) {
+      events.push_back({"click", std::nullopt});
+    } else {
+      events.push_back(
+          {"play", clip ? std::optional<std::string>(clip.path()) : std::nullopt});
+    }
+    if (frontend == nullptr) return;
+    frontend->stop_sound(source.id);
+    if (!clip) return;
+    if (auto file = resolver.resolve(clip.path(), AssetKind::sound)) {
+      frontend->play_sound(source.id, *file);
+    }
+  }
+
+  // --- routines, random, device --------------------------------------------------------
+
+  void start_routine(std::unique_ptr<platform::Routine> routine) override {
+    routines.start(std::move(routine), frame, now);
+  }
+
+  std::int32_t random_range(std::int32_t min, std::int32_t max) override {
+    if (max <= min) return min;
+    return std::uniform_int_distribution<std::int32_t>(min, max - 1)(rng);
+  }
+
+  bool back_key_pressed() const override { return back_down; }
+
+  void open_url(const std::string& url) override {
+    events.push_back({"url", url});
+    if (frontend != nullptr) frontend->open_url(url);
+  }
+
+  void quit_application() override {
+    if (!quit) events.push_back({"quit", std::nullopt});
+    quit = true;
+  }
+
+  void log_info(const std::string& line) override {
+    events.push_back({"log", line});
+    if (frontend != nullptr) frontend->log_line(line);
+  }
+
+  // --- state ---------------------------------------------------------------------------
+
+  SessionOptions options;
+  Resolver resolver;
+  AdStandIn ads;
+  std::mt19937 rng;
+  std::unique_ptr<KeyValueStore> store;
+  platform::Platform platform;
+  Frontend* frontend = nullptr;
+
+  std::map<std::string, std::shared_ptr<const SceneDefinition>> definitions;
+  std::unique_ptr<Scene> scene;
+  std::unique_ptr<game_manager> controller;
+  std::unique_ptr<AdManager> banner_component;
+  std::uint32_t next_id = 1;
+  std::optional<std::string> pending_scene;
+  RoutineScheduler routines;
+  std::map<std::uint32_t, platform::SoundRef> clips;
+
+  std::uint64_t frame = 0;
+  double now = 0;
+  bool back_queued = false;
+  bool back_down = false;
+  std::vector<Input> inputs;
+  bool last_tap_taken = false;
+  bool quit = false;
+  bool redraw = true;
+  std::optional<std::string> drawn_banner;
+  std::vector<Event> events;
+};
+
+Session::Session(SessionOptions options) {
+  // A session is a launch: the run state starts from its launch values.
+  GlobalValues::reset_run_state();
+  impl_ = std::make_unique<Impl>(std::move(options));
+}
+
+Session::~Session() = default;
+
+void Session::add_scene_json(std::string_view json) {
+  SceneLoadOptions load;
+  load.file = "inline scene";
+  if (impl_->resolver.has_root() && !impl_->options.any_asset_exists) {
+    load.assets = &impl_->resolver;
+  }
+  auto definition = std::make_shared<const SceneDefinition>(load_scene_definition(json, load));
+  impl_->definitions[definition->name] = std::move(definition);
+}
+
+void Session::open(const std::string& scene) {
+  impl_->pending_scene = scene;
+  impl_->run_frame();
+}
+
+void Session::frames(int n) {
+  for (int i = 0; i < n; ++i) impl_->run_frame();
+}
+
+void Session::wait(double seconds) {
+  frames(static_cast<int>(std::llround(seconds * frames_per_second)));
+}
+
+bool Session::tap(const std::string& name) {
+  if (!impl_->scene) return false;
+  const auto index = impl_->scene->index_of(name);
+  if (!index || !impl_->scene->active_in_scene(*index)) return false;
+  const Rect& rect = impl_->scene->objects()[*index].rect;
+  tap_at(rect.centre_x(), rect.centre_y());
+  return true;
+}
+
+bool Session::tap_at(float x, float y) {
+  impl_->last_tap_taken = false;
+  queue_tap(x, y);
+  impl_->run_frame();
+  return impl_->last_tap_taken;
+}
+
+void Session::back() {
+  queue_back();
+  impl_->run_frame();
+}
+
+void Session::call(const std::string& operation,
+                   std::optional<std::variant<std::string, std::int32_t>> arg) {
+  const OperationInfo* info = find_operation(operation);
+  if (info == nullptr) throw std::invalid_argument("unknown operation \"" + operation + "\"");
+  const bool kind_fits =
+      (info->arg == ArgKind::none && !arg) ||
+      (info->arg == ArgKind::string && arg && std::holds_alternative<std::string>(*arg)) ||
+      (info->arg == ArgKind::integer && arg && std::holds_alternative<std::int32_t>(*arg));
+  if (!kind_fits) {
+    throw std::invalid_argument("\"" + operation + "\" takes " +
+                                std::string(arg_kind_name(info->arg)));
+  }
+  Input input;
+  input.kind = Input::Kind::call;
+  input.operation = info;
+  input.arg = std::move(arg);
+  impl_->inputs.push_back(std::move(input));
+  impl_->run_frame();
+}
+
+std::optional<ObjectView> Session::object(const std::string& name) const {
+  const Scene* scene = impl_->scene.get();
+  if (scene == nullptr) return std::nullopt;
+  const auto index = scene->index_of(name);
+  if (!index) return std::nullopt;
+  const SceneObject& object = scene->objects()[*index];
+  ObjectView view;
+  view.name = object.name;
+  view.active = object.active;
+  view.active_in_scene = scene->active_in_scene(*index);
+  view.opacity = object.opacity;
+  view.picture = object.picture;
+  if (object.text) view.text = object.text->value;
+  view.rect = object.rect;
+  if (object.button) {
+    view.enabled = object.button->enabled;
+    for (const auto& binding : object.button->bindings) view.clicks.push_back(binding.describe());
+    view.handlers = object.button->handlers.size();
+  }
+  return view;
+}
+
+std::vector<std::string> Session::object_names() const {
+  std::vector<std::string> names;
+  if (impl_->scene) {
+    for (const auto& object : impl_->scene->objects()) names.push_back(object.name);
+  }
+  return names;
+}
+
+std::vector<Event> Session::take_events() {
+  std::vector<Event> taken;
+  taken.swap(impl_->events);
+  return taken;
+}
+
+std::map<std::string, std::int32_t> Session::store() const { return impl_->store->entries(); }
+
+void Session::set_stored(const std::string& key, std::int32_t value) {
+  impl_->store->store_int(key, value);
+}
+
+std::string Session::scene_name() const { return impl_->current_scene_name(); }
+
+Size Session::scene_size() const {
+  return impl_->scene ? impl_->scene->definition().size : Size{};
+}
+
+bool Session::quit_requested() const { return impl_->quit; }
+
+game_manager* Session::controller() { return impl_->controller.get(); }
+
+std::uint64_t Session::frame_count() const { return impl_->frame; }
+
+double Session::now() const { return impl_->now; }
+
+std::size_t Session::routine_count() const { return impl_->routines.size(); }
+
+std::string Session::dump_json() {
+  using nlohmann::ordered_json;
+  ordered_json dump;
+  dump["scene"] = scene_name();
+  const Size size = scene_size();
+  dump["size"] = {size.w, size.h};
+  dump["globals"] = {
+      {"rate_reminder_freq", GlobalValues::rate_reminder_freq},
+      {"selected_set_name", GlobalValues::selected_set_name},
+      {"selected_test_type", GlobalValues::selected_test_type},
+      {"current_word_no", GlobalValues::current_word_no},
+      {"word_count", GlobalValues::word_count},
+      {"sound_status", GlobalValues::sound_status},
+  };
+  ordered_json stored = ordered_json::object();
+  for (const auto& [key, value] : store()) stored[key] = value;
+  dump["store"] = stored;
+
+  ordered_json objects = ordered_json::array();
+  if (const Scene* scene = impl_->scene.get()) {
+    for (std::size_t i = 0; i < scene->objects().size(); ++i) {
+      const SceneObject& object = scene->objects()[i];
+      ordered_json entry;
+      entry["name"] = object.name;
+      entry["active"] = scene->active_in_scene(i);
+      entry["opacity"] = object.opacity;
+      entry["rect"] = {object.rect.x, object.rect.y, object.rect.w, object.rect.h};
+      if (object.button) {
+        entry["enabled"] = object.button->enabled;
+        ordered_json clicks = ordered_json::array();
+        for (const auto& binding : object.button->bindings) clicks.push_back(binding.describe());
+        entry["clicks"] = clicks;
+      }
+      entry["picture"] = object.picture ? ordered_json(*object.picture) : ordered_json(nullptr);
+      entry["text"] = object.text ? ordered_json(object.text->value) : ordered_json(nullptr);
+      objects.push_back(std::move(entry));
+    }
+  }
+  dump["objects"] = objects;
+
+  ordered_json events = ordered_json::array();
+  for (const Event& event : take_events()) {
+    ordered_json entry;
+    entry["kind"] = event.kind;
+    if (event.kind == "play") {
+      entry["path"] = event.value ? ordered_json(*event.value) : ordered_json(nullptr);
+    } else if (event.kind == "log") {
+      entry["text"] = event.value.value_or("");
+    } else if (event.kind == "url") {
+      entry["url"] = event.value.value_or("");
+    } else if (event.kind == "scene") {
+      entry["name"] = event.value.value_or("");
+    }
+    events.push_back(std::move(entry));
+  }
+  dump["events"] = events;
+  return dump.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void Session::attach_frontend(Frontend* frontend) { impl_->frontend = frontend; }
+
+void Session::request_scene(const std::string& scene) { impl_->pending_scene = scene; }
+
+void Session::queue_tap(float x, float y) {
+  Input input;
+  input.kind = Input::Kind::tap;
+  input.x = x;
+  input.y = y;
+  impl_->inputs.push_back(input);
+}
+
+void Session::queue_back() { impl_->back_queued = true; }
+
+void Session::run_frame() { impl_->run_frame(); }
+
+std::optional<double> Session::next_due() const {
+  const double now = impl_->clock();
+  if (impl_->pending_scene || impl_->back_queued || !impl_->inputs.empty() || impl_->ads.busy()) {
+    return now;
+  }
+  return impl_->routines.next_due(now);
+}
+
+bool Session::take_redraw() {
+  const bool redraw = impl_->redraw;
+  impl_->redraw = false;
+  return redraw;
+}
+
+DrawList Session::draw_list() const {
+  if (!impl_->scene) return {};
+  impl_->drawn_banner = impl_->shown_banner();
+  return make_draw_list(*impl_->scene, impl_->resolver, impl_->drawn_banner);
+}
+
+}  // namespace bw::engine

@@ -1,0 +1,126 @@
+#pragma once
+// One run of the app on the engine's own platform: the scene model, a frame clock, the
+// routine scheduler, audio, the store, a seeded random source and the advertising stand-in.
+// Alone it runs in memory on a virtual clock (60 frames a second), for tests and the
+// headless driver; with a frontend attached, time, sound, links and the log are real.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/draw_list.h"
+#include "engine/geometry.h"
+#include "engine/scene_loader.h"
+
+namespace bw {
+class game_manager;
+}
+
+namespace bw::engine {
+
+class Frontend;
+
+struct SessionOptions {
+  std::uint32_t seed = 1;
+  std::string content_root;        // empty: no files; scenes come from add_scene_json
+  bool any_asset_exists = false;   // every asset path resolves (to itself), for tests
+  std::string data_dir;            // empty: an in-memory store
+  std::optional<std::string> ad_unit_id;  // empty: the build's
+  std::optional<std::string> ad_keyword;  // empty: the build's
+};
+
+// Something the app did that a test or the driver can see.
+//   "play" (value: the clip's asset path, none when no clip was loaded), "stop",
+//   "click" (the click sound), "log" (the line), "url", "scene" (its name), "quit".
+struct Event {
+  std::string kind;
+  std::optional<std::string> value;
+  friend bool operator==(const Event&, const Event&) = default;
+};
+
+struct ObjectView {
+  std::string name;
+  bool active = false;           // its own flag
+  bool active_in_scene = false;  // it and every ancestor
+  float opacity = 1;             // its own group opacity
+  std::optional<bool> enabled;   // buttons only
+  std::optional<std::string> picture;
+  std::optional<std::string> text;
+  Rect rect;
+  std::vector<std::string> clicks;  // the scene data's bindings, "operation(argument)"
+  std::size_t handlers = 0;         // click handlers attached at run time
+};
+
+class Session {
+ public:
+  explicit Session(SessionOptions options = {});
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Adds a scene definition in the content format; throws ContentError naming the fault.
+  void add_scene_json(std::string_view json);
+
+  // Requests the scene and runs one frame, at whose end it is set up: objects made, the
+  // controller made, bind_scene_objects, components started, setup_scene.
+  void open(const std::string& scene);
+  // Runs n frames: input, poll_back_key, due routines, timers, the requested scene switch.
+  void frames(int n);
+  // Advances the clock by running frames at 60 a second.
+  void wait(double seconds);
+  // A tap at the centre of the active object, through hit-testing, in one frame; false
+  // (and no frame) when no active object has the name.
+  bool tap(const std::string& name);
+  // A tap at scene coordinates, in one frame; true when a button took it.
+  bool tap_at(float x, float y);
+  // Runs one frame in which the back key is down.
+  void back();
+  // Calls an operation as a scene control would, in one frame. Throws std::invalid_argument
+  // for an unknown operation or an argument of the wrong kind.
+  void call(const std::string& operation,
+            std::optional<std::variant<std::string, std::int32_t>> arg = {});
+
+  // Any object of the current scene by name, active or not.
+  std::optional<ObjectView> object(const std::string& name) const;
+  std::vector<std::string> object_names() const;
+  std::vector<Event> take_events();
+  std::map<std::string, std::int32_t> store() const;
+  void set_stored(const std::string& key, std::int32_t value);
+  std::string scene_name() const;
+  Size scene_size() const;
+  bool quit_requested() const;
+  // The current scene's controller; none before the first scene.
+  game_manager* controller();
+  std::uint64_t frame_count() const;
+  double now() const;
+  std::size_t routine_count() const;
+
+  // One line of JSON: scene, size, globals, store, objects, and the events since the last
+  // take.
+  std::string dump_json();
+
+  // The real app's frame loop drives these.
+  void attach_frontend(Frontend* frontend);
+  void request_scene(const std::string& scene);
+  void queue_tap(float x, float y);
+  void queue_back();
+  void run_frame();
+  // When the next frame must run though no input comes: now for a pending scene switch, a
+  // routine waiting for the next frame or a banner being fetched; nothing if only input can
+  // change anything.
+  std::optional<double> next_due() const;
+  // True once after something visible changed.
+  bool take_redraw();
+  DrawList draw_list() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace bw::engine

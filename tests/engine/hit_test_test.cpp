@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/scene.h"
+#include "engine/scene_loader.h"
+
+namespace bw::engine {
+namespace {
+
+// Three buttons stacked over one point, and a plain picture on top of them all.
+std::shared_ptr<const SceneDefinition> stack() {
+  return std::make_shared<const SceneDefinition>(load_scene_definition(R"({
+    "scene": "stack", "size": [1080, 1920], "objects": [
+      {"name": "gm", "controller": {}},
+      {"name": "bottom", "rect": [0, 0, 1000, 1000], "button": {}},
+      {"name": "middle", "rect": [100, 100, 500, 500], "button": {}},
+      {"name": "group", "children": [
+        {"name": "top", "rect": [200, 200, 200, 200], "button": {}}]},
+      {"name": "cover", "rect": [0, 0, 1080, 1920], "image": "ui/cover"}
+    ]})"));
+}
+
+std::string hit(const Scene& scene, float x, float y) {
+  const auto index = scene.button_at(x, y);
+  return index ? scene.objects()[*index].name : "none";
+}
+
+TEST(HitTest, TheTopmostButtonTakesTheTapAndPicturesDoNotCatchIt) {
+  const Scene scene(stack(), 1);
+  EXPECT_EQ(hit(scene, 300, 300), "top");
+  EXPECT_EQ(hit(scene, 150, 150), "middle");
+  EXPECT_EQ(hit(scene, 50, 50), "bottom");
+  EXPECT_EQ(hit(scene, 1050, 1050), "none");
+}
+
+TEST(HitTest, TransparentTakesTapsInactiveAndDisabledDoNot) {
+  struct Case {
+    const char* what;
+    void (*change)(Scene&);
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"transparent", [](Scene& s) { s.objects()[3 + 1].opacity = 0; }, "top"},
+      {"transparent parent", [](Scene& s) { s.objects()[3].opacity = 0; }, "top"},
+      {"inactive", [](Scene& s) { s.objects()[4].active = false; }, "middle"},
+      {"inactive parent", [](Scene& s) { s.objects()[3].active = false; }, "middle"},
+      {"disabled", [](Scene& s) { s.objects()[4].button->enabled = false; }, "middle"},
+      {"all but the bottom disabled",
+       [](Scene& s) {
+         s.objects()[4].button->enabled = false;
+         s.objects()[2].button->enabled = false;
+       },
+       "bottom"},
+  };
+  for (const Case& c : cases) {
+    Scene scene(stack(), 1);
+    ASSERT_EQ(scene.objects()[4].name, "top");
+    c.change(scene);
+    EXPECT_EQ(hit(scene, 300, 300), c.expected) << c.what;
+  }
+}
+
+TEST(SceneModel, OpacityMultipliesDownAndActivityNeedsEveryAncestor) {
+  auto definition = std::make_shared<const SceneDefinition>(load_scene_definition(R"({
+    "scene": "nest", "size": [100, 100], "objects": [
+      {"name": "gm", "controller": {}},
+      {"name": "outer", "opacity": 0.5, "children": [
+        {"name": "inner", "opacity": 0.5, "children": [
+          {"name": "leaf", "opacity": 0.8}]}]}]})"));
+  Scene scene(definition, 10);
+  EXPECT_FLOAT_EQ(scene.drawn_opacity(3), 0.2f);
+  EXPECT_TRUE(scene.active_in_scene(3));
+  scene.objects()[2].active = false;
+  EXPECT_FALSE(scene.active_in_scene(3));
+  EXPECT_TRUE(scene.active_in_scene(1));
+  // Ids number the objects of this visit; another visit's ids find nothing.
+  EXPECT_EQ(scene.by_id(13)->name, "leaf");
+  EXPECT_EQ(scene.by_id(9), nullptr);
+  EXPECT_EQ(scene.by_id(14), nullptr);
+}
+
+}  // namespace
+}  // namespace bw::engine

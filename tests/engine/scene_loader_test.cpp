@@ -1,0 +1,269 @@
+#include "engine/scene_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/resolver.h"
+
+namespace bw::engine {
+namespace {
+
+const char* const controller_object = R"({"name": "controller", "controller": {}})";
+
+std::string scene_with(const std::string& objects) {
+  return R"({"scene": "menu", "size": [1080, 1920], "objects": [)" + std::string(controller_object) +
+         (objects.empty() ? "" : ", ") + objects + "]}";
+}
+
+SceneLoadOptions in_file(const char* file) {
+  SceneLoadOptions options;
+  options.file = file;
+  return options;
+}
+
+TEST(SceneLoader, ReadsTheObjectTreeInDrawingOrder) {
+  const auto scene = load_scene_definition(scene_with(R"(
+      {"name": "panel", "rect": [0, 0, 1080, 600], "active": false, "opacity": 0.5,
+       "box": {"fill": "#102030", "radius": 12, "border": "#FFFFFF80", "border_width": 3},
+       "children": [
+         {"name": "label", "rect": [10, 10, 500, 80],
+          "text": {"value": "Hello", "size": 40, "color": "#FF0000", "align": "left",
+                   "valign": "top"}},
+         {"name": "close", "rect": [900, 10, 100, 100], "image": "ui/close",
+          "button": {"enabled": false, "click": [{"hide": "panel"}, {"call": "button_sound"}]}}
+       ]},
+      {"name": "go", "rect": [0, 700, 100, 100],
+       "button": {"click": [{"call": "load_test_menu", "arg": "listen"},
+                            {"call": "play_word", "arg": 7}]}})"),
+                                           in_file("scenes/menu.json"));
+  EXPECT_EQ(scene.name, "menu");
+  EXPECT_EQ(scene.size, (Size{1080, 1920}));
+  ASSERT_EQ(scene.objects.size(), 5u);
+  const char* order[] = {"controller", "panel", "label", "close", "go"};
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(scene.objects[i].name, order[i]);
+  EXPECT_EQ(scene.controller, 0);
+  EXPECT_EQ(scene.objects[2].parent, 1);
+  EXPECT_EQ(scene.objects[3].parent, 1);
+  EXPECT_EQ(scene.objects[4].parent, -1);
+
+  const SceneObject& panel = scene.objects[1];
+  EXPECT_FALSE(panel.active);
+  EXPECT_FLOAT_EQ(panel.opacity, 0.5f);
+  ASSERT_TRUE(panel.box);
+  EXPECT_EQ(panel.box->fill, (Color{0x10, 0x20, 0x30, 0xFF}));
+  EXPECT_EQ(panel.box->border, (Color{0xFF, 0xFF, 0xFF, 0x80}));
+
+  const SceneObject& label = scene.objects[2];
+  ASSERT_TRUE(label.text);
+  EXPECT_EQ(label.text->value, "Hello");
+  EXPECT_EQ(label.text->align, HAlign::left);
+  EXPECT_EQ(label.text->valign, VAlign::top);
+
+  const SceneObject& close = scene.objects[3];
+  EXPECT_EQ(close.picture, "ui/close");
+  ASSERT_TRUE(close.button);
+  EXPECT_FALSE(close.button->enabled);
+  ASSERT_EQ(close.button->bindings.size(), 2u);
+  EXPECT_EQ(close.button->bindings[0].describe(), "hide(panel)");
+  EXPECT_EQ(close.button->bindings[1].describe(), "button_sound()");
+
+  const SceneObject& go = scene.objects[4];
+  ASSERT_TRUE(go.button);
+  EXPECT_TRUE(go.button->enabled);
+  EXPECT_EQ(go.button->bindings[0].describe(), "load_test_menu(listen)");
+  EXPECT_EQ(go.button->bindings[1].describe(), "play_word(7)");
+  EXPECT_EQ(go.button->bindings[1].arg, (std::optional<Argument>(std::int32_t{7})));
+}
+
+TEST(SceneLoader, TakesTheControllerClickSoundAndBannerComponent) {
+  const auto scene = load_scene_definition(
+      R"({"scene": "start", "size": [1080, 1920], "background": "#F7F3EA", "objects": [
+            {"name": "gm", "controller": {"click_sound": "sounds/ui/click"}},
+            {"name": "ads", "ad_manager": {}}]})");
+  EXPECT_EQ(scene.background, (Color{0xF7, 0xF3, 0xEA, 0xFF}));
+  EXPECT_EQ(scene.objects[0].click_sound, "sounds/ui/click");
+  EXPECT_EQ(scene.controller, 0);
+  EXPECT_EQ(scene.ad_manager, 1);
+}
+
+struct BrokenScene {
+  const char* what;
+  std::string json;
+  std::vector<std::string> message_parts;
+};
+
+std::string test_name(const std::string& what) {
+  std::string name;
+  for (const char c : what) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
+class BrokenScenes : public ::testing::TestWithParam<BrokenScene> {};
+
+TEST_P(BrokenScenes, AreRejectedWithAMessageNamingFileObjectAndField) {
+  const BrokenScene& broken = GetParam();
+  try {
+    SceneLoadOptions options = in_file("scenes/menu.json");
+    options.expected_name = "menu";
+    load_scene_definition(broken.json, options);
+    FAIL() << broken.what << ": loaded without an error";
+  } catch (const ContentError& e) {
+    const std::string message = e.what();
+    EXPECT_EQ(message.rfind("scenes/menu.json: ", 0), 0u) << message;
+    for (const auto& part : broken.message_parts) {
+      EXPECT_NE(message.find(part), std::string::npos)
+          << broken.what << ": \"" << part << "\" missing from: " << message;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrokenScenes,
+    ::testing::Values(
+        BrokenScene{"not JSON", "{\"scene\": ", {"not valid JSON"}},
+        BrokenScene{"top level not an object", "[]", {"JSON object"}},
+        BrokenScene{"unknown scene field",
+                    R"({"scene": "menu", "size": [1, 1], "objects": [], "colour": "#FFFFFF"})",
+                    {"field \"colour\"", "unknown field"}},
+        BrokenScene{"name differs from the file",
+                    R"({"scene": "other", "size": [1, 1], "objects": []})",
+                    {"field \"scene\"", "\"menu\"", "\"other\""}},
+        BrokenScene{"size not two numbers",
+                    R"({"scene": "menu", "size": [1080], "objects": []})", {"field \"size\""}},
+        BrokenScene{"no controller", R"({"scene": "menu", "size": [1, 1], "objects": []})",
+                    {"controller"}},
+        BrokenScene{"two controllers",
+                    scene_with(R"({"name": "second", "controller": {}})"),
+                    {"object \"second\"", "second controller", "\"controller\""}},
+        BrokenScene{"inactive controller",
+                    R"({"scene": "menu", "size": [1, 1], "objects": [
+                         {"name": "holder", "active": false, "children": [
+                           {"name": "gm", "controller": {}}]}]})",
+                    {"object \"gm\"", "active"}},
+        BrokenScene{"unknown operation",
+                    scene_with(R"({"name": "btn", "button": {"click": [{"call": "fly_away"}]}})"),
+                    {"object \"btn\"", "button.click.call", "unknown operation \"fly_away\""}},
+        BrokenScene{"argument where none is taken",
+                    scene_with(R"({"name": "btn", "button": {"click": [
+                                   {"call": "load_learn_menu", "arg": "x"}]}})"),
+                    {"object \"btn\"", "button.click.arg", "no argument"}},
+        BrokenScene{"missing string argument",
+                    scene_with(R"({"name": "btn", "button": {"click": [
+                                   {"call": "load_test_menu"}]}})"),
+                    {"object \"btn\"", "button.click.arg", "a string argument"}},
+        BrokenScene{"integer where a string is taken",
+                    scene_with(R"({"name": "btn", "button": {"click": [
+                                   {"call": "rate_handler", "arg": 1}]}})"),
+                    {"object \"btn\"", "\"rate_handler\" takes a string argument"}},
+        BrokenScene{"string where an integer is taken",
+                    scene_with(R"({"name": "t3", "button": {"click": [
+                                   {"call": "advanced_test_result", "arg": "3"}]}})"),
+                    {"object \"t3\"", "an integer argument"}},
+        BrokenScene{"fractional integer",
+                    scene_with(R"({"name": "t3", "button": {"click": [
+                                   {"call": "play_word", "arg": 2.5}]}})"),
+                    {"object \"t3\"", "an integer argument"}},
+        BrokenScene{"integer out of range",
+                    scene_with(R"({"name": "t3", "button": {"click": [
+                                   {"call": "play_word", "arg": 4294967296}]}})"),
+                    {"object \"t3\"", "32-bit"}},
+        BrokenScene{"unknown object field",
+                    scene_with(R"({"name": "pic", "imgae": "ui/x"})"),
+                    {"object \"pic\"", "field \"imgae\"", "unknown field"}},
+        BrokenScene{"unknown text field",
+                    scene_with(R"({"name": "label", "text": {"value": "a", "weight": 3}})"),
+                    {"object \"label\"", "text.weight", "unknown field"}},
+        BrokenScene{"unknown binding field",
+                    scene_with(R"({"name": "btn", "button": {"click": [
+                                   {"call": "quit_app", "when": "now"}]}})"),
+                    {"object \"btn\"", "button.click.when"}},
+        BrokenScene{"duplicate name, nested",
+                    scene_with(R"({"name": "a", "children": [{"name": "b"}]}, {"name": "b"})"),
+                    {"object \"b\"", "duplicate name"}},
+        BrokenScene{"object without a name",
+                    scene_with(R"({"name": "a", "children": [{"rect": [0, 0, 1, 1]}]})"),
+                    {"object 1 under \"a\"", "field \"name\""}},
+        BrokenScene{"bad colour", scene_with(R"({"name": "box", "box": {"fill": "blue"}})"),
+                    {"object \"box\"", "box.fill", "#RRGGBB"}},
+        BrokenScene{"box without fill", scene_with(R"({"name": "box", "box": {"radius": 3}})"),
+                    {"object \"box\"", "box.fill", "missing"}},
+        BrokenScene{"opacity above one", scene_with(R"({"name": "o", "opacity": 1.5})"),
+                    {"object \"o\"", "field \"opacity\""}},
+        BrokenScene{"rect with three numbers", scene_with(R"({"name": "r", "rect": [1, 2, 3]})"),
+                    {"object \"r\"", "field \"rect\""}},
+        BrokenScene{"negative size", scene_with(R"({"name": "r", "rect": [1, 2, -3, 4]})"),
+                    {"object \"r\"", "field \"rect\""}},
+        BrokenScene{"active not a bool", scene_with(R"({"name": "r", "active": 1})"),
+                    {"object \"r\"", "field \"active\""}},
+        BrokenScene{"bad alignment",
+                    scene_with(R"({"name": "t", "text": {"value": "x", "align": "middle"}})"),
+                    {"object \"t\"", "text.align"}},
+        BrokenScene{"binding with two actions",
+                    scene_with(R"({"name": "b", "button": {"click": [
+                                   {"call": "quit_app", "show": "x"}]}})"),
+                    {"object \"b\"", "exactly one"}},
+        BrokenScene{"show of a missing object",
+                    scene_with(R"({"name": "b", "button": {"click": [{"show": "credits"}]}})"),
+                    {"object \"b\"", "no object \"credits\""}},
+        BrokenScene{"escaping asset path", scene_with(R"({"name": "pic", "image": "../x"})"),
+                    {"object \"pic\"", "field \"image\"", "\"../x\""}},
+        BrokenScene{"second banner component",
+                    scene_with(R"({"name": "a1", "ad_manager": {}}, {"name": "a2", "ad_manager": {}})"),
+                    {"object \"a2\"", "second banner component"}}),
+    [](const ::testing::TestParamInfo<BrokenScene>& param) { return test_name(param.param.what); });
+
+class LoaderAssets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() /
+            ("bw_loader_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(root_ / "ui");
+    std::ofstream(root_ / "ui" / "here.png") << "png";
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+  std::filesystem::path root_;
+};
+
+TEST_F(LoaderAssets, AMissingAssetNamesTheObjectFieldAndFilesLookedFor) {
+  const Resolver resolver(root_);
+  SceneLoadOptions options = in_file("scenes/menu.json");
+  options.assets = &resolver;
+  EXPECT_NO_THROW(load_scene_definition(scene_with(R"({"name": "ok", "image": "ui/here"})"), options));
+  try {
+    load_scene_definition(scene_with(R"({"name": "ok", "image": "ui/here"},
+                                        {"name": "pic", "image": "ui/gone"})"),
+                          options);
+    FAIL() << "a missing picture loaded";
+  } catch (const ContentError& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("object \"pic\""), std::string::npos) << message;
+    EXPECT_NE(message.find("ui/gone.png or ui/gone.svg"), std::string::npos) << message;
+  }
+}
+
+TEST_F(LoaderAssets, CollectsEveryMissingAssetWhenAskedTo) {
+  const Resolver resolver(root_);
+  std::vector<std::string> faults;
+  SceneLoadOptions options = in_file("scenes/menu.json");
+  options.assets = &resolver;
+  options.asset_faults = &faults;
+  load_scene_definition(
+      R"({"scene": "menu", "size": [1, 1], "objects": [
+           {"name": "gm", "controller": {"click_sound": "sounds/ui/click"}},
+           {"name": "pic", "image": "ui/gone"},
+           {"name": "label", "text": {"value": "x", "font": "fonts/none"}}]})",
+      options);
+  ASSERT_EQ(faults.size(), 3u);
+  EXPECT_NE(faults[0].find("sounds/ui/click.ogg or sounds/ui/click.wav"), std::string::npos);
+  EXPECT_NE(faults[1].find("object \"pic\""), std::string::npos);
+  EXPECT_NE(faults[2].find("fonts/none.ttf or fonts/none.otf"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace bw::engine

@@ -1,0 +1,275 @@
+#include "engine/session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "controller/game_manager.h"
+#include "engine/ad_stand_in.h"
+#include "engine/resolver.h"
+#include "state/global_values.h"
+
+namespace bw::engine {
+namespace {
+
+const char* const start_scene = R"({
+  "scene": "start", "size": [1080, 1920], "objects": [
+    {"name": "controller", "controller": {"click_sound": "sounds/ui/click"}},
+    {"name": "ad_manager", "ad_manager": {}},
+    {"name": "btn_learn", "rect": [100, 100, 400, 200],
+     "button": {"click": [{"call": "load_learn_menu"}]}},
+    {"name": "btn_quit", "rect": [100, 400, 400, 200],
+     "button": {"click": [{"call": "quit_app"}]}},
+    {"name": "credits_open", "rect": [100, 700, 400, 200],
+     "button": {"click": [{"show": "credits"}]}},
+    {"name": "ghost", "rect": [600, 100, 400, 200], "opacity": 0,
+     "button": {"click": [{"call": "button_sound"}]}},
+    {"name": "credits", "rect": [0, 0, 1080, 1920], "active": false, "children": [
+      {"name": "credits_close", "rect": [100, 100, 400, 200],
+       "button": {"click": [{"hide": "credits"}]}}]}
+  ]})";
+
+std::string menu_scene() {
+  std::string objects = R"({"name": "controller", "controller": {"click_sound": "sounds/ui/click"}})";
+  const char* names[] = {"btn_muscular",   "btn_skeletal", "btn_circulatory", "btn_digestive",
+                         "btn_respiratory", "btn_nervous", "btn_reproductive", "btn_urinary",
+                         "btn_lymphatic",  "btn_endocrine"};
+  int y = 0;
+  for (const char* name : names) {
+    objects += R"(, {"name": ")" + std::string(name) + R"(", "rect": [0, )" + std::to_string(y) +
+               R"(, 500, 100], "button": {"click": [{"call": "button_sound"}]}})";
+    y += 100;
+  }
+  return R"({"scene": "learn_menu", "size": [1080, 1920], "objects": [)" + objects + "]}";
+}
+
+const char* const rate_scene = R"({
+  "scene": "rate", "size": [1080, 1920], "objects": [
+    {"name": "controller", "controller": {}},
+    {"name": "btn_maybe", "rect": [0, 0, 500, 100],
+     "button": {"click": [{"call": "rate_handler", "arg": "maybe"}]}}]})";
+
+Event log(const char* line) { return {"log", line}; }
+Event scene(const char* name) { return {"scene", name}; }
+
+class SessionTest : public ::testing::Test {
+ protected:
+  static SessionOptions in_memory() {
+    SessionOptions options;
+    options.any_asset_exists = true;
+    return options;
+  }
+  void add_scenes(Session& session) {
+    session.add_scene_json(start_scene);
+    session.add_scene_json(menu_scene());
+    session.add_scene_json(rate_scene);
+  }
+};
+
+TEST_F(SessionTest, OpeningASceneSetsItUpWithinOneFrame) {
+  Session session(in_memory());
+  add_scenes(session);
+  session.open("start");
+  EXPECT_EQ(session.scene_name(), "start");
+  EXPECT_EQ(session.frame_count(), 1u);
+  ASSERT_NE(session.controller(), nullptr);
+  EXPECT_EQ(session.controller()->scene_name(), "start");
+  EXPECT_EQ(session.controller()->btn_sound.path(), "sounds/ui/click");
+  ASSERT_NE(session.controller()->adManager, nullptr);
+  EXPECT_EQ(session.take_events(), (std::vector<Event>{scene("start"), log("Creating banner view"),
+                                                       log("Loading banner ad.")}));
+  EXPECT_EQ(session.store(), (std::map<std::string, std::int32_t>{{"Run_Counter", 1}}));
+}
+
+TEST_F(SessionTest, ASwitchRequestedByATapTakesEffectAtTheEndOfThatFrame) {
+  Session session(in_memory());
+  add_scenes(session);
+  session.open("start");
+  session.take_events();
+  ASSERT_TRUE(session.tap("btn_learn"));
+  EXPECT_EQ(session.scene_name(), "learn_menu");
+  EXPECT_EQ(session.controller()->scene_name(), "learn_menu");
+  // The start screen's banner component goes with its scene, before the new one is made.
+  EXPECT_EQ(session.take_events(),
+            (std::vector<Event>{log("Destroying banner ad."), scene("learn_menu")}));
+  EXPECT_FALSE(session.object("btn_learn"));
+}
+
+TEST_F(SessionTest, ARequestMadeDuringSetUpWaitsForTheNextFrame) {
+  Session session(in_memory());
+  add_scenes(session);
+  session.set_stored("Run_Counter", 14);
+  session.open("start");
+  // The set-up of "start" asked for "rate" and still ran to its end in "start".
+  EXPECT_EQ(session.scene_name(), "start");
+  EXPECT_EQ(session.store().at("Run_Counter"), 15);
+  session.frames(1);
+  EXPECT_EQ(session.scene_name(), "rate");
+  ASSERT_TRUE(session.tap("btn_maybe"));
+  EXPECT_EQ(session.scene_name(), "start");
+  EXPECT_EQ(session.store().at("Run_Counter"), 17);
+}
+
+TEST_F(SessionTest, TheBackKeyInTheFirstFrameActsOnTheNewScene) {
+  Session session(in_memory());
+  add_scenes(session);
+  session.open("start");
+  session.tap("btn_learn");
+  session.back();
+  EXPECT_EQ(session.scene_name(), "start");
+  session.back();
+  EXPECT_TRUE(session.quit_requested());
+  EXPECT_EQ(session.take_events().back(), (Event{"quit", std::nullopt}));
+}
+
+TEST_F(SessionTest, TapsFindButtonsThroughHitTesting) {
+  Session session(in_memory());
+  add_scenes(session);
+  session.open("start");
+  session.take_events();
+
+  // An inactive object cannot be tapped by name; its area falls to what lies below.
+  EXPECT_FALSE(session.tap("credits_close"));
+  EXPECT_TRUE(session.tap("credits_open"));
+  EXPECT_TRUE(session.object("credits")->active_in_scene);
+  // The panel's close button now lies over "btn_learn" and takes the tap.
+  EXPECT_TRUE(session.tap("credits_close"));
+  EXPECT_FALSE(session.object("credits")->active_in_scene);
+  EXPECT_EQ(session.scene_name(), "start");
+
+  // A transparent button still takes taps: its binding plays the click.
+  EXPECT_TRUE(session.tap("ghost"));
+  EXPECT_EQ(session.take_events(), (std::vector<Event>{{"stop", std::nullopt}, {"click", std::nullopt}}));
+
+  EXPECT_FALSE(session.tap_at(1050, 1900));
+  EXPECT_FALSE(session.tap("no_such_object"));
+}
+
+TEST_F(SessionTest, RunTimeHandlersComeAndGoWhileSceneBindingsStay) {
+  Session session(in_memory());
+  add_scenes(session);
+  session.open("learn_menu");
+  session.take_events();
+  const auto muscular = session.object("btn_muscular");
+  ASSERT_TRUE(muscular);
+  EXPECT_EQ(muscular->clicks, (std::vector<std::string>{"button_sound()"}));
+  EXPECT_EQ(muscular->handlers, 1u);
+
+  // The scene data's binding runs first, then the handler the controller attached, which
+  // asks for a scene this session does not have: the engine says so and stays.
+  session.tap("btn_muscular");
+  EXPECT_EQ(session.scene_name(), "learn_menu");
+  EXPECT_EQ(GlobalValues::selected_set_name, "muscles");
+  const auto events = session.take_events();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[1], (Event{"click", std::nullopt}));
+  EXPECT_EQ(events[2].kind, "log");
+  EXPECT_NE(events[2].value->find("learn_muscles"), std::string::npos);
+}
+
+TEST_F(SessionTest, CallChecksTheOperationAndItsArgument) {
+  Session session(in_memory());
+  add_scenes(session);
+  session.open("start");
+  EXPECT_THROW(session.call("no_such_operation"), std::invalid_argument);
+  EXPECT_THROW(session.call("load_test_menu"), std::invalid_argument);
+  EXPECT_THROW(session.call("load_test_menu", std::int32_t{3}), std::invalid_argument);
+  EXPECT_THROW(session.call("load_learn_menu", std::string("x")), std::invalid_argument);
+  session.call("load_test_menu", std::string("read"));
+  EXPECT_EQ(GlobalValues::selected_test_type, "read");
+  session.take_events();
+  session.call("DestroyAd");
+  EXPECT_EQ(session.take_events(), (std::vector<Event>{log("Destroying banner ad.")}));
+}
+
+TEST_F(SessionTest, EverySessionIsANewLaunch) {
+  GlobalValues::selected_set_name = "hard";
+  GlobalValues::sound_status = 0;
+  Session session(in_memory());
+  EXPECT_EQ(GlobalValues::selected_set_name, "");
+  EXPECT_EQ(GlobalValues::sound_status, 1);
+}
+
+TEST_F(SessionTest, TheDumpListsSceneGlobalsStoreObjectsAndEvents) {
+  Session session(in_memory());
+  add_scenes(session);
+  session.open("start");
+  const auto dump = nlohmann::json::parse(session.dump_json());
+  EXPECT_EQ(dump["scene"], "start");
+  EXPECT_EQ(dump["size"], nlohmann::json::parse("[1080, 1920]"));
+  EXPECT_EQ(dump["globals"]["word_count"], 0);
+  EXPECT_EQ(dump["globals"]["sound_status"], 1);
+  EXPECT_EQ(dump["globals"]["selected_test_type"], "");
+  EXPECT_EQ(dump["store"], nlohmann::json::parse(R"({"Run_Counter": 1})"));
+  const auto& objects = dump["objects"];
+  ASSERT_EQ(objects.size(), 8u);
+  EXPECT_EQ(objects[2]["name"], "btn_learn");
+  EXPECT_EQ(objects[2]["clicks"], nlohmann::json::parse(R"j(["load_learn_menu()"])j"));
+  EXPECT_EQ(objects[2]["enabled"], true);
+  EXPECT_EQ(objects[2]["rect"], nlohmann::json::parse("[100, 100, 400, 200]"));
+  EXPECT_FALSE(objects[0].contains("enabled"));
+  EXPECT_EQ(objects[7]["name"], "credits_close");
+  EXPECT_EQ(objects[7]["active"], false) << "active in the scene, under an inactive panel";
+  EXPECT_EQ(dump["events"][0], nlohmann::json::parse(R"({"kind": "scene", "name": "start"})"));
+  EXPECT_EQ(dump["events"][1],
+            nlohmann::json::parse(R"({"kind": "log", "text": "Creating banner view"})"));
+  // Events are given once.
+  EXPECT_TRUE(nlohmann::json::parse(session.dump_json())["events"].empty());
+}
+
+TEST_F(SessionTest, AFileStoreCarriesTheVisitCountAcrossLaunches) {
+  const auto folder = std::filesystem::temp_directory_path() / "bw_session_store";
+  std::filesystem::remove_all(folder);
+  for (int launch = 1; launch <= 2; ++launch) {
+    SessionOptions options = in_memory();
+    options.data_dir = folder.string();
+    Session session(options);
+    add_scenes(session);
+    session.open("start");
+    EXPECT_EQ(session.store().at("Run_Counter"), launch);
+  }
+  std::filesystem::remove_all(folder);
+}
+
+TEST(AdStandIn, TheBannerArrivesInALaterFrameAndGoesWithItsView) {
+  const Resolver no_content;
+  AdStandIn ads(no_content, /*any_banner=*/true);
+  ads.set_frame(5);
+  const auto view = ads.create_banner("unit", platform::BannerSize::full_width,
+                                      platform::BannerPosition::bottom);
+  auto request = ads.new_ad_request();
+  EXPECT_TRUE(request.keywords.empty());
+  request.keywords.push_back("learning");
+  ads.load_banner(view, request);
+  EXPECT_FALSE(ads.shown());
+  EXPECT_TRUE(ads.busy());
+  EXPECT_FALSE(ads.run_frame(5)) << "a fetch never completes in the frame that asked";
+  EXPECT_TRUE(ads.run_frame(6));
+  ASSERT_TRUE(ads.shown());
+  EXPECT_EQ(ads.shown()->picture, "ads/learning");
+  EXPECT_EQ(ads.shown()->unit_id, "unit");
+  ads.destroy_banner(view);
+  EXPECT_FALSE(ads.shown());
+}
+
+TEST(AdStandIn, AKeywordWithoutAHouseBannerShowsNothing) {
+  const Resolver no_content;
+  AdStandIn ads(no_content, /*any_banner=*/false);
+  const auto view = ads.create_banner("unit", platform::BannerSize::full_width,
+                                      platform::BannerPosition::bottom);
+  ads.load_banner(view, {{"learning"}});
+  ads.run_frame(1);
+  EXPECT_FALSE(ads.shown());
+  int done = 0;
+  ads.initialize_ads([&] { ++done; });
+  ads.run_frame(1);
+  EXPECT_EQ(done, 0);
+  ads.run_frame(2);
+  EXPECT_EQ(done, 1);
+}
+
+}  // namespace
+}  // namespace bw::engine
