@@ -90,6 +90,26 @@ class View:
         subs = self.figure.subpaths(outline)
         self.add_view(None, sp.write(subs[subpath]), SKIN, 3)
 
+    def body_below(self, ycut):
+        """The silhouette with the head taken off at `ycut` (body units), for a head drawn apart."""
+        subs = self.body_figure.subpaths("human_male_outline")
+        kept = []
+        for c, p in subs[0]:
+            if c == "Z":
+                continue
+            y = p[-1]
+            if y >= ycut:
+                if not kept:
+                    kept.append(("M", [p[-2], p[-1]]))
+                elif c != "M" and kept and kept[-1][0] == "cut":
+                    kept[-1] = ("L", [p[-2], p[-1]])
+                else:
+                    kept.append((c, p) if c != "M" else ("L", [p[-2], p[-1]]))
+            elif kept and kept[-1][0] != "cut":
+                kept.append(("cut", [p[-2], p[-1]]))
+        kept = [s for s in kept if s[0] != "cut"] + [("Z", [])]
+        self.add(None, sp.write(kept), SKIN, 3)
+
     def svg(self, source_note):
         w = self.window[2] * self.zoom
         h = self.window[3] * self.zoom
@@ -99,9 +119,11 @@ class View:
                "<!-- %s -->" % source_note]
         for rid, pieces, pal, width, rule in self.items:
             style = "fill:%s;stroke:%s;stroke-width:%s;stroke-linejoin:round" % (pal[0], pal[1], sp.fmt(width))
-            if rule:
-                style += ";fill-rule:%s" % rule
             ida = ' id="%s"' % rid if rid else ""
+            if rule:
+                # also as an attribute, so that a renderer restyling the region keeps its holes
+                style += ";fill-rule:%s" % rule
+                ida += ' fill-rule="%s"' % rule
             if len(pieces) == 1:
                 out.append('<path%s style="%s" d="%s"/>' % (ida, style, pieces[0]))
             else:

@@ -24,6 +24,7 @@ NOTE = ("Body figure and some organ shapes from the Expression Atlas anatomogram
 
 SETS = {
     "urinary": sets_trunk.urinary,
+    "respiratory": sets_trunk.respiratory,
 }
 
 

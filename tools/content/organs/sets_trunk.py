@@ -1,8 +1,9 @@
 """The urinary, digestive and respiratory diagrams."""
 
-from art import View, KIDNEY, URINE, ARTERY, VEIN, SKIN, tint
+from art import View, KIDNEY, URINE, ARTERY, VEIN, SKIN, AIRWAY, tint
+import head
 import svgpath as sp
-from shapes import blob, tube, ellipse, poly, mirror_pts
+from shapes import blob, tube, ellipse, poly, mirror_pts, bulge_tube, circle, flatten, ring
 
 MID = 297
 
@@ -53,3 +54,65 @@ def great_vessels(v, renal=True):
         v.add(None, tube([(267, 358), (304, 354)], 5), ARTERY)
         v.add(None, tube([(304, 337), (329, 334)], 5), ARTERY)
         v.add(None, tube([(288, 343), (330, 341)], 6), VEIN)
+
+
+def lung_tree(v, region_bronchus, region_bronchioles):
+    """Main bronchi from the foot of the trachea, and small airways branching in the left lung."""
+    v.add(region_bronchus, [bulge_tube([(297, 226), (286, 233), (276, 242), (266, 252)], [10, 10, 10, 8]),
+                            bulge_tube([(297, 226), (309, 232), (320, 240), (330, 248)], [10, 10, 9, 8])],
+          tint(AIRWAY, -0.15))
+    twigs = [[(330, 248), (342, 238), (352, 226), (358, 214)],
+             [(342, 238), (346, 222), (344, 206)],
+             [(352, 226), (364, 228), (370, 236)],
+             [(330, 248), (346, 252), (360, 256), (371, 264)],
+             [(346, 252), (352, 242)]]
+    v.add(region_bronchioles, [tube(t, 5) for t in twigs], tint(AIRWAY, -0.22))
+
+
+def respiratory():
+    v = View("main", (188, head.top() - 6, 222, 400 - head.top() + 6), zoom=2.0)
+    v.body_below(160)
+    lungs = v.figure.subpaths("UBERON_0002048")
+    # the pleura: a band round the right lung
+    right_pts = flatten(sp.transform(lungs[0], 1 / v.zoom, 1 / v.zoom, v.window[0], v.window[1]))
+    v.add("pleura", ring(right_pts, 7), tint(AIRWAY, 0.35), rule="evenodd")
+    v.add_view("lung_right", sp.write(lungs[0]), AIRWAY)
+    v.add_view("lung_left", sp.write(lungs[1]), AIRWAY)
+    v.add("diaphragm", bulge_tube([(214, 338), (238, 327), (262, 325), (284, 331), (297, 334), (312, 331),
+                                   (336, 327), (360, 329), (383, 339)], [8, 10, 12, 10, 9, 10, 12, 10, 8]),
+          ("#E07A6A", "#A8483C"))
+    head.draw(v, {"nose": "nose", "nasal_cavity": "nasal_cavity", "sinus": "sinus", "mouth": "mouth",
+                  "pharynx": "pharynx", "epiglottis": "epiglottis", "larynx": "larynx"},
+              show={"brain", "cerebellum", "brainstem", "spinal_cord", "palate", "tongue", "teeth", "esophagus"})
+    v.add("trachea", bulge_tube([(292, 186), (294, 200), (296, 214), (297, 228)], [13, 14, 14, 12]), AIRWAY)
+    lung_tree(v, "bronchus", "bronchioles")
+    # alveoli: a cluster at the end of a small airway, enlarged in a bubble
+    v.add(None, tube([(358, 214), (376, 190)], 2), ("#B05C72", "#B05C72"), width=1)
+    v.add(None, circle(385, 176, 19), ("#FFFFFF", "#B05C72"))
+    sacs = [(379, 171), (391, 169), (385, 181), (374, 182), (396, 181), (385, 161)]
+    v.add("alveoli", [circle(x, y, 6.5) for x, y in sacs], tint(AIRWAY, -0.08))
+    # ribs cut across in the chest wall beside the left lung, intercostal muscle between them
+    v.add("intercostal", bulge_tube([(372, 212), (382, 232), (388, 260), (390, 290), (388, 322)], [10, 11, 12, 14, 12]),
+          ("#E07A6A", "#A8483C"))
+    v.add("ribs", [ellipse(378, 222, 6, 5, 60), ellipse(386, 246, 6, 5, 75), ellipse(389, 270, 6, 5, 85)],
+          ("#F4EEDD", "#A89C82"))
+    words = [
+        w("nose", "nose"),
+        w("nasal cavity", "nasal_cavity"),
+        w("sinus", "sinus"),
+        w("mouth", "mouth"),
+        w("pharynx", "pharynx"),
+        w("epiglottis", "epiglottis"),
+        w("larynx", "larynx"),
+        w("trachea", "trachea"),
+        w("bronchus", "bronchus"),
+        w("bronchioles", "bronchioles"),
+        w("alveoli", "alveoli"),
+        w("right lung", "lung_right"),
+        w("left lung", "lung_left"),
+        w("pleura", "pleura"),
+        w("diaphragm", "diaphragm"),
+        w("ribs", "ribs"),
+        w("intercostal muscles", "intercostal"),
+    ]
+    return [v], words

@@ -106,3 +106,76 @@ def _cap(p, prev, r):
 
 def mirror_pts(pts, cx):
     return [(2 * cx - x, y) for x, y in pts]
+
+
+def flatten(segs, steps=12):
+    """Polygon points along parsed path segments (arcs are taken as straight lines)."""
+    pts = []
+    cur = (0.0, 0.0)
+    for c, p in segs:
+        if c == "M":
+            cur = (p[0], p[1])
+            pts.append(cur)
+        elif c in ("L", "A"):
+            cur = (p[-2], p[-1])
+            pts.append(cur)
+        elif c == "C":
+            x0, y0 = cur
+            for s in range(1, steps + 1):
+                t = s / steps
+                u = 1 - t
+                pts.append((u ** 3 * x0 + 3 * u * u * t * p[0] + 3 * u * t * t * p[2] + t ** 3 * p[4],
+                            u ** 3 * y0 + 3 * u * u * t * p[1] + 3 * u * t * t * p[3] + t ** 3 * p[5]))
+            cur = (p[4], p[5])
+        elif c == "Q":
+            x0, y0 = cur
+            for s in range(1, steps + 1):
+                t = s / steps
+                u = 1 - t
+                pts.append((u * u * x0 + 2 * u * t * p[0] + t * t * p[2], u * u * y0 + 2 * u * t * p[1] + t * t * p[3]))
+            cur = (p[2], p[3])
+    return pts
+
+
+def offset_outline(pts, dist):
+    """The closed polygon grown outwards by `dist` (for rounded, mostly convex shapes)."""
+    n = len(pts)
+    area = sum(pts[i][0] * pts[(i + 1) % n][1] - pts[(i + 1) % n][0] * pts[i][1] for i in range(n))
+    sign = 1 if area > 0 else -1
+    out = []
+    for i in range(n):
+        a, b = pts[(i - 3) % n], pts[(i + 3) % n]
+        dx, dy = b[0] - a[0], b[1] - a[1]
+        ln = math.hypot(dx, dy) or 1.0
+        nx, ny = dy / ln * sign, -dx / ln * sign
+        out.append((pts[i][0] + nx * dist, pts[i][1] + ny * dist))
+    return out
+
+
+def ring(pts, dist):
+    """A band of width `dist` round the closed polygon (use with fill-rule evenodd)."""
+    return poly(offset_outline(pts, dist)) + poly(pts)
+
+
+def bulge_tube(pts, widths, steps=8):
+    """A tube whose width follows `widths`, one per point of `pts`, for a widest spot."""
+    line = _catmull(pts, False, steps)
+    wl = []
+    for i in range(len(pts) - 1):
+        for s in range(steps):
+            t = s / steps
+            wl.append(widths[i] + (widths[i + 1] - widths[i]) * t)
+    wl.append(widths[-1])
+    n = len(line)
+    left, right = [], []
+    for i, p in enumerate(line):
+        a = line[max(i - 1, 0)]
+        b = line[min(i + 1, n - 1)]
+        dx, dy = b[0] - a[0], b[1] - a[1]
+        ln = math.hypot(dx, dy) or 1.0
+        nx, ny = -dy / ln, dx / ln
+        w = wl[i] / 2
+        left.append((p[0] + nx * w, p[1] + ny * w))
+        right.append((p[0] - nx * w, p[1] - ny * w))
+    out = left + _cap(line[-1], line[-2], wl[-1] / 2) + list(reversed(right)) + _cap(line[0], line[1], wl[0] / 2)
+    return poly(out)

@@ -1,0 +1,85 @@
+"""The head and neck seen from the side, cut down the middle, facing left: drawn larger than
+body scale on top of a front-view trunk, as atlas figures of the airways and the gut do.
+
+`draw(view, regions, ...)` draws every structure; those named in `regions` become regions
+with the given ids, the rest are drawn as plain context in their own system's colour.
+"""
+
+from art import SKIN, BRAIN, NERVE, AIRWAY, DIGESTIVE, GLAND, BONE, LYMPH, tint
+from shapes import blob, tube, bulge_tube
+
+ANCHOR = (298.0, 190.0)  # bottom of the neck, where the head meets the trunk
+SCALE = 1.3
+
+
+def P(pts):
+    ax, ay = ANCHOR
+    return [(ax + (x - ax) * SCALE, ay + (y - ay) * SCALE) for x, y in pts]
+
+
+def top():
+    """The y of the crown in body units, for framing a view."""
+    return P([(300, 2)])[0][1]
+
+
+OUTLINE = [(300, 2), (335, 12), (350, 40), (354, 75), (348, 102), (332, 122), (322, 140), (319, 165),
+           (320, 192), (276, 192), (279, 165), (281, 150), (270, 141), (256, 137), (252, 129), (254, 121),
+           (257, 117), (252, 112), (254, 105), (241, 97), (244, 88), (252, 72), (254, 58), (258, 35), (272, 14)]
+
+STRUCTURES = {
+    # key: (kind, points, width or None, palette)
+    "brain": ("blob", [(276, 28), (292, 12), (317, 8), (340, 22), (348, 50), (344, 74), (326, 80), (306, 78),
+                       (290, 80), (279, 70), (273, 52)], None, BRAIN),
+    "cerebellum": ("blob", [(322, 84), (338, 79), (347, 88), (342, 101), (328, 104), (318, 96)], None,
+                   tint(BRAIN, -0.08)),
+    "brainstem": ("bulge", [(306, 78), (309, 92), (312, 106)], [12, 14, 10], NERVE),
+    "spinal_cord": ("bulge", [(313, 106), (315, 140), (316, 190)], [8, 9, 8], NERVE),
+    "hypothalamus": ("blob", [(290, 77), (300, 76), (302, 83), (294, 86), (287, 83)], None, GLAND),
+    "pituitary": ("blob", [(289, 90), (296, 89), (298, 95), (292, 99), (287, 95)], None, tint(GLAND, 0.15)),
+    "pineal": ("blob", [(317, 70), (323, 68), (327, 73), (322, 78), (316, 76)], None, tint(GLAND, -0.1)),
+    "sinus": ("blob", [(259, 44), (266, 39), (271, 49), (268, 60), (260, 58)], None, tint(AIRWAY, 0.2)),
+    "nose": ("blob", [(253, 74), (257, 86), (259, 101), (251, 106), (241, 97), (246, 86)], None, tint(AIRWAY, -0.06)),
+    "nasal_cavity": ("blob", [(259, 76), (280, 72), (297, 80), (301, 92), (290, 100), (262, 101), (257, 90)], None,
+                     AIRWAY),
+    "palate": ("tube", [(259, 105), (280, 105), (296, 107)], 4, BONE),
+    "mouth": ("blob", [(259, 111), (278, 110), (292, 113), (286, 121), (270, 124), (258, 121)], None,
+              tint(DIGESTIVE, 0.35)),
+    "tongue": ("blob", [(266, 126), (282, 117), (296, 119), (301, 133), (292, 141), (275, 136)], None,
+               ("#E8848F", "#A8483C")),
+    "teeth": ("blob", [(254, 110), (259, 109), (260, 125), (255, 126)], None, BONE),
+    "salivary_gland": ("blob", [(266, 142), (280, 139), (287, 145), (280, 152), (268, 150)], None,
+                       tint(DIGESTIVE, -0.1)),
+    "tonsil": ("blob", [(298, 114), (304, 113), (305, 123), (299, 126)], None, LYMPH),
+    "pharynx": ("bulge", [(301, 84), (306, 100), (307, 120), (306, 140), (307, 158), (308, 176)],
+                [11, 12, 14, 13, 12, 11], tint(AIRWAY, -0.04)),
+    "epiglottis": ("blob", [(296, 139), (301, 133), (304, 139), (299, 149), (293, 148)], None, tint(AIRWAY, 0.12)),
+    "larynx": ("blob", [(283, 152), (297, 149), (302, 158), (300, 176), (287, 177), (281, 164)], None,
+               tint(AIRWAY, -0.1)),
+    "thyroid": ("blob", [(279, 172), (287, 170), (289, 182), (282, 186), (277, 180)], None, GLAND),
+    "esophagus": ("tube", [(308, 174), (308, 192)], 9, DIGESTIVE),
+    "trachea": ("tube", [(292, 176), (293, 194)], 10, AIRWAY),
+}
+
+ORDER = ["brain", "cerebellum", "brainstem", "spinal_cord", "hypothalamus", "pituitary", "pineal", "sinus",
+         "nasal_cavity", "nose", "palate", "teeth", "mouth", "tongue", "salivary_gland", "pharynx", "tonsil",
+         "esophagus", "trachea", "larynx", "epiglottis", "thyroid"]
+
+
+def path_of(key):
+    kind, pts, width, _ = STRUCTURES[key]
+    if kind == "blob":
+        return blob(P(pts))
+    if kind == "tube":
+        return tube(P(pts), width * SCALE)
+    return bulge_tube(P(pts), [x * SCALE for x in width])
+
+
+def draw(view, regions, show=None, colours=None):
+    """Draw the head: `regions` maps structure keys to region ids; `show` limits the context
+    structures drawn (default all); `colours` overrides palettes by key."""
+    view.add(None, blob(P(OUTLINE)), SKIN, 3)
+    for key in ORDER:
+        if key not in regions and show is not None and key not in show:
+            continue
+        pal = (colours or {}).get(key, STRUCTURES[key][3])
+        view.add(regions.get(key), path_of(key), pal)
