@@ -1,0 +1,179 @@
+#include "support/test_scenes.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string_view>
+#include <variant>
+
+#include "state/catalogue.h"
+
+namespace bw::test {
+
+namespace {
+
+using nlohmann::json;
+using Arg = std::optional<std::variant<std::string, std::int32_t>>;
+
+// Lays objects out on a grid of separate cells, so a tap at an object's centre reaches it
+// and nothing else.
+class SceneWriter {
+ public:
+  explicit SceneWriter(std::string name) : name_(std::move(name)) {}
+
+  json& plain(const std::string& name) {
+    const int cell = next_cell_++;
+    objects_.push_back({{"name", name},
+                        {"rect", {20 + (cell % 20) * 50, 20 + (cell / 20) * 50, 40, 40}}});
+    return objects_.back();
+  }
+
+  json& button(const std::string& name, const std::string& call = {}, Arg arg = {}) {
+    json& object = plain(name);
+    json click = json::array();
+    if (!call.empty()) {
+      json binding = {{"call", call}};
+      if (arg) std::visit([&](const auto& value) { binding["arg"] = value; }, *arg);
+      click.push_back(binding);
+    }
+    object["button"] = {{"click", click}};
+    return object;
+  }
+
+  void text(const std::string& name) { plain(name)["text"] = {{"value", ""}}; }
+
+  void controller(bool click_sound) {
+    json& object = plain("controller");
+    object["controller"] = click_sound ? json{{"click_sound", "sounds/ui/click"}} : json::object();
+  }
+
+  void sound_switch() {
+    button("btn_sound_on", "sound_on_off");
+    button("btn_sound_off", "sound_on_off");
+  }
+
+  std::string dump() const {
+    return json{{"scene", name_}, {"size", {1080, 1920}}, {"objects", objects_}}.dump();
+  }
+
+ private:
+  std::string name_;
+  json objects_ = json::array();
+  int next_cell_ = 0;
+};
+
+constexpr const char* kBodyButtons[] = {
+    "btn_muscular", "btn_skeletal",     "btn_circulatory", "btn_digestive", "btn_respiratory",
+    "btn_nervous",  "btn_reproductive", "btn_urinary",     "btn_lymphatic", "btn_endocrine"};
+
+std::int32_t count_of(std::string_view set) { return word_count_of(set).value_or(0); }
+
+void set_menu(SceneWriter& scene, const SceneOptions& options, const std::string& picture_call,
+              const std::string& handfoot_call) {
+  for (const char* set : {"easy", "medium", "hard"}) {
+    scene.button(std::string("btn_") + set, picture_call, std::string(set));
+  }
+  scene.button("btn_handfoot", handfoot_call, std::string("handfoot"));
+  if (options.body_buttons) {
+    for (const char* name : kBodyButtons) scene.button(name);
+  }
+}
+
+void learning_controls(SceneWriter& scene) {
+  scene.button("btn_next", "load_next_learn_word");
+  scene.button("btn_prev", "load_prev_learn_word");
+  scene.button("btn_listen", "listen_current_word");
+  scene.text("txt_current_word_no");
+}
+
+void picture_quiz(SceneWriter& scene, bool listen, const SceneOptions& options) {
+  for (int i = 1; i <= 4; ++i) {
+    const std::string n = std::to_string(i);
+    scene.button("btn_word" + n);
+    scene.plain("check" + n);
+    scene.plain("cross" + n);
+    if (listen) scene.plain("img_english" + n);
+  }
+  if (!listen) scene.plain("img_english");
+  if (options.listen_button) scene.button("btn_listen", "listen_current_word");
+}
+
+void diagram_quiz(SceneWriter& scene, const std::string& set, const SceneOptions& options) {
+  const ViewSplit* split = view_split_of(set);
+  const std::string handler = split == nullptr ? "advanced_test_result"
+                                               : "advanced_" + set + "_test_result";
+  for (std::int32_t n = 1; n <= count_of(set); ++n) {
+    const std::string name = std::to_string(n);
+    scene.plain(name);
+    scene.button("t" + name, handler, n);
+    scene.plain("check" + name);
+    scene.plain("cross" + name);
+  }
+  if (split != nullptr) scene.plain("img_word");
+  if (options.img_read) scene.plain("img_read");
+  if (options.sound_group) scene.plain("sound_group");
+  if (options.listen_button) scene.button("btn_listen", "listen_current_word");
+}
+
+}  // namespace
+
+std::string scene_json(const std::string& name, const SceneOptions& options) {
+  SceneWriter scene(name);
+  scene.controller(options.click_sound);
+  if (name == "start") scene.plain("ad_manager")["ad_manager"] = json::object();
+  if (options.sound_switch) scene.sound_switch();
+  scene.button("btn_back", "back_button_click");
+  scene.button("btn_quit", "quit_app");
+
+  const std::string_view view = name;
+  if (name == "start") {
+    scene.button("btn_learn", "load_learn_menu");
+    scene.button("btn_test", "load_test_type");
+    scene.button("btn_rate_link", "open_rate_url");
+  } else if (name == "rate") {
+    for (const char* answer : {"yes", "maybe", "no"}) {
+      scene.button(std::string("btn_") + answer, "rate_handler", std::string(answer));
+    }
+  } else if (name == "learn_menu") {
+    set_menu(scene, options, "load_learn_scene", "load_learn_advanced");
+  } else if (name == "test_menu") {
+    set_menu(scene, options, "load_test_scene", "load_advanced_test_scene");
+  } else if (name == "test_type") {
+    scene.button("btn_type_listen", "load_test_menu", std::string("listen"));
+    scene.button("btn_type_read", "load_test_menu", std::string("read"));
+  } else if (name == "learn") {
+    scene.plain("img_word");
+    scene.plain("img_english");
+    learning_controls(scene);
+  } else if (view.starts_with("learn_") && is_diagram_set(view.substr(6))) {
+    const std::string set(view.substr(6));
+    for (std::int32_t n = 1; n <= count_of(set); ++n) scene.plain(std::to_string(n));
+    if (view_split_of(set) != nullptr) scene.plain("img_word");
+    learning_controls(scene);
+  } else if (name == "test_listen" || name == "test_read") {
+    picture_quiz(scene, name == "test_listen", options);
+  } else if (view.starts_with("test_") && is_diagram_set(view.substr(5))) {
+    diagram_quiz(scene, std::string(view.substr(5)), options);
+  }
+  return scene.dump();
+}
+
+std::string bare_scene_json(const std::string& name, const std::vector<std::string>& objects) {
+  SceneWriter scene(name);
+  scene.controller(true);
+  for (const auto& object : objects) scene.button(object);
+  return scene.dump();
+}
+
+std::vector<std::string> all_scene_names() {
+  std::vector<std::string> names = {"start",     "rate",      "learn_menu",  "test_type",
+                                    "test_menu", "learn",     "test_listen", "test_read"};
+  for (const auto& set : catalogue_sets) {
+    if (set.kind == SetKind::picture) continue;
+    names.push_back("learn_" + std::string(set.name));
+    names.push_back("test_" + std::string(set.name));
+  }
+  return names;
+}
+
+}  // namespace bw::test
