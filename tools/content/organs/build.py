@@ -16,6 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import art  # noqa: E402
 from art import View  # noqa: E402
+import sets_glands  # noqa: E402
 import sets_trunk  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
@@ -25,6 +26,8 @@ NOTE = ("Body figure and some organ shapes from the Expression Atlas anatomogram
 SETS = {
     "urinary": sets_trunk.urinary,
     "respiratory": sets_trunk.respiratory,
+    "digestive": sets_trunk.digestive,
+    "endocrine": sets_glands.endocrine,
 }
 
 

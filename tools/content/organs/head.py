@@ -34,8 +34,9 @@ STRUCTURES = {
                    tint(BRAIN, -0.08)),
     "brainstem": ("bulge", [(306, 78), (309, 92), (312, 106)], [12, 14, 10], NERVE),
     "spinal_cord": ("bulge", [(313, 106), (315, 140), (316, 190)], [8, 9, 8], NERVE),
-    "hypothalamus": ("blob", [(290, 77), (300, 76), (302, 83), (294, 86), (287, 83)], None, GLAND),
-    "pituitary": ("blob", [(289, 90), (296, 89), (298, 95), (292, 99), (287, 95)], None, tint(GLAND, 0.15)),
+    "hypothalamus": ("blob", [(289, 64), (302, 62), (307, 71), (299, 79), (287, 75)], None, GLAND),
+    "stalk": ("tube", [(296, 78), (292, 91)], 2.5, GLAND),
+    "pituitary": ("blob", [(285, 91), (294, 89), (298, 97), (292, 104), (283, 99)], None, tint(GLAND, 0.15)),
     "pineal": ("blob", [(317, 70), (323, 68), (327, 73), (322, 78), (316, 76)], None, tint(GLAND, -0.1)),
     "sinus": ("blob", [(259, 44), (266, 39), (271, 49), (268, 60), (260, 58)], None, tint(AIRWAY, 0.2)),
     "nose": ("blob", [(253, 74), (257, 86), (259, 101), (251, 106), (241, 97), (246, 86)], None, tint(AIRWAY, -0.06)),
@@ -56,19 +57,25 @@ STRUCTURES = {
     "larynx": ("blob", [(283, 152), (297, 149), (302, 158), (300, 176), (287, 177), (281, 164)], None,
                tint(AIRWAY, -0.1)),
     "thyroid": ("blob", [(279, 172), (287, 170), (289, 182), (282, 186), (277, 180)], None, GLAND),
+    # the thyroid and the parathyroids behind it, drawn a little larger than life for the glands' diagram
+    "thyroid_large": ("blob", [(273, 168), (287, 165), (292, 178), (288, 192), (276, 191), (270, 180)], None, GLAND),
+    "parathyroid": ("blobs", [[(290, 165), (297, 165), (298, 172), (291, 173)],
+                              [(291, 186), (298, 186), (299, 193), (292, 194)]], None, tint(GLAND, -0.2)),
     "esophagus": ("tube", [(308, 174), (308, 192)], 9, DIGESTIVE),
     "trachea": ("tube", [(292, 176), (293, 194)], 10, AIRWAY),
 }
 
-ORDER = ["brain", "cerebellum", "brainstem", "spinal_cord", "hypothalamus", "pituitary", "pineal", "sinus",
+ORDER = ["brain", "cerebellum", "brainstem", "spinal_cord", "hypothalamus", "stalk", "pituitary", "pineal", "sinus",
          "nasal_cavity", "nose", "palate", "teeth", "mouth", "tongue", "salivary_gland", "pharynx", "tonsil",
-         "esophagus", "trachea", "larynx", "epiglottis", "thyroid"]
+         "esophagus", "trachea", "larynx", "epiglottis", "thyroid", "thyroid_large", "parathyroid"]
 
 
 def path_of(key):
     kind, pts, width, _ = STRUCTURES[key]
     if kind == "blob":
         return blob(P(pts))
+    if kind == "blobs":
+        return [blob(P(p)) for p in pts]
     if kind == "tube":
         return tube(P(pts), width * SCALE)
     return bulge_tube(P(pts), [x * SCALE for x in width])

@@ -1,6 +1,6 @@
 """The urinary, digestive and respiratory diagrams."""
 
-from art import View, KIDNEY, URINE, ARTERY, VEIN, SKIN, AIRWAY, tint
+from art import View, KIDNEY, URINE, ARTERY, VEIN, SKIN, AIRWAY, DIGESTIVE, tint
 import head
 import svgpath as sp
 from shapes import blob, tube, ellipse, poly, mirror_pts, bulge_tube, circle, flatten, ring
@@ -114,5 +114,51 @@ def respiratory():
         w("diaphragm", "diaphragm"),
         w("ribs", "ribs"),
         w("intercostal muscles", "intercostal"),
+    ]
+    return [v], words
+
+
+def digestive():
+    v = View("main", (170, head.top() - 6, 254, 560 - head.top() + 6), zoom=1.5)
+    v.body_below(160)
+    D = DIGESTIVE
+    v.add("small_intestine", blob([(252, 458), (276, 452), (300, 456), (324, 452), (346, 458), (352, 480),
+                                   (342, 500), (320, 506), (296, 510), (272, 506), (254, 500), (247, 480)]),
+          tint(D, 0.2))
+    colon = [(240, 488), (235, 468), (236, 448), (246, 437), (268, 440), (297, 444), (326, 436), (350, 420),
+             (363, 428), (365, 455), (362, 482), (350, 504), (328, 514), (310, 518)]
+    v.add("large_intestine", bulge_tube(colon, [20, 17, 16, 15, 14, 16, 14, 14, 14, 15, 15, 16, 15, 14]),
+          tint(D, -0.12))
+    v.add("appendix", bulge_tube([(242, 497), (245, 508), (252, 516), (258, 519)], [7, 7, 6, 5]), tint(D, -0.22))
+    v.add("rectum", bulge_tube([(306, 516), (302, 528), (300, 541), (299, 552)], [15, 17, 16, 12]), tint(D, -0.28))
+    v.add("liver", blob([(226, 336), (254, 320), (290, 317), (326, 322), (344, 332), (326, 348), (300, 362),
+                         (274, 376), (248, 384), (230, 372)]), ("#B5654A", "#7A3B27"))
+    v.add("gallbladder", blob([(260, 373), (272, 370), (281, 381), (277, 396), (265, 394)]), ("#8DB255", "#56752B"))
+    v.add("stomach", blob([(322, 350), (336, 339), (354, 342), (366, 356), (366, 378), (356, 394), (336, 402),
+                           (312, 404), (296, 400), (293, 390), (306, 386), (324, 380), (330, 366)]), D)
+    v.add("duodenum", bulge_tube([(297, 396), (284, 402), (278, 415), (283, 430), (298, 434)], [10, 11, 12, 11, 10]),
+          tint(D, 0.08))
+    v.add("pancreas", bulge_tube([(295, 422), (312, 416), (332, 410), (350, 404)], [13, 12, 10, 8]), tint(D, 0.35))
+    v.add("esophagus", bulge_tube([(308, 186), (305, 220), (303, 260), (305, 300), (314, 330), (326, 348)],
+                                  [9, 11, 14, 11, 9, 9]), tint(D, -0.05))
+    head.draw(v, {"mouth": "mouth", "tongue": "tongue", "salivary_gland": "salivary_gland", "pharynx": "pharynx"},
+              show={"brain", "cerebellum", "brainstem", "spinal_cord", "nasal_cavity", "nose", "palate", "teeth",
+                    "esophagus", "trachea", "larynx", "epiglottis"},
+              colours={"pharynx": tint(D, 0.1), "esophagus": tint(D, -0.05)})
+    words = [
+        w("mouth", "mouth"),
+        w("tongue", "tongue"),
+        w("salivary gland", "salivary_gland"),
+        w("pharynx", "pharynx"),
+        w("esophagus", "esophagus"),
+        w("stomach", "stomach"),
+        w("liver", "liver"),
+        w("gallbladder", "gallbladder"),
+        w("pancreas", "pancreas"),
+        w("duodenum", "duodenum"),
+        w("small intestine", "small_intestine"),
+        w("large intestine", "large_intestine"),
+        w("appendix", "appendix"),
+        w("rectum", "rectum"),
     ]
     return [v], words
