@@ -1,0 +1,74 @@
+#include "frontend_sdl/input_mapper.h"
+
+#include <cmath>
+
+namespace bw::sdl {
+
+InputEvent InputMapper::release(const Press& press, PointF at, const Letterbox& letterbox) {
+  const float dx = at.x - press.at.x;
+  const float dy = at.y - press.at.y;
+  if (std::hypot(dx, dy) > slop_ || !letterbox.contains_scene_point(press.at)) return {};
+  return {InputEvent::Kind::tap, press.at};
+}
+
+InputEvent InputMapper::map(const SDL_Event& e, const Letterbox& letterbox) {
+  using Kind = InputEvent::Kind;
+  switch (e.type) {
+    case SDL_QUIT:
+      return {Kind::quit, {}};
+    case SDL_KEYDOWN:
+      if (e.key.repeat == 0 && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                                e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+        return {Kind::back, {}};
+      return {};
+    case SDL_MOUSEBUTTONDOWN:
+      // SDL also reports each touch as a mouse click; those come as finger events below.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return {};
+      press_ = Press{false, 0,
+                     letterbox.window_to_scene(static_cast<float>(e.button.x),
+                                               static_cast<float>(e.button.y))};
+      return {};
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return {};
+      if (!press_ || press_->finger) return {};
+      const Press press = *press_;
+      press_.reset();
+      return release(press,
+                     letterbox.window_to_scene(static_cast<float>(e.button.x),
+                                               static_cast<float>(e.button.y)),
+                     letterbox);
+    }
+    case SDL_FINGERDOWN:
+      if (press_) return {};  // a second finger while one is down is ignored
+      press_ = Press{true, e.tfinger.fingerId, letterbox.fraction_to_scene(e.tfinger.x, e.tfinger.y)};
+      return {};
+    case SDL_FINGERUP: {
+      if (!press_ || !press_->finger || press_->finger_id != e.tfinger.fingerId) return {};
+      const Press press = *press_;
+      press_.reset();
+      return release(press, letterbox.fraction_to_scene(e.tfinger.x, e.tfinger.y), letterbox);
+    }
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          return {Kind::redraw, {}};
+        case SDL_WINDOWEVENT_LEAVE:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          press_.reset();
+          return {};
+        default:
+          return {};
+      }
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      return {Kind::textures_lost, {}};
+    default:
+      return {};
+  }
+}
+
+}  // namespace bw::sdl

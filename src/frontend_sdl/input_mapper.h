@@ -1,0 +1,41 @@
+#pragma once
+// Turns SDL events into the app's own input: taps in scene coordinates, the back key,
+// quitting, and the window needing a redraw. A tap is a press and a release of the left
+// mouse button or one finger that stays in place; one that moves away, as a drag, is no tap.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "frontend_sdl/letterbox.h"
+
+namespace bw::sdl {
+
+struct InputEvent {
+  enum class Kind { none, tap, back, quit, redraw, textures_lost };
+  Kind kind = Kind::none;
+  PointF at;  // for a tap: where it went down, in scene coordinates
+};
+
+class InputMapper {
+ public:
+  // slop: how far (scene units) a press may move before it is no longer a tap.
+  explicit InputMapper(float slop = 40.0f) : slop_(slop) {}
+
+  // The letterbox in force when the event came.
+  InputEvent map(const SDL_Event& event, const Letterbox& letterbox);
+
+ private:
+  struct Press {
+    bool finger = false;
+    SDL_FingerID finger_id = 0;
+    PointF at;
+  };
+  InputEvent release(const Press& press, PointF at, const Letterbox& letterbox);
+
+  float slop_;
+  std::optional<Press> press_;
+};
+
+}  // namespace bw::sdl

@@ -1,0 +1,70 @@
+#include "frontend_sdl/screenshot.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+#include <memory>
+
+#include "frontend_sdl/scene_renderer.h"
+#include "frontend_sdl/sdl_libraries.h"
+
+namespace bw::sdl {
+
+bool save_output_png(SDL_Renderer* renderer, const std::string& path, std::string* error) {
+  int w = 0;
+  int h = 0;
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+    if (error != nullptr) *error = std::string("no output to read: ") + SDL_GetError();
+    return false;
+  }
+  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> shot(
+      SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888), &SDL_FreeSurface);
+  if (!shot || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                    shot->pitch) != 0) {
+    if (error != nullptr) *error = std::string("cannot read the frame: ") + SDL_GetError();
+    return false;
+  }
+  // A frame is opaque; read-back alpha is whatever the renderer left there.
+  SDL_SetSurfaceBlendMode(shot.get(), SDL_BLENDMODE_NONE);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(shot->pixels) +
+                                                 static_cast<std::ptrdiff_t>(y) * shot->pitch);
+    for (int x = 0; x < w; ++x) row[x] |= 0xFF000000U;
+  }
+  if (IMG_SavePNG(shot.get(), path.c_str()) != 0) {
+    if (error != nullptr) *error = "cannot write " + path + ": " + IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+bool save_screenshot(const DrawList& list, const std::string& path, std::string* error,
+                     int width, int height, LogSink log) {
+  if (width <= 0 || height <= 0) {
+    width = static_cast<int>(std::lround(list.width));
+    height = static_cast<int>(std::lround(list.height));
+  }
+  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> target(
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888),
+      &SDL_FreeSurface);
+  if (!target) {
+    if (error != nullptr) *error = std::string("cannot make the frame: ") + SDL_GetError();
+    return false;
+  }
+  const TextLibrary text_library;
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target.get());
+  if (renderer == nullptr) {
+    if (error != nullptr) *error = std::string("cannot draw offscreen: ") + SDL_GetError();
+    return false;
+  }
+  bool ok = false;
+  {
+    SceneRenderer scene_renderer(renderer, std::move(log));
+    scene_renderer.draw(list, Letterbox(list.width, list.height, width, height, width, height));
+    ok = save_output_png(renderer, path, error);
+  }
+  SDL_DestroyRenderer(renderer);
+  return ok;
+}
+
+}  // namespace bw::sdl

@@ -1,0 +1,133 @@
+#include "frontend_sdl/input_mapper.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+namespace bw::sdl {
+namespace {
+
+SDL_Event mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT,
+                Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.x = x;
+  e.button.y = y;
+  e.button.button = button;
+  e.button.which = which;
+  return e;
+}
+SDL_Event down(int x, int y) { return mouse(SDL_MOUSEBUTTONDOWN, x, y); }
+SDL_Event up(int x, int y) { return mouse(SDL_MOUSEBUTTONUP, x, y); }
+
+SDL_Event finger(Uint32 type, float fx, float fy, SDL_FingerID id = 1) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.x = fx;
+  e.tfinger.y = fy;
+  e.tfinger.fingerId = id;
+  return e;
+}
+
+SDL_Event key(SDL_Scancode code, Uint8 repeat = 0) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = code;
+  e.key.repeat = repeat;
+  return e;
+}
+
+SDL_Event window(SDL_WindowEventID what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = static_cast<Uint8>(what);
+  return e;
+}
+
+using Kind = InputEvent::Kind;
+
+struct Expected {
+  Kind kind;
+  float x = 0, y = 0;
+};
+
+struct InputCase {
+  const char* what;
+  std::vector<SDL_Event> events;
+  std::vector<Expected> out;  // the events that are not `none`, in order
+};
+
+std::ostream& operator<<(std::ostream& os, const InputCase& c) { return os << c.what; }
+
+class InputMapperTest : public testing::TestWithParam<InputCase> {};
+
+// A landscape window of 1280 x 720 on a screen of two pixels a point: the scene sits in the
+// middle, scale 0.75, from output pixel x 875 (window point 437.5).
+const Letterbox letterbox(1080, 1920, 2560, 1440, 1280, 720);
+
+TEST_P(InputMapperTest, MapsEventsToTheAppsInput) {
+  const InputCase& c = GetParam();
+  InputMapper mapper;
+  std::vector<InputEvent> got;
+  for (const SDL_Event& e : c.events) {
+    const InputEvent in = mapper.map(e, letterbox);
+    if (in.kind != Kind::none) got.push_back(in);
+  }
+  ASSERT_EQ(got.size(), c.out.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].kind, c.out[i].kind) << "event " << i;
+    if (c.out[i].kind == Kind::tap) {
+      EXPECT_NEAR(got[i].at.x, c.out[i].x, 0.5f) << "event " << i;
+      EXPECT_NEAR(got[i].at.y, c.out[i].y, 0.5f) << "event " << i;
+    }
+  }
+}
+
+const InputCase input_cases[] = {
+    {"a click is a tap in scene coordinates", {down(640, 360), up(640, 360)},
+     {{Kind::tap, 540, 960}}},
+    {"the tap is where the press went down", {down(438, 0), up(441, 3)},
+     {{Kind::tap, (876 - 875) / 0.75f, 0}}},
+    {"a press that moves away is no tap", {down(640, 360), up(700, 360)}, {}},
+    {"a release without a press is no tap", {up(640, 360)}, {}},
+    {"a click on the bars is no tap", {down(100, 360), up(100, 360)}, {}},
+    {"the right button does not tap", {mouse(SDL_MOUSEBUTTONDOWN, 640, 360, SDL_BUTTON_RIGHT),
+                                       mouse(SDL_MOUSEBUTTONUP, 640, 360, SDL_BUTTON_RIGHT)},
+     {}},
+    {"mouse events made from touches are not counted twice",
+     {finger(SDL_FINGERDOWN, 0.5f, 0.5f),
+      mouse(SDL_MOUSEBUTTONDOWN, 640, 360, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
+      mouse(SDL_MOUSEBUTTONUP, 640, 360, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
+      finger(SDL_FINGERUP, 0.5f, 0.5f)},
+     {{Kind::tap, 540, 960}}},
+    {"a touch is a tap, from fractions of the window",
+     {finger(SDL_FINGERDOWN, 0.5f, 0.25f), finger(SDL_FINGERUP, 0.5f, 0.25f)},
+     {{Kind::tap, 540, 480}}},
+    {"a second finger is ignored",
+     {finger(SDL_FINGERDOWN, 0.5f, 0.5f, 1), finger(SDL_FINGERDOWN, 0.45f, 0.5f, 2),
+      finger(SDL_FINGERUP, 0.45f, 0.5f, 2), finger(SDL_FINGERUP, 0.5f, 0.5f, 1)},
+     {{Kind::tap, 540, 960}}},
+    {"Escape and the device back key are the back key",
+     {key(SDL_SCANCODE_ESCAPE), key(SDL_SCANCODE_AC_BACK)}, {{Kind::back}, {Kind::back}}},
+    {"a held key repeating is one back", {key(SDL_SCANCODE_ESCAPE), key(SDL_SCANCODE_ESCAPE, 1)},
+     {{Kind::back}}},
+    {"other keys do nothing", {key(SDL_SCANCODE_SPACE), key(SDL_SCANCODE_RETURN)}, {}},
+    {"closing the window quits", {[] {
+                                    SDL_Event e{};
+                                    e.type = SDL_QUIT;
+                                    return e;
+                                  }()},
+     {{Kind::quit}}},
+    {"a resized or uncovered window is redrawn",
+     {window(SDL_WINDOWEVENT_SIZE_CHANGED), window(SDL_WINDOWEVENT_EXPOSED),
+      window(SDL_WINDOWEVENT_MOVED)},
+     {{Kind::redraw}, {Kind::redraw}}},
+    {"a press dropped when the pointer leaves the window",
+     {down(640, 360), window(SDL_WINDOWEVENT_LEAVE), up(640, 360)}, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Events, InputMapperTest, testing::ValuesIn(input_cases));
+
+}  // namespace
+}  // namespace bw::sdl

@@ -1,0 +1,133 @@
+#include "frontend_sdl/picture_cache.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace bw::sdl {
+namespace {
+
+TEST(PictureHalving, HalvesWhileTheResultIsStillAsLargeAsDrawn) {
+  struct Case {
+    int w, h;
+    float draw_w, draw_h;
+    int halvings;
+  };
+  const Case cases[] = {
+      {1024, 1024, 1024, 1024, 0}, {1024, 1024, 600, 600, 0}, {1024, 1024, 512, 512, 1},
+      {1024, 1024, 200, 200, 2},   {1024, 512, 300, 20, 1},   {1001, 1001, 252, 252, 1},
+      {1001, 1001, 251, 251, 2},   {1, 1, 0.1f, 0.1f, 0},     {64, 64, 0, 0, 6},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(halvings_for(c.w, c.h, c.draw_w, c.draw_h), c.halvings)
+        << c.w << "x" << c.h << " drawn at " << c.draw_w << "x" << c.draw_h;
+}
+
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+SurfacePtr argb_surface(int w, int h, const std::vector<std::uint32_t>& pixels) {
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888),
+               &SDL_FreeSurface);
+  for (int y = 0; y < h; ++y)
+    SDL_memcpy(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch,
+               pixels.data() + y * w, static_cast<std::size_t>(w) * 4);
+  return s;
+}
+
+std::uint32_t pixel(const SDL_Surface* s, int x, int y) {
+  std::uint32_t p = 0;
+  SDL_memcpy(&p, static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4, 4);
+  return p;
+}
+
+TEST(PictureHalving, TransparentPixelsDoNotDarkenTheEdge) {
+  // Two opaque red pixels beside two transparent black ones: the mean is half-transparent
+  // red, not dark red.
+  const SurfacePtr src = argb_surface(2, 2, {0xFFFF0000u, 0x00000000u, 0xFFFF0000u, 0x00000000u});
+  const SurfacePtr half(halve_surface(src.get()), &SDL_FreeSurface);
+  ASSERT_TRUE(half);
+  EXPECT_EQ(half->w, 1);
+  EXPECT_EQ(half->h, 1);
+  EXPECT_EQ(pixel(half.get(), 0, 0), 0x80FF0000u);
+}
+
+TEST(PictureHalving, OddSizesRoundUpAndKeepTheLastColumn) {
+  const SurfacePtr src = argb_surface(3, 1, {0xFF000000u, 0xFF000000u, 0xFF00FF00u});
+  const SurfacePtr half(halve_surface(src.get()), &SDL_FreeSurface);
+  ASSERT_TRUE(half);
+  EXPECT_EQ(half->w, 2);
+  EXPECT_EQ(half->h, 1);
+  EXPECT_EQ(pixel(half.get(), 1, 0), 0xFF00FF00u);
+}
+
+class PictureCacheTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    target_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer_ = SDL_CreateSoftwareRenderer(target_);
+    ASSERT_NE(renderer_, nullptr);
+    file_ = (std::filesystem::path(testing::TempDir()) / "picture_cache_400x200.png").string();
+    std::vector<std::uint32_t> pixels(400 * 200, 0xFF2080C0u);
+    const SurfacePtr picture = argb_surface(400, 200, pixels);
+    ASSERT_EQ(IMG_SavePNG(picture.get(), file_.c_str()), 0);
+  }
+  void TearDown() override {
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(target_);
+  }
+  static int width_of(SDL_Texture* t) {
+    int w = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &w, nullptr);
+    return w;
+  }
+
+  SDL_Surface* target_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::string file_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(PictureCacheTest, KeepsOneTextureForEachSizeStepAndReportsTheFullSize) {
+  PictureCache cache(renderer_, [this](const std::string& l) { log_.push_back(l); }, 1 << 20);
+  const PictureTexture full = cache.get(file_, 400, 200, 1);
+  ASSERT_NE(full.texture, nullptr);
+  EXPECT_EQ(width_of(full.texture), 400);
+  const PictureTexture again = cache.get(file_, 390, 190, 2);
+  EXPECT_EQ(again.texture, full.texture) << "the same step is not loaded again";
+  const PictureTexture small = cache.get(file_, 90, 45, 3);
+  ASSERT_NE(small.texture, nullptr);
+  EXPECT_EQ(width_of(small.texture), 100);
+  EXPECT_EQ(small.width, 400) << "placement uses the picture's own shape";
+  EXPECT_EQ(small.height, 200);
+  EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(PictureCacheTest, AMissingFileGivesNoTextureAndIsReportedOnce) {
+  PictureCache cache(renderer_, [this](const std::string& l) { log_.push_back(l); }, 1 << 20);
+  EXPECT_EQ(cache.get("/nonexistent/picture.png", 10, 10, 1).texture, nullptr);
+  EXPECT_EQ(cache.get("/nonexistent/picture.png", 10, 10, 2).texture, nullptr);
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_NE(log_[0].find("/nonexistent/picture.png"), std::string::npos);
+}
+
+TEST_F(PictureCacheTest, OverTheBudgetTheLeastRecentlyDrawnGoesFirst) {
+  // Budget for one full-size texture (320 000 bytes) but not two.
+  PictureCache cache(renderer_, [](const std::string&) {}, 400000);
+  const std::string copy = file_ + ".copy.png";
+  std::filesystem::copy_file(file_, copy, std::filesystem::copy_options::overwrite_existing);
+  SDL_Texture* first = cache.get(file_, 400, 200, 1).texture;
+  cache.trim(1);
+  SDL_Texture* second = cache.get(copy, 400, 200, 2).texture;
+  cache.trim(2);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(cache.kept_bytes(), 400u * 200u * 4u) << "the first one was dropped";
+  // The second one survived the trim, being drawn in frame 2.
+  EXPECT_EQ(cache.get(copy, 400, 200, 3).texture, second);
+}
+
+}  // namespace
+}  // namespace bw::sdl
