@@ -6,7 +6,7 @@
 namespace bw::sdl {
 namespace {
 
-std::uint32_t packed(Colour c) {
+std::uint32_t packed(engine::Color c) {
   return (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) |
          std::uint32_t{c.b};
 }
@@ -45,7 +45,7 @@ SDL_Texture* BoxPainter::texture_for(const BoxShape& shape, int cell_w, int cell
   return texture;
 }
 
-void BoxPainter::fill(const SDL_Rect& r, Colour c, float opacity) {
+void BoxPainter::fill(const SDL_Rect& r, engine::Color c, float opacity) {
   if (r.w <= 0 || r.h <= 0 || c.a == 0) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b,
@@ -104,7 +104,7 @@ void BoxPainter::draw(const SDL_Rect& where, const BoxShape& in, float opacity,
   const int inner = cell - b;
   const int mid_w = where.w - 2 * cell;
   const int mid_h = where.h - 2 * cell;
-  const Colour border = shape.border_colour;
+  const engine::Color border = shape.border_colour;
   fill({x0 + cell, y0, mid_w, b}, border, opacity);
   fill({x0 + cell, y1 - b, mid_w, b}, border, opacity);
   fill({x0, y0 + cell, b, mid_h}, border, opacity);

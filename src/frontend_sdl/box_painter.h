@@ -28,7 +28,7 @@ class BoxPainter {
   using Key = std::tuple<int, int, int, int, int, std::uint32_t, std::uint32_t>;
   SDL_Texture* texture_for(const BoxShape& shape, int cell_w, int cell_h, bool whole,
                            std::uint64_t frame);
-  void fill(const SDL_Rect& r, Colour c, float opacity);
+  void fill(const SDL_Rect& r, engine::Color c, float opacity);
 
   SDL_Renderer* renderer_;
   TextureLru<Key> corners_;

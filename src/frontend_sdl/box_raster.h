@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontend_sdl/draw_list.h"
+#include "engine/geometry.h"
 
 namespace bw::sdl {
 
@@ -14,8 +14,8 @@ struct BoxShape {
   int height = 0;
   float radius = 0.0f;  // clamped to half the shorter side
   int border = 0;       // output pixels
-  Colour fill;
-  Colour border_colour;
+  engine::Color fill;
+  engine::Color border_colour{0, 0, 0, 0};
 };
 
 // The pixels of the box's top-left cell_w x cell_h corner (the whole box when the cell is

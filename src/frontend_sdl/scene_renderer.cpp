@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace bw::sdl {
 
 namespace {
 // Pictures kept beyond those on screen: enough for a scene and the way back to the last one.
 constexpr std::size_t picture_budget = std::size_t{16} << 20;
+
+RectF scene_rect(const engine::Rect& r) { return {r.x, r.y, r.w, r.h}; }
 }  // namespace
 
 SDL_Rect pixel_rect(const RectF& r) {
@@ -18,8 +21,24 @@ SDL_Rect pixel_rect(const RectF& r) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, LogSink log)
+std::string default_font_file(const std::string& content_dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!content_dir.empty()) {
+    const fs::path own = fs::path(content_dir) / "fonts" / "default.ttf";
+    if (fs::is_regular_file(own, ec)) return own.string();
+  }
+  for (const char* system : {"/usr/share/fonts/truetype/andika/Andika-Regular.ttf",
+                             "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+                             "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
+    if (fs::is_regular_file(system, ec)) return system;
+  }
+  return {};
+}
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, LogSink log, std::string default_font)
     : renderer_(renderer),
+      default_font_(std::move(default_font)),
       pictures_(renderer, log, picture_budget),
       boxes_(renderer),
       texts_(renderer, std::move(log)) {}
@@ -30,9 +49,22 @@ void SceneRenderer::forget_textures() {
   texts_.clear();
 }
 
-void SceneRenderer::draw(const DrawList& list, const Letterbox& letterbox) {
+void SceneRenderer::draw_picture(const std::string& file, const RectF& out, float opacity) {
+  const PictureTexture picture = pictures_.get(file, out.w, out.h, frame_);
+  if (picture.texture == nullptr || picture.width <= 0 || picture.height <= 0) return;
+  // Scaled to fit inside the rectangle, keeping its shape, centred.
+  const float s = std::min(out.w / static_cast<float>(picture.width),
+                           out.h / static_cast<float>(picture.height));
+  const float w = static_cast<float>(picture.width) * s;
+  const float h = static_cast<float>(picture.height) * s;
+  const SDL_FRect to{out.x + (out.w - w) / 2.0f, out.y + (out.h - h) / 2.0f, w, h};
+  SDL_SetTextureAlphaMod(picture.texture, static_cast<std::uint8_t>(std::lround(opacity * 255.0f)));
+  SDL_RenderCopyF(renderer_, picture.texture, nullptr, &to);
+}
+
+void SceneRenderer::draw(const engine::DrawList& list, const Letterbox& letterbox) {
   ++frame_;
-  const Colour bg = list.background;
+  const engine::Color bg = list.background;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
   SDL_RenderClear(renderer_);
@@ -40,39 +72,31 @@ void SceneRenderer::draw(const DrawList& list, const Letterbox& letterbox) {
   SDL_RenderSetClipRect(renderer_, &scene_area);
 
   const float scale = letterbox.scale();
-  for (const DrawItem& item : list.items) {
-    const float opacity = std::clamp(item.opacity, 0.0f, 1.0f);
+  for (const engine::DrawItem& item : list.items) {
+    float opacity = std::clamp(item.opacity, 0.0f, 1.0f);
+    if (item.dimmed) opacity *= dimmed_opacity;
     if (opacity <= 0.0f || item.rect.w <= 0.0f || item.rect.h <= 0.0f) continue;
-    const RectF out = letterbox.to_output(item.rect);
+    const RectF out = letterbox.to_output(scene_rect(item.rect));
 
     if (item.box) {
       BoxShape shape;
       shape.radius = item.box->radius * scale;
-      shape.border = item.box->border_width > 0.0f
-                         ? std::max(1, static_cast<int>(std::lround(item.box->border_width * scale)))
-                         : 0;
+      if (item.box->border && item.box->border_width > 0.0f) {
+        shape.border = std::max(1, static_cast<int>(std::lround(item.box->border_width * scale)));
+        shape.border_colour = *item.box->border;
+      }
       shape.fill = item.box->fill;
-      shape.border_colour = item.box->border;
       boxes_.draw(pixel_rect(out), shape, opacity, frame_);
     }
-
-    if (!item.image_file.empty()) {
-      const PictureTexture picture = pictures_.get(item.image_file, out.w, out.h, frame_);
-      if (picture.texture != nullptr && picture.width > 0 && picture.height > 0) {
-        // Scaled to fit inside the rectangle, keeping its shape, centred.
-        const float s = std::min(out.w / static_cast<float>(picture.width),
-                                 out.h / static_cast<float>(picture.height));
-        const float w = static_cast<float>(picture.width) * s;
-        const float h = static_cast<float>(picture.height) * s;
-        const SDL_FRect to{out.x + (out.w - w) / 2.0f, out.y + (out.h - h) / 2.0f, w, h};
-        SDL_SetTextureAlphaMod(picture.texture,
-                               static_cast<std::uint8_t>(std::lround(opacity * 255.0f)));
-        SDL_RenderCopyF(renderer_, picture.texture, nullptr, &to);
-      }
+    if (!item.picture.empty()) draw_picture(item.picture.string(), out, opacity);
+    if (item.text) {
+      const std::string font = item.font.empty() ? default_font_ : item.font.string();
+      texts_.draw(out, *item.text, font, item.text->size * scale, opacity, frame_);
     }
-
-    if (item.text) texts_.draw(out, *item.text, item.text->size * scale, opacity, frame_);
   }
+  if (list.banner && !list.banner->picture.empty())
+    draw_picture(list.banner->picture.string(), letterbox.to_output(scene_rect(list.banner->rect)),
+                 1.0f);
   SDL_RenderSetClipRect(renderer_, nullptr);
 
   pictures_.trim(frame_);

@@ -1,13 +1,15 @@
 #pragma once
 // Draws a frame's draw list onto an SDL renderer: the background over the whole output (the
-// letterbox bars take its colour), then every item in order, each box, picture and text.
+// letterbox bars take its colour), every item in order (its box, picture, then text), a
+// disabled button dimmed, and the banner on top.
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
+#include "engine/draw_list.h"
 #include "frontend_sdl/box_painter.h"
-#include "frontend_sdl/draw_list.h"
 #include "frontend_sdl/letterbox.h"
 #include "frontend_sdl/log_sink.h"
 #include "frontend_sdl/picture_cache.h"
@@ -15,24 +17,35 @@
 
 namespace bw::sdl {
 
+// How much of its opacity a disabled button keeps.
+inline constexpr float dimmed_opacity = 0.4f;
+
 class SceneRenderer {
  public:
-  SceneRenderer(SDL_Renderer* renderer, LogSink log);
+  // default_font: the font file for texts whose scene names none.
+  SceneRenderer(SDL_Renderer* renderer, LogSink log, std::string default_font);
 
   // Draws the list into the renderer's current output; the caller presents it.
-  void draw(const DrawList& list, const Letterbox& letterbox);
+  void draw(const engine::DrawList& list, const Letterbox& letterbox);
   // Drops every texture (they are lost when the render device is reset).
   void forget_textures();
 
  private:
+  void draw_picture(const std::string& file, const RectF& out, float opacity);
+
   SDL_Renderer* renderer_;
+  std::string default_font_;
   PictureCache pictures_;
   BoxPainter boxes_;
   TextPainter texts_;
   std::uint64_t frame_ = 0;
 };
 
-// The output rectangle covered by a scene rectangle, on whole pixels.
+// The output rectangle covered by a rectangle, on whole pixels.
 SDL_Rect pixel_rect(const RectF& r);
+
+// A font for texts that name none: the content's fonts/default.ttf, else a system font the
+// app's packages install; empty when there is none.
+std::string default_font_file(const std::string& content_dir);
 
 }  // namespace bw::sdl

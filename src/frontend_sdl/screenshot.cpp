@@ -38,11 +38,15 @@ bool save_output_png(SDL_Renderer* renderer, const std::string& path, std::strin
   return true;
 }
 
-bool save_screenshot(const DrawList& list, const std::string& path, std::string* error,
-                     int width, int height, LogSink log) {
+bool save_screenshot(const engine::DrawList& list, const std::string& path, std::string* error,
+                     const std::string& default_font, int width, int height, LogSink log) {
   if (width <= 0 || height <= 0) {
-    width = static_cast<int>(std::lround(list.width));
-    height = static_cast<int>(std::lround(list.height));
+    width = static_cast<int>(std::lround(list.size.w));
+    height = static_cast<int>(std::lround(list.size.h));
+  }
+  if (width <= 0 || height <= 0) {
+    if (error != nullptr) *error = "the frame has no size";
+    return false;
   }
   std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> target(
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888),
@@ -59,8 +63,9 @@ bool save_screenshot(const DrawList& list, const std::string& path, std::string*
   }
   bool ok = false;
   {
-    SceneRenderer scene_renderer(renderer, std::move(log));
-    scene_renderer.draw(list, Letterbox(list.width, list.height, width, height, width, height));
+    SceneRenderer scene_renderer(renderer, std::move(log), default_font);
+    scene_renderer.draw(list,
+                        Letterbox(list.size.w, list.size.h, width, height, width, height));
     ok = save_output_png(renderer, path, error);
   }
   SDL_DestroyRenderer(renderer);

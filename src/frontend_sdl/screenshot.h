@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "frontend_sdl/draw_list.h"
+#include "engine/draw_list.h"
 #include "frontend_sdl/log_sink.h"
 
 namespace bw::sdl {
@@ -15,8 +15,9 @@ namespace bw::sdl {
 bool save_output_png(SDL_Renderer* renderer, const std::string& path, std::string* error);
 
 // Draws the list at width x height pixels (the scene's reference size when 0), letterboxed
-// as in a window of that size, and saves it.
-bool save_screenshot(const DrawList& list, const std::string& path, std::string* error,
-                     int width = 0, int height = 0, LogSink log = sdl_log_sink());
+// as in a window of that size, and saves it. default_font as for SceneRenderer.
+bool save_screenshot(const engine::DrawList& list, const std::string& path, std::string* error,
+                     const std::string& default_font, int width = 0, int height = 0,
+                     LogSink log = sdl_log_sink());
 
 }  // namespace bw::sdl

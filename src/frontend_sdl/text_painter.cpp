@@ -30,22 +30,25 @@ TTF_Font* TextPainter::font(const std::string& file, int pixel_size) {
   return it->second;
 }
 
-void TextPainter::draw(const RectF& where, const TextLook& look, float pixel_size,
-                       float opacity, std::uint64_t frame) {
-  if (look.value.empty() || look.font_file.empty() || opacity <= 0.0f || where.w < 1.0f ||
-      look.colour.a == 0)
+void TextPainter::draw(const RectF& where, const engine::TextStyle& look,
+                       const std::string& font_file, float pixel_size, float opacity,
+                       std::uint64_t frame) {
+  using engine::HAlign;
+  using engine::VAlign;
+  if (look.value.empty() || font_file.empty() || opacity <= 0.0f || where.w < 1.0f ||
+      look.color.a == 0)
     return;
   const int size = std::max(1, static_cast<int>(std::lround(pixel_size)));
   const int wrap_width = static_cast<int>(std::floor(where.w));
-  const std::uint32_t rgb = (std::uint32_t{look.colour.r} << 16) |
-                            (std::uint32_t{look.colour.g} << 8) | look.colour.b;
-  const Key key{look.font_file, size, rgb, wrap_width, static_cast<int>(look.align),
+  const std::uint32_t rgb = (std::uint32_t{look.color.r} << 16) |
+                            (std::uint32_t{look.color.g} << 8) | look.color.b;
+  const Key key{font_file, size, rgb, wrap_width, static_cast<int>(look.align),
                 look.value};
 
   bool found = false;
   SDL_Texture* texture = blocks_.find(key, frame, &found);
   if (!found) {
-    TTF_Font* f = font(look.font_file, size);
+    TTF_Font* f = font(font_file, size);
     if (f == nullptr) return;
     const std::vector<std::string> lines =
         wrap_text(look.value, wrap_width, [f](std::string_view piece) {
@@ -56,7 +59,7 @@ void TextPainter::draw(const RectF& where, const TextLook& look, float pixel_siz
         });
     std::vector<SDL_Surface*> rendered;
     int block_w = 1;
-    const SDL_Color colour{look.colour.r, look.colour.g, look.colour.b, 255};
+    const SDL_Color colour{look.color.r, look.color.g, look.color.b, 255};
     for (const std::string& line : lines) {
       SDL_Surface* s = line.empty() ? nullptr : TTF_RenderUTF8_Blended(f, line.c_str(), colour);
       if (s != nullptr) block_w = std::max(block_w, s->w);
@@ -73,8 +76,8 @@ void TextPainter::draw(const RectF& where, const TextLook& look, float pixel_siz
       for (SDL_Surface* s : rendered) {
         if (s != nullptr) {
           int x = 0;
-          if (look.align == Align::center) x = (block_w - s->w) / 2;
-          if (look.align == Align::right) x = block_w - s->w;
+          if (look.align == HAlign::center) x = (block_w - s->w) / 2;
+          if (look.align == HAlign::right) x = block_w - s->w;
           SDL_Rect to{x, y, s->w, s->h};
           // Lines never overlap, so each is copied as it is, glyph alpha included.
           SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
@@ -96,15 +99,15 @@ void TextPainter::draw(const RectF& where, const TextLook& look, float pixel_siz
   int h = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
   float x = where.x;
-  if (look.align == Align::center) x = where.x + (where.w - static_cast<float>(w)) / 2.0f;
-  if (look.align == Align::right) x = where.x + where.w - static_cast<float>(w);
+  if (look.align == HAlign::center) x = where.x + (where.w - static_cast<float>(w)) / 2.0f;
+  if (look.align == HAlign::right) x = where.x + where.w - static_cast<float>(w);
   float y = where.y + (where.h - static_cast<float>(h)) / 2.0f;
   if (look.valign == VAlign::top) y = where.y;
   if (look.valign == VAlign::bottom) y = where.y + where.h - static_cast<float>(h);
   // Whole pixels keep the glyphs as sharp as they were rendered.
   const SDL_Rect to{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), w, h};
   SDL_SetTextureAlphaMod(texture, static_cast<std::uint8_t>(std::lround(
-                                      std::clamp(opacity * look.colour.a / 255.0f, 0.0f, 1.0f) *
+                                      std::clamp(opacity * look.color.a / 255.0f, 0.0f, 1.0f) *
                                       255.0f)));
   SDL_RenderCopy(renderer_, texture, nullptr, &to);
 }

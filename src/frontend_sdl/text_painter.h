@@ -11,7 +11,8 @@
 #include <string>
 #include <tuple>
 
-#include "frontend_sdl/draw_list.h"
+#include "engine/scene.h"
+#include "frontend_sdl/letterbox.h"
 #include "frontend_sdl/log_sink.h"
 #include "frontend_sdl/texture_lru.h"
 
@@ -24,9 +25,10 @@ class TextPainter {
   TextPainter& operator=(const TextPainter&) = delete;
   ~TextPainter();
 
-  // where: the text's rectangle in output pixels; pixel_size: the font size in output pixels.
-  void draw(const RectF& where, const TextLook& look, float pixel_size, float opacity,
-            std::uint64_t frame);
+  // where: the text's rectangle in output pixels; font_file: the font on disk;
+  // pixel_size: the font size in output pixels.
+  void draw(const RectF& where, const engine::TextStyle& look, const std::string& font_file,
+            float pixel_size, float opacity, std::uint64_t frame);
   void trim(std::uint64_t frame) { blocks_.trim(frame); }
   void clear() { blocks_.clear(); }
 

@@ -7,6 +7,8 @@
 namespace bw::sdl {
 namespace {
 
+using Colour = engine::Color;
+
 constexpr Colour blue{0x3A, 0x86, 0xFF, 255};
 constexpr Colour red{200, 0, 0, 255};
 

@@ -12,6 +12,12 @@
 namespace bw::sdl {
 namespace {
 
+using Colour = engine::Color;
+using engine::DrawItem;
+using engine::DrawList;
+using engine::HAlign;
+using engine::VAlign;
+
 constexpr Colour cream{0xF7, 0xF3, 0xEA, 255};
 constexpr Colour blue{0x3A, 0x86, 0xFF, 255};
 constexpr Colour ink{0x20, 0x20, 0x20, 255};
@@ -26,9 +32,8 @@ class Canvas {
   Canvas(int w, int h)
       : w_(w), h_(h), surface_(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    scene_ = std::make_unique<SceneRenderer>(renderer_, [this](const std::string& l) {
-      log.push_back(l);
-    });
+    scene_ = std::make_unique<SceneRenderer>(
+        renderer_, [this](const std::string& l) { log.push_back(l); }, BODYWORDS_TEST_FONT);
   }
   ~Canvas() {
     scene_.reset();
@@ -36,7 +41,7 @@ class Canvas {
     SDL_FreeSurface(surface_);
   }
   void draw(const DrawList& list) {
-    scene_->draw(list, Letterbox(list.width, list.height, w_, h_, w_, h_));
+    scene_->draw(list, Letterbox(list.size.w, list.size.h, w_, h_, w_, h_));
     SDL_RenderFlush(renderer_);
   }
   Rgb at(int x, int y) const {
@@ -76,18 +81,17 @@ void expect_colour(Rgb got, Colour want, int tolerance, const char* where) {
 
 DrawList scene_of(float w, float h, std::vector<DrawItem> items) {
   DrawList list;
-  list.width = w;
-  list.height = h;
+  list.size = {w, h};
   list.background = cream;
   list.items = std::move(items);
   return list;
 }
 
-DrawItem box_item(RectF r, Colour fill, float opacity = 1.0f) {
+DrawItem box_item(engine::Rect r, Colour fill, float opacity = 1.0f) {
   DrawItem item;
   item.rect = r;
   item.opacity = opacity;
-  item.box = BoxLook{fill, 0.0f, {}, 0.0f};
+  item.box = engine::BoxStyle{fill, 0.0f, {}, 0.0f};
   return item;
 }
 
@@ -141,7 +145,7 @@ TEST(SceneRenderer, APictureKeepsItsShapeCentredInItsRectangle) {
   Canvas canvas(200, 200);
   DrawItem item;
   item.rect = {0, 0, 200, 200};
-  item.image_file = file;
+  item.picture = file;
   canvas.draw(scene_of(200, 200, {item}));
   expect_colour(canvas.at(100, 20), cream, 0, "above the picture");
   expect_colour(canvas.at(100, 55), blue, 0, "picture's top");
@@ -151,23 +155,25 @@ TEST(SceneRenderer, APictureKeepsItsShapeCentredInItsRectangle) {
   EXPECT_TRUE(canvas.log.empty());
 }
 
-DrawItem text_item(RectF r, std::string value, Align align, VAlign valign, float size = 40) {
+DrawItem text_item(engine::Rect r, std::string value, HAlign align, VAlign valign,
+                   float size = 40) {
   DrawItem item;
   item.rect = r;
-  item.text = TextLook{std::move(value), BODYWORDS_TEST_FONT, size, ink, align, valign};
+  item.text = engine::TextStyle{std::move(value), "fonts/test", size, ink, align, valign};
+  item.font = BODYWORDS_TEST_FONT;
   return item;
 }
 
 TEST(SceneRenderer, TextIsAlignedInsideItsRectangle) {
   struct Case {
-    Align align;
+    HAlign align;
     VAlign valign;
     bool left, right, top, bottom;  // which edge the ink hugs
   };
   const Case cases[] = {
-      {Align::left, VAlign::top, true, false, true, false},
-      {Align::right, VAlign::bottom, false, true, false, true},
-      {Align::center, VAlign::middle, false, false, false, false},
+      {HAlign::left, VAlign::top, true, false, true, false},
+      {HAlign::right, VAlign::bottom, false, true, false, true},
+      {HAlign::center, VAlign::middle, false, false, false, false},
   };
   for (const Case& c : cases) {
     Canvas canvas(400, 400);
@@ -179,7 +185,7 @@ TEST(SceneRenderer, TextIsAlignedInsideItsRectangle) {
     EXPECT_EQ(ink_box.x + ink_box.w > 360, c.right) << ink_box.x + ink_box.w;
     EXPECT_EQ(ink_box.y < 40, c.top) << ink_box.y;
     EXPECT_EQ(ink_box.y + ink_box.h > 360, c.bottom) << ink_box.y + ink_box.h;
-    if (c.align == Align::center) {
+    if (c.align == HAlign::center) {
       EXPECT_NEAR(ink_box.x + ink_box.w / 2, 200, 4);
       EXPECT_NEAR(ink_box.y + ink_box.h / 2, 200, 12);
     }
@@ -189,7 +195,7 @@ TEST(SceneRenderer, TextIsAlignedInsideItsRectangle) {
 TEST(SceneRenderer, TextWrapsAtTheRectangleWidth) {
   Canvas canvas(300, 300);
   canvas.draw(scene_of(300, 300, {text_item({50, 0, 200, 300}, "the small intestine is long",
-                                            Align::center, VAlign::middle, 36)}));
+                                            HAlign::center, VAlign::middle, 36)}));
   const SDL_Rect box = canvas.ink_box();
   EXPECT_GE(box.x, 50);
   EXPECT_LE(box.x + box.w, 250);
@@ -201,7 +207,7 @@ TEST(SceneRenderer, TextIsRenderedAtTheOutputSizeNotScaledUp) {
   // stems of the letters are still solid ink, not a blur.
   auto ink_height = [](int size) {
     Canvas canvas(size, size);
-    canvas.draw(scene_of(200, 200, {text_item({0, 0, 200, 200}, "l", Align::center,
+    canvas.draw(scene_of(200, 200, {text_item({0, 0, 200, 200}, "l", HAlign::center,
                                                VAlign::middle, 60)}));
     const SDL_Rect box = canvas.ink_box();
     int solid = 0;
@@ -217,8 +223,8 @@ TEST(SceneRenderer, TextIsRenderedAtTheOutputSizeNotScaledUp) {
 
 TEST(SceneRenderer, AFontThatDoesNotOpenDrawsNoTextAndIsReported) {
   Canvas canvas(100, 100);
-  DrawItem item = text_item({0, 0, 100, 100}, "ear", Align::center, VAlign::middle);
-  item.text->font_file = "/nonexistent/font.ttf";
+  DrawItem item = text_item({0, 0, 100, 100}, "ear", HAlign::center, VAlign::middle);
+  item.font = "/nonexistent/font.ttf";
   canvas.draw(scene_of(100, 100, {item}));
   canvas.draw(scene_of(100, 100, {item}));
   EXPECT_EQ(canvas.ink_box().w, 0);
