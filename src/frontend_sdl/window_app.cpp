@@ -70,8 +70,8 @@ class OffscreenFrameRenderer : public engine::FrameRenderer {
 
 }  // namespace
 
-std::unique_ptr<engine::FrameRenderer> make_frame_renderer(const std::string& content_dir) {
-  return std::make_unique<OffscreenFrameRenderer>(default_font_file(content_dir));
+std::unique_ptr<engine::FrameRenderer> make_offscreen_renderer(const engine::AppOptions& options) {
+  return std::make_unique<OffscreenFrameRenderer>(default_font_file(options.content_dir));
 }
 
 int run_window(const engine::AppOptions& options, const WindowRun& run) {

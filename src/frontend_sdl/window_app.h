@@ -23,7 +23,7 @@ struct WindowRun {
 // says so and points to the headless mode.
 int run_window(const engine::AppOptions& options, const WindowRun& run = {});
 
-// The headless driver's screenshots, drawn by the same renderer as the window.
-std::unique_ptr<engine::FrameRenderer> make_frame_renderer(const std::string& content_dir);
+// The headless driver's screenshots, drawn by the same renderer as the window, offscreen.
+std::unique_ptr<engine::FrameRenderer> make_offscreen_renderer(const engine::AppOptions& options);
 
 }  // namespace bw::sdl

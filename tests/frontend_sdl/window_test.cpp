@@ -104,6 +104,34 @@ TEST(WindowApp, TheStartScreenLooksAsItShould) {
   EXPECT_LT(d.share_off, 0.002) << "the frame differs from the reference; it is at " << shot;
 }
 
+TEST(WindowApp, HeadlessShotsAreDrawnAtTheScenesOwnSize) {
+  const fs::path dir = fresh_dir("offscreen_shot");
+  engine::AppOptions options;
+  options.content_dir = (test_data / "fixture").string();
+  engine::SessionOptions session_options;
+  session_options.content_root = options.content_dir;
+  engine::Session session(session_options);
+  session.open("start");
+  const std::unique_ptr<engine::FrameRenderer> renderer = make_offscreen_renderer(options);
+  std::string error;
+  ASSERT_TRUE(renderer->save_png(session.draw_list(), dir / "shot.png", error)) << error;
+  const SurfacePtr shot = load_argb(dir / "shot.png");
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->w, 1080);
+  EXPECT_EQ(shot->h, 1920);
+  // The Learn button's box (#3A86FF) right of its label, and the background above it.
+  const auto pixel = [&](int x, int y) {
+    std::uint32_t p = 0;
+    SDL_memcpy(&p, static_cast<const std::uint8_t*>(shot->pixels) + y * shot->pitch + x * 4, 4);
+    return p & 0xFFFFFFu;
+  };
+  EXPECT_EQ(pixel(900, 1000), 0x3A86FFu);
+  EXPECT_EQ(pixel(900, 880), 0xF7F3EAu);
+
+  EXPECT_FALSE(renderer->save_png(session.draw_list(), dir / "no-such-dir" / "shot.png", error));
+  EXPECT_NE(error.find("no-such-dir"), std::string::npos) << error;
+}
+
 // Sets an environment variable for the life of the guard.
 class EnvGuard {
  public:
