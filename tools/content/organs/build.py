@@ -28,6 +28,7 @@ SETS = {
     "respiratory": sets_trunk.respiratory,
     "digestive": sets_trunk.digestive,
     "endocrine": sets_glands.endocrine,
+    "lymphatic": sets_glands.lymphatic,
 }
 
 

@@ -6,7 +6,7 @@ with the given ids, the rest are drawn as plain context in their own system's co
 """
 
 from art import SKIN, BRAIN, NERVE, AIRWAY, DIGESTIVE, GLAND, BONE, LYMPH, tint
-from shapes import blob, tube, bulge_tube
+from shapes import blob, tube, bulge_tube, ellipse
 
 ANCHOR = (298.0, 190.0)  # bottom of the neck, where the head meets the trunk
 SCALE = 1.3
@@ -50,7 +50,10 @@ STRUCTURES = {
     "teeth": ("blob", [(254, 110), (259, 109), (260, 125), (255, 126)], None, BONE),
     "salivary_gland": ("blob", [(266, 142), (280, 139), (287, 145), (280, 152), (268, 150)], None,
                        tint(DIGESTIVE, -0.1)),
-    "tonsil": ("blob", [(298, 114), (304, 113), (305, 123), (299, 126)], None, LYMPH),
+    "tonsil": ("blob", [(297, 113), (304, 112), (306, 124), (299, 127), (295, 120)], None, LYMPH),
+    "adenoid": ("blob", [(301, 78), (309, 76), (314, 84), (309, 91), (302, 87)], None, tint(LYMPH, 0.12)),
+    "cervical_nodes": ("ellipses", [(323, 128, 5, 4, 70), (327, 141, 5, 4, 80), (328, 154, 5, 4, 90),
+                                    (326, 167, 5, 4, 100), (316, 132, 4, 3.5, 40)], None, tint(LYMPH, -0.08)),
     "pharynx": ("bulge", [(301, 84), (306, 100), (307, 120), (306, 140), (307, 158), (308, 176)],
                 [11, 12, 14, 13, 12, 11], tint(AIRWAY, -0.04)),
     "epiglottis": ("blob", [(296, 139), (301, 133), (304, 139), (299, 149), (293, 148)], None, tint(AIRWAY, 0.12)),
@@ -66,7 +69,7 @@ STRUCTURES = {
 }
 
 ORDER = ["brain", "cerebellum", "brainstem", "spinal_cord", "hypothalamus", "stalk", "pituitary", "pineal", "sinus",
-         "nasal_cavity", "nose", "palate", "teeth", "mouth", "tongue", "salivary_gland", "pharynx", "tonsil",
+         "nasal_cavity", "nose", "palate", "teeth", "mouth", "tongue", "salivary_gland", "pharynx", "tonsil", "adenoid", "cervical_nodes",
          "esophagus", "trachea", "larynx", "epiglottis", "thyroid", "thyroid_large", "parathyroid"]
 
 
@@ -74,6 +77,12 @@ def path_of(key):
     kind, pts, width, _ = STRUCTURES[key]
     if kind == "blob":
         return blob(P(pts))
+    if kind == "ellipses":
+        out = []
+        for cx, cy, rx, ry, rot in pts:
+            (x, y), = P([(cx, cy)])
+            out.append(ellipse(x, y, rx * SCALE, ry * SCALE, rot))
+        return out
     if kind == "blobs":
         return [blob(P(p)) for p in pts]
     if kind == "tube":

@@ -1,7 +1,7 @@
 """The endocrine and lymphatic diagrams."""
 
 import svgpath as sp
-from art import View, GLAND, KIDNEY, LYMPH, SKIN, REPRO, tint
+from art import View, GLAND, KIDNEY, LYMPH, SKIN, REPRO, VEIN, BONE, tint
 from shapes import blob, tube, bulge_tube, ellipse, circle
 import head
 from sets_trunk import w
@@ -44,5 +44,60 @@ def endocrine():
         w("kidneys", "kidney"),
         w("pancreas", "pancreas"),
         w("testes", "testis"),
+    ]
+    return [v], words
+
+
+def lymphatic():
+    v = View("main", (120, head.top() - 6, 354, 800 - head.top() + 6), zoom=1.1)
+    v.body_below(160)
+    L = LYMPH
+    # context: the veins the thoracic duct empties into, and the left femur
+    v.add(None, tube([(316, 188), (340, 192), (372, 200)], 9), VEIN)
+    v.add(None, bulge_tube([(338, 552), (343, 650), (350, 770)], [20, 16, 20]), BONE)
+    v.add("marrow", bulge_tube([(340, 585), (344, 650), (348, 735)], [8, 9, 8]), ("#E0837A", "#A8483C"))
+    vessels = [
+        [(140, 420), (160, 362), (184, 304), (204, 262)],
+        [(454, 420), (434, 362), (410, 304), (390, 262)],
+        [(232, 790), (238, 700), (247, 620), (260, 560)],
+        [(268, 790), (264, 700), (270, 620), (275, 565)],
+        [(272, 548), (290, 500), (294, 444)],
+        [(322, 548), (306, 500), (303, 444)],
+    ]
+    widths = [[6, 7, 6, 5], [6, 7, 6, 5], [8, 13, 9, 6], [6, 7, 6, 5], [6, 6, 6], [6, 6, 6]]
+    v.add("vessels", [bulge_tube(t, wd) for t, wd in zip(vessels, widths)], tint(L, 0.25))
+    v.add_view("spleen", sp.write(v.figure.subpaths("UBERON_0002106")[0]), tint(L, -0.15))
+    v.add("thoracic_duct", bulge_tube([(298, 420), (299, 380), (301, 330), (303, 280), (305, 230), (309, 200),
+                                       (316, 190)], [6, 7, 8, 9, 8, 7, 6]), tint(L, 0.1))
+    v.add("cisterna_chyli", blob([(292, 418), (299, 412), (306, 418), (307, 434), (300, 446), (292, 436)]),
+          tint(L, -0.05))
+    v.add("thymus", blob([(287, 200), (297, 196), (308, 200), (312, 218), (306, 236), (297, 240), (288, 236),
+                          (282, 218)]), tint(L, 0.15))
+    node = tint(L, -0.08)
+    v.add("mesenteric_nodes", [ellipse(x, y, 7, 5.5, r) for x, y, r in
+                               [(258, 448, 20), (274, 440, 0), (268, 462, -20), (251, 469, 10), (284, 456, -10)]],
+          node)
+    v.add("axillary_nodes", [ellipse(x, y, 7, 5.5, r) for x, y, r in
+                             [(198, 256, 60), (208, 270, 60), (195, 276, 60),
+                              (396, 256, -60), (386, 270, -60), (399, 276, -60)]], node)
+    v.add("inguinal_nodes", [ellipse(x, y, 7, 5.5, r) for x, y, r in
+                             [(250, 538, 35), (263, 547, 35), (276, 556, 35),
+                              (344, 538, -35), (331, 547, -35), (318, 556, -35)]], node)
+    head.draw(v, {"tonsil": "tonsil", "adenoid": "adenoid", "cervical_nodes": "cervical_nodes"},
+              show={"brain", "cerebellum", "brainstem", "spinal_cord", "nose", "nasal_cavity", "palate", "mouth",
+                    "tongue", "teeth", "pharynx", "trachea", "larynx", "esophagus"})
+    words = [
+        w("tonsils", "tonsil"),
+        w("adenoids", "adenoid"),
+        w("cervical lymph nodes", "cervical_nodes"),
+        w("thymus", "thymus"),
+        w("axillary lymph nodes", "axillary_nodes"),
+        w("thoracic duct", "thoracic_duct"),
+        w("cisterna chyli", "cisterna_chyli", say="sis terna kylie"),
+        w("spleen", "spleen"),
+        w("mesenteric lymph nodes", "mesenteric_nodes"),
+        w("inguinal lymph nodes", "inguinal_nodes"),
+        w("lymphatic vessels", "vessels"),
+        w("bone marrow", "marrow"),
     ]
     return [v], words
