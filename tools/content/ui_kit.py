@@ -41,9 +41,14 @@ BAD = "#E0524D"          # cross mark
 NEUTRAL = "#8A94A6"      # "no", quiet controls
 SYSTEM = "#7A5AE0"       # body-system buttons
 SYSTEM_DARK = "#5B3FBF"
-HIGHLIGHT = "#FF5A4E"    # the highlighted part of a body figure
-SKIN = "#FFCB6B"         # body figures (matches the emoji pictures)
-SKIN_LINE = "#C98A2E"
+EASY = "#2BA36B"         # the three picture sets
+MEDIUM = "#2F7DE1"
+HARD = "#D9534F"
+DIM = "#23324ACC"        # behind a panel over the scene
+HIGHLIGHT = "#FF4F6D"    # the highlighted part of a body figure
+SKIN = "#FFCA28"         # body figures (the emoji pictures' skin)
+SKIN_SHADE = "#FAA700"
+SKIN_LINE = "#B55E19"
 
 # --- fonts -----------------------------------------------------------------------------
 
@@ -83,6 +88,7 @@ ICON = {
     "sound_on": "ui/icon_sound_on",
     "sound_off": "ui/icon_sound_off",
     "listen": "ui/icon_listen",
+    "hear": "ui/icon_hear",
     "next": "ui/icon_next",
     "prev": "ui/icon_prev",
     "home": "ui/icon_home",
@@ -206,6 +212,33 @@ def button(name: str, rect: list[int], label: str | None = None, *, icon: str | 
     if children:
         obj["children"] = children
     return obj
+
+
+def tile_button(name: str, rect: list[int], label: str, *, icon: str, icon_color: str = SYSTEM,
+                clicks: list[dict] | None = None, caption: str | None = None,
+                label_size: int = 46) -> dict:
+    """A white card button with a coloured icon disc on the left and a dark label.
+
+    Used for lists of choices (the body systems of the menus). `clicks` None: handlers
+    come at run time.
+    """
+    x, y, w, h = rect
+    disc = h - 36
+    children = [
+        {"name": f"{name}_disc", "rect": [x + 18, y + 18, disc, disc], "box": box_style(icon_color, disc // 2),
+         "children": [image(f"{name}_icon", [x + 18 + disc // 6, y + 18 + disc // 6, disc * 2 // 3, disc * 2 // 3], icon)]},
+    ]
+    lx = x + 18 + disc + 24
+    lw = x + w - 16 - lx
+    if caption:
+        children.append(text(f"{name}_label", [lx, y + 10, lw, h // 2], label, label_size, INK, bold=True,
+                             align="left", valign="bottom"))
+        children.append(text(f"{name}_caption", [lx, y + h // 2 + 10, lw, h // 2 - 20], caption,
+                             SMALL_TEXT_SIZE - 4, INK_SOFT, align="left", valign="top"))
+    else:
+        children.append(text(f"{name}_label", [lx, y, lw, h], label, label_size, INK, bold=True, align="left"))
+    return {"name": name, "rect": list(rect), "box": box_style(CARD, SMALL_RADIUS + 8, CARD_BORDER, 4),
+            "button": {"click": list(clicks or [])}, "children": children}
 
 
 def round_button(name: str, rect_or_xy: list[int], icon: str, clicks: list[dict] | None,

@@ -1,0 +1,436 @@
+"""Our own body figures for the picture sets, drawn in the emoji pictures' style.
+
+Each figure is a set of simple shapes (rounded limbs, filled outlines, ellipses) in the
+emoji's skin colours; a word's picture is a figure with the word's part drawn over it in
+one strong highlight colour, and, for parts too small to catch the eye, a ring around it.
+Shapes of one colour are drawn as one outlined union (all outlines first, then all fills),
+so joints never show seams.
+
+`figure_svg(view, part)` gives the SVG of one picture; VIEWS lists the figures and the
+parts each can highlight.
+"""
+
+from __future__ import annotations
+
+from dataclasses import dataclass, field
+
+SKIN = "#FFCA28"
+SKIN_EDGE = "#FAA700"
+SKIN_DARK = "#E59600"     # creases and inner lines
+HAIR = "#6D4C41"
+HAIR_EDGE = "#4E342E"
+WHITE = "#FFFFFF"
+INK = "#3E2723"
+LIP = "#E57373"
+GUM = "#F48FB1"
+HIGHLIGHT = "#FF3D6E"
+HIGHLIGHT_EDGE = "#B0003A"
+RING = "#FF3D6E"
+
+OUT_PX = 512
+EDGE_PX = 7         # outline width on the rendered picture, whatever the view's zoom
+
+
+@dataclass
+class Shape:
+    kind: str                     # "path", "limb", "ellipse"
+    d: str = ""                   # path data
+    points: list = field(default_factory=list)   # limb centre line
+    width: float = 0.0            # limb thickness
+    cx: float = 0.0
+    cy: float = 0.0
+    rx: float = 0.0
+    ry: float = 0.0
+
+
+def path(d: str) -> Shape:
+    return Shape("path", d=d)
+
+
+def limb(points, width: float) -> Shape:
+    return Shape("limb", points=list(points), width=width)
+
+
+def ellipse(cx, cy, rx, ry=None) -> Shape:
+    return Shape("ellipse", cx=cx, cy=cy, rx=rx, ry=rx if ry is None else ry)
+
+
+def _pts(points) -> str:
+    return " ".join(f"{x:g},{y:g}" for x, y in points)
+
+
+def _draw(shape: Shape, fill: str, stroke: str | None, stroke_w: float) -> str:
+    if shape.kind == "limb":
+        w = shape.width + (stroke_w if stroke else 0)
+        return (f'<polyline points="{_pts(shape.points)}" fill="none" stroke="{stroke or fill}" '
+                f'stroke-width="{w:g}" stroke-linecap="round" stroke-linejoin="round"/>')
+    s = (f' stroke="{stroke}" stroke-width="{stroke_w:g}" stroke-linejoin="round"' if stroke else "")
+    if shape.kind == "ellipse":
+        return f'<ellipse cx="{shape.cx:g}" cy="{shape.cy:g}" rx="{shape.rx:g}" ry="{shape.ry:g}" fill="{fill}"{s}/>'
+    return f'<path d="{shape.d}" fill="{fill}"{s}/>'
+
+
+def union(shapes: list[Shape], fill: str, edge: str, edge_w: float) -> str:
+    """Draws shapes as one outlined area: every outline, then every fill on top."""
+    outlines = "".join(_draw(s, edge, edge, 2 * edge_w) for s in shapes)
+    fills = "".join(_draw(s, fill, None, 0) for s in shapes)
+    return outlines + fills
+
+
+def lines(points_list, color: str, width: float) -> str:
+    """Open strokes (creases, lashes, the spine's line) with round ends."""
+    return "".join(f'<polyline points="{_pts(p)}" fill="none" stroke="{color}" stroke-width="{width:g}" '
+                   f'stroke-linecap="round" stroke-linejoin="round"/>' for p in points_list)
+
+
+def ring(cx, cy, r, edge_w) -> str:
+    """A ring around a small highlighted part, with a white halo so it reads on any ground."""
+    return (f'<circle cx="{cx:g}" cy="{cy:g}" r="{r:g}" fill="none" stroke="{WHITE}" stroke-width="{edge_w * 3.2:g}"/>'
+            f'<circle cx="{cx:g}" cy="{cy:g}" r="{r:g}" fill="none" stroke="{RING}" stroke-width="{edge_w * 1.8:g}"/>')
+
+
+@dataclass
+class View:
+    """A figure: its viewBox and a function drawing it with an optional highlighted part."""
+    view_box: tuple[float, float, float, float]
+    draw: object                # draw(part, edge_w) -> svg markup
+    parts: tuple[str, ...]
+
+
+# --- the standing figure (front and back) ----------------------------------------------
+# Body coordinates: a figure 124 units tall centred on x = 64.
+
+def _body_shapes(arm_up: bool = False) -> list[Shape]:
+    torso = path("M47,33 C52,30 76,30 81,33 C85,35 85,40 83,46 C81,52 77,56 77,60 "
+                 "C77,64 80,67 80,71 L79,76 L49,76 L48,71 C48,67 51,64 51,60 C51,56 47,52 45,46 "
+                 "C43,40 43,35 47,33 Z")
+    shapes = [
+        limb([(64, 22), (64, 32)], 10),                         # neck
+        torso,
+        limb([(56, 76), (56, 97), (56.5, 117)], 11.5),          # legs
+        limb([(72, 76), (72, 97), (71.5, 117)], 11.5),
+        ellipse(53.5, 120.5, 6.5, 3.4), ellipse(74.5, 120.5, 6.5, 3.4),   # feet
+    ]
+    if arm_up:
+        shapes += [limb([(46, 35.5), (41, 20), (38.5, 6)], 8.5), ellipse(38, 2.5, 4.2, 5)]
+    else:
+        shapes += [limb([(47.5, 37), (43, 55), (41, 71)], 8.5), ellipse(40.5, 75, 4.2, 5)]
+    shapes += [limb([(80.5, 37), (85, 55), (87, 71)], 8.5), ellipse(87.5, 75, 4.2, 5)]
+    shapes.append(ellipse(64, 13, 10.5, 12))                     # head
+    return shapes
+
+
+def _hair_front() -> list[Shape]:
+    return [path("M53.5,13 C52,3 59,0 64,0.6 C70,0 76.5,3 74.5,13 C72,8 67,6.5 64,6.5 C60,6.5 56,8 53.5,13 Z")]
+
+
+def _front_details(edge_w: float) -> str:
+    eyes = (f'<ellipse cx="60" cy="13.5" rx="1.2" ry="1.6" fill="{INK}"/>'
+            f'<ellipse cx="68" cy="13.5" rx="1.2" ry="1.6" fill="{INK}"/>')
+    smile = lines([[(60.5, 18.5), (64, 20.2), (67.5, 18.5)]], INK, edge_w * 0.7)
+    creases = lines([[(64, 60), (64, 61.5)]], SKIN_DARK, edge_w * 0.8)   # navel
+    shorts = (f'<path d="M48.5,66 L79.5,66 L81,84 L66,84 L64,78 L62,84 L47,84 Z" fill="#4FC3F7" '
+              f'stroke="#0288D1" stroke-width="{edge_w:g}" stroke-linejoin="round"/>')
+    return eyes + smile + creases + shorts
+
+
+def front_figure(part: str | None, edge_w: float, arm_up: bool = False) -> str:
+    out = union(_body_shapes(arm_up), SKIN, SKIN_EDGE, edge_w)
+    if part in ("neck", "throat"):
+        # The neck sits under the chin: highlight it, then draw the head over it again.
+        out += front_highlight(part, edge_w, arm_up)
+        out += union([ellipse(64, 13, 10.5, 12)], SKIN, SKIN_EDGE, edge_w)
+    elif part == "head":
+        out += front_highlight(part, edge_w, arm_up)
+    out += union(_hair_front(), HAIR, HAIR_EDGE, edge_w * 0.6)
+    out += _front_details(edge_w)
+    if part not in ("neck", "throat", "head"):
+        out += front_highlight(part, edge_w, arm_up)
+    return out
+
+
+def front_highlight(part: str | None, edge_w: float, arm_up: bool) -> str:
+    h = lambda shapes: union(shapes, HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8)  # noqa: E731
+    if part is None:
+        return ""
+    if part == "head":
+        return h([ellipse(64, 13, 10.5, 12)])
+    if part == "neck":
+        return h([limb([(64, 24.5), (64, 31.5)], 10)])
+    if part == "throat":
+        return h([limb([(64, 26), (64, 31)], 5.5)])
+    if part == "shoulder":
+        return h([path("M76,31.6 C80,32 84,34 84.3,38.5 C84.5,41 83,42.5 80.5,42 C78,41.5 77,38 74.5,36 Z")]) + \
+            ring(80, 37, 8.5, edge_w)
+    if part == "chest":
+        return h([path("M50,35.5 C55,33.5 73,33.5 78,35.5 C80,39 79,45 76,48 C72,50 56,50 52,48 C49,45 48,39 50,35.5 Z")])
+    if part == "belly":
+        return h([path("M54,50.5 C60,49 68,49 74,50.5 C76,55 76,61 74,65 C68,67 60,67 54,65 C52,61 52,55 54,50.5 Z")]) + \
+            lines([[(64, 59.4), (64, 61)]], HIGHLIGHT_EDGE, edge_w * 0.8)
+    if part == "navel":
+        return h([ellipse(64, 60.3, 1.4, 1.8)]) + ring(64, 60.3, 5.5, edge_w)
+    if part == "waist":
+        return h([path("M50.6,56.5 L77.4,56.5 C77,58.5 77,60.5 77.3,63 L50.7,63 C51,60.5 51,58.5 50.6,56.5 Z")])
+    if part == "hip":
+        return h([path("M77.6,63.5 C79.5,65.5 81,68.5 80.6,72 L79.5,77 C77.5,77.5 75,76 74.5,73 C74,69 75.5,66 77.6,63.5 Z")]) + \
+            ring(77.8, 70.5, 8, edge_w)
+    if part == "collarbone":
+        bones = [[(51, 34.8), (57.5, 36.4), (62.6, 35.6)], [(65.4, 35.6), (70.5, 36.4), (77, 34.8)]]
+        return lines(bones, HIGHLIGHT_EDGE, edge_w * 3.4) + lines(bones, HIGHLIGHT, edge_w * 2.2)
+    if part == "armpit":
+        return h([ellipse(46.6, 39.6, 2.3, 3.6)]) + ring(46.6, 39.6, 6.5, edge_w)
+    if part == "knee":
+        return h([ellipse(56, 97, 6.4, 5.4), ellipse(72, 97, 6.4, 5.4)])
+    raise KeyError(part)
+
+
+def _back_shapes() -> list[Shape]:
+    return _body_shapes(False)
+
+
+def back_figure(part: str | None, edge_w: float) -> str:
+    out = union(_back_shapes(), SKIN, SKIN_EDGE, edge_w)
+    # Seen from behind: the hair covers the back of the head.
+    out += union([path("M53.6,14 C52,3 59,0.5 64,0.8 C69,0.5 76,3 74.4,14 C74,20 70,24 64,24.2 "
+                       "C58,24 54,20 53.6,14 Z")], HAIR, HAIR_EDGE, edge_w * 0.6)
+    shorts = (f'<path d="M48.5,66 L79.5,66 L81,84 L66,84 L64,80 L62,84 L47,84 Z" fill="#4FC3F7" '
+              f'stroke="#0288D1" stroke-width="{edge_w:g}" stroke-linejoin="round"/>')
+    h = lambda shapes: union(shapes, HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8)  # noqa: E731
+    if part == "buttocks":
+        # Bare for this picture, so the part itself is seen.
+        out += h([ellipse(58.2, 70.5, 6.4, 6.8), ellipse(69.8, 70.5, 6.4, 6.8)])
+        out += (f'<path d="M48.5,76 L79.5,76 L81,84 L66,84 L64,80 L62,84 L47,84 Z" fill="#4FC3F7" '
+                f'stroke="#0288D1" stroke-width="{edge_w:g}" stroke-linejoin="round"/>')
+        return out
+    out += shorts
+    if part == "back":
+        out += h([path("M49,35 C55,32.5 73,32.5 79,35 C81,42 78,52 76.5,60 L51.5,60 C50,52 47,42 49,35 Z")])
+    elif part == "shoulder_blade":
+        out += h([path("M68,37 L78.5,37.5 C78.5,42 76.5,47 73,50.5 C70,47 68.5,42 68,37 Z")]) + ring(73.3, 43, 9, edge_w)
+    elif part == "spine":
+        out += lines([[(64, 28), (64, 66)]], HIGHLIGHT_EDGE, edge_w * 2.6)
+        for i in range(10):
+            y = 29.5 + i * 3.8
+            out += f'<ellipse cx="64" cy="{y:g}" rx="2.3" ry="1.5" fill="{HIGHLIGHT}" stroke="{HIGHLIGHT_EDGE}" stroke-width="{edge_w * 0.5:g}"/>'
+    elif part is not None:
+        raise KeyError(part)
+    return out
+
+
+# --- the face ----------------------------------------------------------------------------
+# Face coordinates: a head 128 units wide.
+
+FACE = "M64,8 C92,8 106,30 106,58 C106,90 88,122 64,122 C40,122 22,90 22,58 C22,30 36,8 64,8 Z"
+
+
+def face_figure(part: str | None, edge_w: float) -> str:
+    h = lambda shapes: union(shapes, HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8)  # noqa: E731
+    out = union([ellipse(21, 64, 8, 12), ellipse(107, 64, 8, 12), path(FACE)], SKIN, SKIN_EDGE, edge_w)
+    hair = path("M20,58 C16,26 38,4 64,4 C90,4 112,26 108,58 C104,44 98,34 90,29 "
+                "C78,33 56,33 40,27 C30,33 24,44 20,58 Z")
+    out += union([hair], HAIR, HAIR_EDGE, edge_w * 0.6)
+    if part == "forehead":
+        out += h([path("M40,30.5 C56,36 78,36 89,30.5 C96,36 99,42 99,47 C88,44 40,44 29,47 C30,41 34,35 40,30.5 Z")])
+    if part == "temple":
+        out += h([ellipse(27.5, 50, 5.5, 8), ellipse(100.5, 50, 5.5, 8)]) + ring(27.5, 50, 12, edge_w) + \
+            ring(100.5, 50, 12, edge_w)
+    if part == "cheek":
+        out += h([ellipse(40, 76, 10, 8), ellipse(88, 76, 10, 8)])
+    else:
+        out += f'<ellipse cx="40" cy="77" rx="8" ry="5" fill="#FFB74D" opacity="0.7"/>' \
+               f'<ellipse cx="88" cy="77" rx="8" ry="5" fill="#FFB74D" opacity="0.7"/>'
+    if part == "jaw":
+        out += lines([[(24.5, 72), (31, 94), (45, 112), (64, 120.5), (83, 112), (97, 94), (103.5, 72)]],
+                     HIGHLIGHT_EDGE, edge_w * 3.2)
+        out += lines([[(24.5, 72), (31, 94), (45, 112), (64, 120.5), (83, 112), (97, 94), (103.5, 72)]],
+                     HIGHLIGHT, edge_w * 2)
+    if part == "chin":
+        out += h([path("M46,108 C55,105 73,105 82,108 C79,116 71,122 64,122 C57,122 49,116 46,108 Z")])
+    # Eyebrows, eyes, nose, mouth.
+    brow_color, brow_w = (HIGHLIGHT, edge_w * 2.6) if part == "eyebrow" else (HAIR, edge_w * 1.8)
+    brows = [[(36, 51), (44, 47.5), (53, 49)], [(75, 49), (84, 47.5), (92, 51)]]
+    if part == "eyebrow":
+        out += lines(brows, HIGHLIGHT_EDGE, brow_w + edge_w * 1.2)
+    out += lines(brows, brow_color, brow_w)
+    out += (f'<ellipse cx="44" cy="62" rx="4.2" ry="5.6" fill="{INK}"/>'
+            f'<ellipse cx="84" cy="62" rx="4.2" ry="5.6" fill="{INK}"/>'
+            f'<circle cx="45.5" cy="60" r="1.4" fill="{WHITE}"/><circle cx="85.5" cy="60" r="1.4" fill="{WHITE}"/>')
+    out += lines([[(64, 64), (60, 79), (65, 80)]], SKIN_EDGE, edge_w * 1.1)
+    mouth = path("M50,86 C57,89 71,89 78,86 C76,94 70,98 64,98 C58,98 52,94 50,86 Z")
+    if part == "mouth":
+        out += union([mouth], HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8)
+        out += f'<path d="M54,88.5 C60,90.5 68,90.5 74,88.5 L73,90 C68,91.5 60,91.5 55,90 Z" fill="{WHITE}"/>'
+    else:
+        out += union([mouth], "#6D2E2E", "#4E1F1F", edge_w * 0.5)
+        out += f'<path d="M54,88.5 C60,90.5 68,90.5 74,88.5 L73,90 C68,91.5 60,91.5 55,90 Z" fill="{WHITE}"/>'
+        out += f'<path d="M58,94.5 C61,92.8 67,92.8 70,94.5 C68.5,96.5 66,97.2 64,97.2 C62,97.2 59.5,96.5 58,94.5 Z" fill="{LIP}"/>'
+    if part not in (None, "forehead", "temple", "cheek", "jaw", "chin", "eyebrow", "mouth"):
+        raise KeyError(part)
+    return out
+
+
+# --- one eye, close --------------------------------------------------------------------
+
+def eye_figure(part: str | None, edge_w: float) -> str:
+    h = lambda shapes: union(shapes, HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8)  # noqa: E731
+    out = union([ellipse(64, 66, 62, 52)], SKIN, SKIN_EDGE, edge_w)
+    out += lines([[(22, 32), (46, 22), (74, 21), (104, 30)]], HAIR, edge_w * 4)      # eyebrow
+    white = path("M16,68 C30,50 98,50 112,68 C98,88 30,88 16,68 Z")
+    out += union([white], WHITE, "#B0BEC5", edge_w * 0.6)
+    out += (f'<circle cx="64" cy="68" r="16" fill="#8D6E63"/><circle cx="64" cy="68" r="8" fill="{INK}"/>'
+            f'<circle cx="69" cy="63" r="3.5" fill="{WHITE}"/>')
+    if part == "eyelid":
+        # A half-closed eye, so the lid is large and plain to see.
+        out += h([path("M14,68 C26,30 102,30 114,68 C100,63 28,63 14,68 Z")])
+        lower = [(22, 66.5), (34, 65), (46, 64.2), (58, 63.8), (70, 63.8), (82, 64.2), (94, 65), (106, 66.5)]
+        out += lines([[(x, y), (x + (x - 64) * 0.1, y + 7)] for x, y in lower], INK, edge_w * 1.1)
+        return out
+    out += lines([[(20, 58), (40, 42), (88, 42), (108, 58)]], SKIN_EDGE, edge_w * 1.2)
+    lash_base = [(22, 62), (32, 56), (44, 53), (56, 51.5), (68, 51.5), (80, 52.5), (92, 55), (104, 60)]
+    lashes = [[(x, y), (x + (x - 64) * 0.12, y - 10)] for x, y in lash_base]
+    if part == "eyelash":
+        out += lines(lashes, HIGHLIGHT_EDGE, edge_w * 2.8) + lines(lashes, HIGHLIGHT, edge_w * 1.7)
+        out += lines([[(16, 68), (30, 54), (64, 50), (98, 54), (112, 68)]], HIGHLIGHT, edge_w * 1.4)
+    else:
+        out += lines(lashes, INK, edge_w * 1.1)
+        out += lines([[(16, 68), (30, 54), (64, 50), (98, 54), (112, 68)]], INK, edge_w * 0.9)
+    if part not in (None, "eyelid", "eyelash"):
+        raise KeyError(part)
+    return out
+
+
+# --- teeth and gums --------------------------------------------------------------------
+
+def teeth_figure(part: str | None, edge_w: float) -> str:
+    out = union([path("M8,64 C20,20 108,20 120,64 C108,108 20,108 8,64 Z")], LIP, "#C62828", edge_w)
+    out += f'<path d="M20,64 C34,34 94,34 108,64 C94,94 34,94 20,64 Z" fill="#4E1F1F"/>'
+    gum_color = HIGHLIGHT if part == "gums" else GUM
+    gum_edge = HIGHLIGHT_EDGE if part == "gums" else "#D81B60"
+    out += union([path("M22,60 C34,34 94,34 106,60 C96,54 32,54 22,60 Z"),
+                  path("M22,68 C32,74 96,74 106,68 C94,94 34,94 22,68 Z")], gum_color, gum_edge, edge_w * 0.6)
+    for i in range(6):
+        x = 33 + i * 11
+        out += f'<rect x="{x:g}" y="48" width="10" height="13" rx="3" fill="{WHITE}" stroke="#B0BEC5" stroke-width="{edge_w * 0.4:g}"/>'
+        out += f'<rect x="{x:g}" y="67" width="10" height="12" rx="3" fill="{WHITE}" stroke="#B0BEC5" stroke-width="{edge_w * 0.4:g}"/>'
+    if part not in (None, "gums"):
+        raise KeyError(part)
+    return out
+
+
+# --- head and neck in profile ----------------------------------------------------------
+
+def neck_figure(part: str | None, edge_w: float) -> str:
+    head = path("M40,14 C62,2 92,10 96,36 C97,42 101,46 104,52 C105,55 101,56 99,57 C100,61 99,64 97,66 "
+                "C99,70 97,73 94,74 C93,80 90,84 82,84 L80,84 C77,92 76,98 78,108 L80,124 L34,124 "
+                "C38,108 38,96 34,88 C24,76 18,58 22,40 C25,28 31,19 40,14 Z")
+    out = union([head], SKIN, SKIN_EDGE, edge_w)
+    out += union([path("M22,42 C22,22 38,6 62,6 C80,6 92,14 95,28 C82,24 70,26 62,30 C58,40 52,46 44,50 "
+                       "C40,60 38,70 34,80 C24,70 21,56 22,42 Z")], HAIR, HAIR_EDGE, edge_w * 0.6)
+    out += f'<ellipse cx="50" cy="58" rx="7" ry="10" fill="{SKIN}" stroke="{SKIN_EDGE}" stroke-width="{edge_w:g}"/>'
+    out += f'<ellipse cx="84" cy="46" rx="2" ry="3" fill="{INK}"/>'
+    out += lines([[(88, 76), (93, 75)]], "#8D3B3B", edge_w * 0.9)
+    if part == "adams_apple":
+        out += union([ellipse(80.5, 98, 3.6, 5)], HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8) + ring(80, 98, 10, edge_w)
+    elif part == "throat":
+        out += union([path("M80,86 C77,94 76,100 78,110 L80,122 L66,122 C64,110 64,96 68,86 Z")],
+                     HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8)
+    elif part is not None:
+        raise KeyError(part)
+    return out
+
+
+# --- the arm, bent ---------------------------------------------------------------------
+
+ARM_UPPER = [(6, 30), (50, 80)]
+ARM_FORE = [(50, 80), (98, 44)]
+
+
+def arm_figure(part: str | None, edge_w: float) -> str:
+    hand = [path("M96,36 C102,30 110,28 116,30 C121,32 122,36 118,38 L110,40 C116,41 122,42 124,45 "
+                 "C125,48 122,50 118,49 L110,48 C114,51 116,54 114,56 C112,58 108,56 104,54 "
+                 "C100,56 96,54 94,50 Z")]
+    out = union([limb(ARM_UPPER, 24), limb(ARM_FORE, 19)] + hand, SKIN, SKIN_EDGE, edge_w)
+    out += lines([[(110, 40), (104, 41)], [(110, 48), (104, 47)]], SKIN_DARK, edge_w * 0.7)
+    h = lambda shapes: union(shapes, HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8)  # noqa: E731
+    if part == "elbow":
+        out += h([ellipse(50, 82, 11, 10)]) + ring(50, 82, 17, edge_w)
+    elif part == "forearm":
+        out += h([limb([(60, 72.5), (88, 51.5)], 19)])
+    elif part == "wrist":
+        out += h([limb([(93.5, 47.4), (97.5, 44.4)], 19.5)]) + ring(95.5, 46, 16, edge_w)
+    elif part is not None:
+        raise KeyError(part)
+    return out
+
+
+# --- the leg, from the side ------------------------------------------------------------
+
+def leg_figure(part: str | None, edge_w: float) -> str:
+    thigh = path("M44,4 L84,4 C84,22 80,40 78,56 L52,58 C48,40 44,22 44,4 Z")
+    lower = path("M52,56 L78,56 C77,62 77,66 76,72 C75,84 73,96 72,108 L58,108 "
+                 "C58,98 54,90 51,80 C49,70 50,62 52,56 Z")
+    foot = path("M57,104 L72,104 C74,108 80,110 92,112 C100,113 104,116 104,120 L104,122 L56,122 C54,116 55,110 57,104 Z")
+    out = union([thigh, lower, foot], SKIN, SKIN_EDGE, edge_w)
+    out += f'<path d="M42,2 L86,2 L85,26 L43,26 Z" fill="#4FC3F7" stroke="#0288D1" stroke-width="{edge_w:g}" stroke-linejoin="round"/>'
+    h = lambda shapes: union(shapes, HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8)  # noqa: E731
+    if part == "thigh":
+        out += h([path("M45,27 L84.5,27 C83,38 80,48 78.5,55 L52.5,56 C49.5,46 46.5,36 45,27 Z")])
+    elif part == "kneecap":
+        out += h([ellipse(76.5, 58, 5, 7)]) + ring(76, 58, 12, edge_w)
+    elif part == "shin":
+        out += h([path("M70,64 L77,64 C76,76 74,90 72.5,104 L66,104 C67,90 69,76 70,64 Z")])
+    elif part == "calf":
+        out += h([path("M52.5,62 L64,62 C64,72 62,82 60,94 C57,88 53,82 51.5,76 C50.5,70 51,66 52.5,62 Z")])
+    elif part == "ankle":
+        out += h([ellipse(65, 105, 9, 5.5)]) + ring(65, 105, 12, edge_w)
+    elif part is not None:
+        raise KeyError(part)
+    return out
+
+
+# --- the foot from below (for the sole) -----------------------------------------------
+
+def sole_figure(part: str | None, edge_w: float) -> str:
+    sole = path("M50,40 C58,30 78,30 84,44 C88,56 86,70 84,84 C82,100 82,112 72,120 "
+                "C62,126 50,120 48,108 C46,94 48,84 46,70 C44,58 44,48 50,40 Z")
+    toes = [ellipse(56, 24, 7.5, 9), ellipse(69, 20, 5.2, 6.2), ellipse(79, 22, 4.6, 5.6),
+            ellipse(87, 27, 4.2, 5), ellipse(93, 34, 3.6, 4.4)]
+    out = union([sole] + toes, SKIN, SKIN_EDGE, edge_w)
+    if part == "sole":
+        out += union([path("M52,44 C60,35 76,35 80,46 C84,58 82,72 80,86 C78,100 78,110 70,116 "
+                           "C62,120 54,116 52,106 C50,94 52,84 50,70 C48,58 48,50 52,44 Z")],
+                     HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8)
+    elif part is not None:
+        raise KeyError(part)
+    return out
+
+
+VIEWS = {
+    "front": View((8, 0, 112, 126), lambda p, e: front_figure(p, e),
+                  ("head", "neck", "shoulder", "chest", "belly", "knee")),
+    "torso": View((30, 4, 68, 82), lambda p, e: front_figure(p, e),
+                  ("throat", "waist", "hip", "collarbone", "navel")),
+    "torso_arm_up": View((22, 0, 72, 80), lambda p, e: front_figure(p, e, arm_up=True), ("armpit",)),
+    "back": View((22, 0, 84, 88), lambda p, e: back_figure(p, e),
+                 ("back", "shoulder_blade", "spine", "buttocks")),
+    "face": View((0, 0, 128, 128), face_figure,
+                 ("forehead", "eyebrow", "cheek", "chin", "jaw", "temple", "mouth")),
+    "eye": View((0, 0, 128, 128), eye_figure, ("eyelash", "eyelid")),
+    "teeth": View((0, 0, 128, 128), teeth_figure, ("gums",)),
+    "neck": View((0, 0, 128, 128), neck_figure, ("adams_apple", "throat")),
+    "arm": View((0, 0, 128, 128), arm_figure, ("elbow", "forearm", "wrist")),
+    "leg": View((0, 0, 128, 128), leg_figure, ("thigh", "kneecap", "shin", "calf", "ankle")),
+    "sole": View((0, 0, 128, 128), sole_figure, ("sole",)),
+}
+
+
+def figure_svg(view_name: str, part: str | None, margin: float = 0.06) -> str:
+    """The SVG of a figure with `part` highlighted (None: the plain figure)."""
+    view = VIEWS[view_name]
+    x, y, w, h = view.view_box
+    side = max(w, h) * (1 + 2 * margin)
+    cx, cy = x + w / 2, y + h / 2
+    edge_w = EDGE_PX * side / OUT_PX
+    body = view.draw(part, edge_w)
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="{cx - side / 2:g} {cy - side / 2:g} {side:g} {side:g}" '
+            f'width="{OUT_PX}" height="{OUT_PX}">{body}</svg>')

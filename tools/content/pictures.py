@@ -1,0 +1,107 @@
+"""The pictures of the picture sets, one per word, from the `picture` field of its entry.
+
+    "noto:NAME"          the vendored emoji NAME as it is
+    "noto:NAME/PART"     the emoji with one of its parts highlighted (OVERLAYS)
+    "figure:VIEW/PART"   our own body figure VIEW with PART highlighted (figures.py)
+
+Every picture is a square PNG on a transparent ground, the drawing inset by the same margin,
+so pictures sit alike in the word buttons and the learning card.
+"""
+
+from __future__ import annotations
+
+from pathlib import Path
+
+import figures
+from pipeline import Task
+from render import strip_svg_root, svg_to_png
+from words import PICTURE_SETS
+
+RESOURCE_PATH = "images/words/english/bodyparts"
+NOTO_DIR = Path("art/third_party/noto-emoji")
+PX = figures.OUT_PX
+MARGIN = 0.08
+
+# Highlights drawn over an emoji, in its own 128-unit coordinates.
+OVERLAYS = {
+    ("nose", "nostril"): [("ellipse", 50, 103, 6.5, 4), ("ellipse", 78, 103, 6.5, 4), ("ring", 64, 103, 24)],
+    ("ear", "earlobe"): [("ellipse", 40, 106, 9.5, 10), ("ring", 40, 106, 16)],
+    ("raised-fist", "knuckle"): [("ellipse", 67, 14.5, 8.5, 6.5), ("ring", 67, 15, 14)],
+    ("index-pointing-up", "fingertip"): [("ellipse", 84, 13, 7, 9), ("ring", 84, 13, 14)],
+    ("foot", "toe"): [("ellipse", 10, 102, 7, 5.5), ("ring", 10, 102, 12)],
+    ("foot", "heel"): [("ellipse", 108, 97, 9.5, 13)],
+}
+
+
+def tasks(ctx) -> list[Task]:
+    out = []
+    for set_name in PICTURE_SETS:
+        table = ctx.words.get(set_name)
+        if table is None:
+            continue
+        for n, entry in enumerate(table["words"], start=1):
+            spec = entry.get("picture")
+            if not spec:
+                raise SystemExit(f"content: words/{set_name}.json: word {n} {entry['word']!r} has no \"picture\"")
+            output = [f"{RESOURCE_PATH}/{set_name}/images/{n}.png"]
+            kind, _, what = spec.partition(":")
+            if kind == "noto":
+                name = what.split("/")[0]
+                out.append(Task("pictures:make_noto", output, [str(ctx.source / NOTO_DIR / f"{name}.svg")],
+                                {"spec": what}))
+            elif kind == "figure":
+                view, _, part = what.partition("/")
+                if view not in figures.VIEWS or part not in figures.VIEWS[view].parts:
+                    raise SystemExit(f"content: words/{set_name}.json: word {n}: no figure {what!r}")
+                out.append(Task("pictures:make_figure", output, [str(Path(figures.__file__))],
+                                {"view": view, "part": part}))
+            else:
+                raise SystemExit(f"content: words/{set_name}.json: word {n}: unknown picture {spec!r}")
+    return out
+
+
+def overlay_svg(items, edge_w: float) -> str:
+    out = ""
+    for item in items:
+        if item[0] == "ellipse":
+            out += figures.union([figures.ellipse(*item[1:])], figures.HIGHLIGHT, figures.HIGHLIGHT_EDGE, edge_w * 0.8)
+        else:
+            out += figures.ring(*item[1:], edge_w)
+    return out
+
+
+# Some emoji are "components" drawn inside a dashed frame; the frame is its first path.
+FRAME_START = '<path d="M128 0h-4'
+
+
+def without_frame(inner: str) -> str:
+    start = inner.find(FRAME_START)
+    if start < 0:
+        return inner
+    return inner[:start] + inner[inner.index("/>", start) + 2:]
+
+
+def noto_svg(svg: str, overlay_key: tuple[str, str] | None) -> str:
+    view_box, inner = strip_svg_root(svg)
+    inner = without_frame(inner)
+    x, y, w, h = (float(v) for v in view_box.split())
+    side = max(w, h) * (1 + 2 * MARGIN)
+    cx, cy = x + w / 2, y + h / 2
+    if overlay_key:
+        inner += overlay_svg(OVERLAYS[overlay_key], figures.EDGE_PX * side / PX)
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
+            f'viewBox="{cx - side / 2:g} {cy - side / 2:g} {side:g} {side:g}">{inner}</svg>')
+
+
+def make_noto(task: Task, root: Path) -> None:
+    name, _, part = task.params["spec"].partition("/")
+    key = (name, part) if part else None
+    if key and key not in OVERLAYS:
+        raise KeyError(f"no highlight {part!r} for the emoji {name!r}")
+    svg = noto_svg(Path(task.inputs[0]).read_text(encoding="utf-8"), key)
+    svg_to_png(svg, root / task.outputs[0], PX, PX)
+
+
+def make_figure(task: Task, root: Path) -> None:
+    svg = figures.figure_svg(task.params["view"], task.params["part"], MARGIN)
+    svg_to_png(svg, root / task.outputs[0], PX, PX)

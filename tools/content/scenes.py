@@ -1,0 +1,252 @@
+"""The scenes outside the diagram sets: start, rate, the menus, learn and the picture quizzes.
+
+Every scene is built from ui_kit pieces and opens in the state its controller expects:
+every named object active, both sound buttons present where the switch is offered, the
+quiz marks and text images visible (the first turn hides them by opacity).
+"""
+
+from __future__ import annotations
+
+import json
+from pathlib import Path
+
+import ui_kit as ui
+from pipeline import Task, write_atomic
+from ui_kit import binding
+
+W = ui.SCREEN_W
+PICTURES = "images/words/english/bodyparts"
+
+# The ten body-system buttons of the set menus, with the set each opens and its label.
+BODY_SYSTEMS = [
+    ("btn_muscular", "muscles", "Muscles"),
+    ("btn_skeletal", "bones", "Bones"),
+    ("btn_circulatory", "circulatory", "Heart and blood"),
+    ("btn_respiratory", "respiratory", "Breathing"),
+    ("btn_digestive", "digestive", "Digestion"),
+    ("btn_nervous", "nervous", "Brain and nerves"),
+    ("btn_endocrine", "endocrine", "Glands"),
+    ("btn_lymphatic", "lymphatic", "Lymph system"),
+    ("btn_urinary", "urinary", "Urinary system"),
+    ("btn_reproductive", "reproductive", "Reproduction"),
+]
+PICTURE_SET_BUTTONS = [("easy", "Easy", ui.EASY, 1), ("medium", "Medium", ui.MEDIUM, 2),
+                       ("hard", "Hard", ui.HARD, 3)]
+
+
+def tasks(ctx) -> list[Task]:
+    scenes = all_scenes(credits_entries(ctx.source / "credits.json"))
+    return [Task("scenes:write_scene_task", [f"scenes/{s['scene']}.json"], [], {"scene": s})
+            for s in scenes]
+
+
+def write_scene_task(task: Task, root: Path) -> None:
+    text = json.dumps(task.params["scene"], indent=1, ensure_ascii=False) + "\n"
+    write_atomic(root / task.outputs[0], text.encode("utf-8"))
+
+
+def credits_entries(path: Path) -> list[dict]:
+    data = json.loads(path.read_text(encoding="utf-8"))
+    return data["credits"]
+
+
+def all_scenes(credits: list[dict]) -> list[dict]:
+    return [start(credits), rate(), set_menu("learn_menu", credits), set_menu("test_menu", credits),
+            test_type(), learn(), picture_quiz("test_listen"), picture_quiz("test_read")]
+
+
+# --- start -------------------------------------------------------------------------------
+
+def start(credits: list[dict]) -> dict:
+    objs = [ui.controller(), {"name": "ad_manager", "ad_manager": {}}]
+    objs.append(ui.box("hero_band", [0, 0, W, 760], ui.PRIMARY, 0))
+    objs.append(ui.round_button("btn_credits", [36, 48], ui.ICON["credits"],
+                                [binding("button_sound"), {"show": "credits_panel"}], ui.PRIMARY_DARK))
+    objs += ui.sound_switch(ui.PRIMARY_DARK, (W - 36 - ui.ROUND_BUTTON, 48))
+    objs.append(ui.text("title", [60, 190, W - 120, 150], "Body Words", 120, ui.ON_COLOUR, bold=True))
+    objs.append(ui.text("subtitle", [60, 335, W - 120, 70], "Learn the parts of the body in English",
+                        44, "#DCEBFF"))
+    # A row of picture tiles from the easy set: eye, hand, heart, foot, ear.
+    tiles = [4, 14, 25, 23, 5]
+    size, gap = 168, 28
+    x0 = (W - (len(tiles) * size + (len(tiles) - 1) * gap)) // 2
+    for i, n in enumerate(tiles):
+        x = x0 + i * (size + gap)
+        y = 470 + (0 if i % 2 == 0 else 44)
+        objs.append(ui.image(f"hero_picture{i + 1}", [x, y, size, size], f"{PICTURES}/easy/images/{n}",
+                             box=ui.box_style(ui.CARD, size // 2, "#BFD8FF", 6)))
+    objs.append(ui.button("btn_learn", [120, 870, 840, 220], "Learn", icon=ui.ICON["learn"],
+                          color=ui.PRIMARY, caption="Pictures, words and sounds",
+                          clicks=[binding("load_learn_menu")], label_size=68))
+    objs.append(ui.button("btn_quiz", [120, 1130, 840, 220], "Quiz", icon=ui.ICON["quiz"],
+                          color=ui.QUIZ, caption="Listen or read, then tap",
+                          clicks=[binding("load_test_type")], label_size=68))
+    objs.append(ui.button("btn_quit", [330, 1420, 420, 130], "Quit", icon=ui.ICON["quit"],
+                          color=ui.NEUTRAL, clicks=[binding("quit_app")], label_size=50))
+    # The bottom ui.BANNER_H pixels stay free for the full-width banner.
+    objs.append(credits_panel(credits))
+    return ui.scene("start", objs)
+
+
+def credits_panel(credits: list[dict]) -> dict:
+    """The credits: a card over a dimmed screen, opened by btn_credits, closed by a tap."""
+    card = [60, 150, W - 120, 1620]
+    x, y, w, h = card
+    children = [
+        {"name": "credits_card", "rect": card, "box": ui.box_style(ui.CARD, ui.RADIUS),
+         "button": {"click": []}},  # takes taps on the card so they do not close the panel
+        ui.text("credits_title", [x + 40, y + 30, w - 80, 90], "Credits", 64, ui.INK, bold=True),
+        ui.text("credits_intro", [x + 50, y + 120, w - 100, 110],
+                "Body Words is made with these free materials. Thank you!", 36, ui.INK_SOFT),
+    ]
+    top = y + 250
+    row_h = (h - 250 - 200) // max(1, len(credits))
+    for i, entry in enumerate(credits, start=1):
+        children.append(ui.text(f"credits_{i}_title", [x + 50, top, w - 100, 54],
+                                entry["title"], 40, ui.INK, bold=True, align="left"))
+        children.append(ui.text(f"credits_{i}_source", [x + 50, top + 52, w - 100, 46],
+                                f"{entry['author']} · {entry['licence']}", 32, ui.PRIMARY_DARK, align="left"))
+        children.append(ui.text(f"credits_{i}_detail", [x + 50, top + 98, w - 100, row_h - 110],
+                                f"{entry['package']} {entry['version']}: {entry['used_for']}; {entry['changes']}.",
+                                28, ui.INK_SOFT, align="left", valign="top"))
+        top += row_h
+    children.append(ui.button("btn_credits_close", [x + w // 2 - 200, y + h - 170, 400, 130], "Close",
+                              icon=ui.ICON["close"], color=ui.PRIMARY,
+                              clicks=[binding("button_sound"), {"hide": "credits_panel"}], label_size=50))
+    return {"name": "credits_panel", "active": False, "rect": [0, 0, W, ui.SCREEN_H],
+            "box": ui.box_style(ui.DIM, 0), "button": {"click": [{"hide": "credits_panel"}]},
+            "children": children}
+
+
+# --- rate --------------------------------------------------------------------------------
+
+def rate() -> dict:
+    objs = [ui.controller(), *ui.title_bar("Rate Body Words")]
+    star, gap = 150, 24
+    x0 = (W - (5 * star + 4 * gap)) // 2
+    for i in range(5):
+        objs.append({"name": f"star{i + 1}", "rect": [x0 + i * (star + gap), 360, star, star],
+                     "box": ui.box_style(ui.QUIZ, star // 2),
+                     "children": [ui.image(f"star{i + 1}_icon",
+                                           [x0 + i * (star + gap) + 25, 385, star - 50, star - 50],
+                                           ui.ICON["star"])]})
+    objs.append(ui.text("rate_question", [80, 600, W - 160, 120], "Do you enjoy Body Words?", 64,
+                        ui.INK, bold=True))
+    objs.append(ui.text("rate_message", [100, 730, W - 200, 200],
+                        "A rating in the store helps other learners find the app. "
+                        "It takes only a moment.", 44, ui.INK_SOFT))
+    answers = [("btn_rate_yes", "Yes, rate it", ui.GOOD, "yes", ui.ICON["star"]),
+               ("btn_rate_maybe", "Maybe later", ui.PRIMARY, "maybe", None),
+               ("btn_rate_no", "No, thanks", ui.NEUTRAL, "no", None)]
+    for i, (name, label, color, answer, icon) in enumerate(answers):
+        objs.append(ui.button(name, [140, 1050 + i * 210, 800, 170], label, icon=icon, color=color,
+                              clicks=[binding("rate_handler", answer)], label_size=58))
+    return ui.scene("rate", objs)
+
+
+# --- menus -------------------------------------------------------------------------------
+
+def set_menu(name: str, credits: list[dict]) -> dict:
+    learning = name == "learn_menu"
+    color, dark = (ui.PRIMARY, ui.PRIMARY_DARK) if learning else (ui.QUIZ, ui.QUIZ_DARK)
+    objs = [ui.controller(), *ui.title_bar("Learn" if learning else "Quiz", color),
+            ui.back_button(dark), *ui.sound_switch(dark)]
+    objs.append(ui.text("pictures_heading", [56, 225, W - 112, 70],
+                        "Everyday words" if learning else "Everyday words: tap the picture",
+                        42, ui.INK_SOFT, bold=True, align="left"))
+    card_w, gap = 312, 28
+    for i, (set_name, label, set_color, stars) in enumerate(PICTURE_SET_BUTTONS):
+        x, y = 56 + i * (card_w + gap), 300
+        call = binding("load_learn_scene", set_name) if learning else binding("load_test_scene", set_name)
+        btn = {"name": f"btn_{set_name}", "rect": [x, y, card_w, 250],
+               "box": ui.box_style(set_color, ui.RADIUS), "button": {"click": [call]}, "children": []}
+        star, star_gap = 56, 8
+        sx = x + (card_w - (stars * star + (stars - 1) * star_gap)) // 2
+        for s in range(stars):
+            btn["children"].append(ui.image(f"btn_{set_name}_star{s + 1}",
+                                            [sx + s * (star + star_gap), y + 34, star, star], ui.ICON["star"]))
+        btn["children"].append(ui.text(f"btn_{set_name}_label", [x, y + 100, card_w, 80], label, 56,
+                                       ui.ON_COLOUR, bold=True))
+        btn["children"].append(ui.text(f"btn_{set_name}_caption", [x, y + 175, card_w, 50],
+                                       f"{set_word_count(set_name)} words", 34, ui.ON_COLOUR))
+        objs.append(btn)
+
+    objs.append(ui.text("systems_heading", [56, 590, W - 112, 70],
+                        "Body systems" if learning else "Body systems: tap the spot",
+                        42, ui.INK_SOFT, bold=True, align="left"))
+    tile_w, tile_h, col_gap, row_gap = 472, 150, 24, 22
+    for i, (btn_name, set_name, label) in enumerate(BODY_SYSTEMS):
+        x = 56 + (i % 2) * (tile_w + col_gap)
+        y = 668 + (i // 2) * (tile_h + row_gap)
+        # No clicks of their own: the controller wires them when the menu opens.
+        objs.append(ui.tile_button(btn_name, [x, y, tile_w, tile_h], label,
+                                   icon=f"ui/system_{set_name}", icon_color=ui.SYSTEM,
+                                   caption=f"{set_word_count(set_name)} words", clicks=None))
+    y = 668 + 5 * (tile_h + row_gap)
+    call = binding("load_learn_advanced", "handfoot") if learning else binding("load_advanced_test_scene", "handfoot")
+    objs.append(ui.tile_button("btn_handfoot", [56, y, W - 112, tile_h], "Hands and feet",
+                               icon="ui/system_handfoot", icon_color=ui.SYSTEM_DARK,
+                               caption=f"{set_word_count('handfoot')} bones", clicks=[call]))
+    return ui.scene(name, objs)
+
+
+def set_word_count(set_name: str) -> int:
+    from words import WORD_COUNTS
+    return WORD_COUNTS[set_name]
+
+
+def test_type() -> dict:
+    objs = [ui.controller(), *ui.title_bar("Quiz", ui.QUIZ), ui.back_button(ui.QUIZ_DARK),
+            *ui.sound_switch(ui.QUIZ_DARK)]
+    objs.append(ui.text("prompt", [80, 300, W - 160, 120], "How do you want to practise?", 56,
+                        ui.INK, bold=True))
+    choices = [("btn_type_listen", "Listen", "Hear a word, then tap its picture", "listen", ui.ICON["hear"], ui.QUIZ),
+               ("btn_type_read", "Read", "Read a word, then tap its picture", "read", ui.ICON["read"], ui.PRIMARY)]
+    for i, (name, label, caption, kind, icon, color) in enumerate(choices):
+        objs.append(ui.button(name, [100, 520 + i * 420, W - 200, 340], label, icon=icon, color=color,
+                              caption=caption, clicks=[binding("load_test_menu", kind)], label_size=80))
+    return ui.scene("test_type", objs)
+
+
+# --- learn and the picture quizzes -----------------------------------------------------
+
+def learn() -> dict:
+    objs = [ui.controller(), *ui.title_bar("Learn"), ui.back_button(), *ui.sound_switch()]
+    objs.append(ui.image("img_word", [110, 250, 860, 860], None, box=ui.card_style()))
+    objs.append(ui.image("img_english", [40, 1150, 1000, ui.TEXT_IMAGE_H]))
+    objs.append(ui.listen_button([W // 2 - 84, 1360]))
+    nav_y = 1610
+    objs.append(ui.prev_button([90, nav_y]))
+    objs.append(ui.word_counter([290, nav_y, 500, 150]))
+    objs.append(ui.next_button([W - 90 - 150, nav_y]))
+    return ui.scene("learn", objs)
+
+
+def picture_quiz(name: str) -> dict:
+    listen = name == "test_listen"
+    objs = [ui.controller(), *ui.title_bar("Listen and tap" if listen else "Read and tap", ui.QUIZ),
+            ui.back_button(ui.QUIZ_DARK)]
+    if listen:
+        # The quiz speaks every question itself, whatever the switch says: no switch here.
+        objs.append(ui.listen_button([W // 2 - 84, 236], ui.GOOD))
+        top, label_h = 470, 74
+    else:
+        objs += ui.sound_switch(ui.QUIZ_DARK)
+        objs.append(ui.box("question_card", [40, 240, W - 80, 200], ui.CARD, ui.RADIUS, ui.CARD_BORDER, 4))
+        objs.append(ui.image("img_english", [90, 268, 900, 144]))
+        top, label_h = 500, 0
+    size, gap = 460, 40
+    row_step = size + (label_h + 60 if listen else 70)
+    marks = []
+    for i in range(4):
+        x = 60 + (i % 2) * (size + gap)
+        y = top + (i // 2) * row_step
+        rect = [x, y, size, size]
+        # Picture filled in by each turn; no clicks in the data: each turn installs them.
+        objs.append({"name": f"btn_word{i + 1}", "rect": rect, "box": ui.card_style(),
+                     "button": {"click": []}})
+        if listen:
+            objs.append(ui.image(f"img_english{i + 1}", [x, y + size + 10, size, label_h]))
+        marks.append(ui.mark("check", f"check{i + 1}", ui.mark_rect_for(rect)))
+        marks.append(ui.mark("cross", f"cross{i + 1}", ui.mark_rect_for(rect)))
+    return ui.scene(name, objs + marks)
