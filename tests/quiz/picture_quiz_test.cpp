@@ -90,6 +90,27 @@ TEST_F(PictureQuiz, FirstTurnAtOnceEveryLaterTurnOneSecondAfterTheRightAnswer) {
   EXPECT_NE(cards(), first);
 }
 
+TEST_F(PictureQuiz, WaitComesExactlyWhenThePoolSizeDiffersFromTheWordCount) {
+  struct Case {
+    std::int32_t word_count;  // in force when the right answer starts the next turn
+    bool waits;
+  };
+  // After the first turn of "easy" the pool holds 22 words.
+  const Case cases[] = {{22, false}, {10, true}, {26, true}, {23, true}, {21, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word_count);
+    enter("read", "easy", 6);
+    ASSERT_EQ(pool_size(), 22u);
+    GlobalValues::word_count = c.word_count;
+    ASSERT_TRUE(session().tap(button(right())));
+    EXPECT_EQ(pool_size(), c.waits ? 22u : 18u);
+    session().wait(0.9);
+    EXPECT_EQ(pool_size(), c.waits ? 22u : 18u);
+    session().wait(0.2);
+    EXPECT_EQ(pool_size(), 18u);
+  }
+}
+
 TEST_F(PictureQuiz, TurnPutsCardsOnButtonsAndOneHandlerOnEach) {
   enter("read", "hard");
   for (int turn = 0; turn < 3; ++turn) {

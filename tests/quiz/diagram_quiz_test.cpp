@@ -1,0 +1,294 @@
+// The quizzes over the diagram sets, pinned with seeds.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "state/catalogue.h"
+#include "state/global_values.h"
+#include "support/session_test.h"
+
+namespace bw {
+namespace {
+
+using test::Lines;
+using Words = std::vector<std::int32_t>;
+
+const std::string kRoot = "images/words/english/bodyparts/";
+
+class DiagramQuiz : public test::SessionTest {
+ protected:
+  void enter(const char* type, const char* set, std::uint32_t seed = 1, int sound = 1) {
+    start_session(seed);
+    GlobalValues::selected_test_type = type;
+    GlobalValues::selected_set_name = set;
+    GlobalValues::sound_status = sound;
+    total_ = *word_count_of(set);
+    session().open(std::string("test_") + set);
+  }
+  // The words whose objects of the given kind ("t", "check", "cross" or "" for the label)
+  // are at full opacity.
+  Words shown(const std::string& kind) const {
+    Words words;
+    for (std::int32_t n = 1; n <= total_; ++n) {
+      if (opacity(kind + std::to_string(n)) == 1.0f) words.push_back(n);
+    }
+    return words;
+  }
+  Words cards() {
+    Words words{controller().card(1), controller().card(2), controller().card(3),
+                controller().card(4)};
+    std::sort(words.begin(), words.end());
+    return words;
+  }
+  std::string marker(std::int32_t n) const { return "t" + std::to_string(n); }
+  std::int32_t target() { return controller().target(); }
+  std::int32_t a_wrong_card() {
+    for (std::int32_t card : cards()) {
+      if (card != target()) return card;
+    }
+    return 0;
+  }
+  void answer_and_wait() {
+    ASSERT_TRUE(session().tap(marker(target())));
+    session().wait(1.1);
+  }
+
+  std::int32_t total_ = 0;
+};
+
+TEST_F(DiagramQuiz, UrinaryRefillsEveryTurnAfterTheFirst) {
+  enter("read", "urinary", 9);
+  for (int turn = 1; turn <= 8; ++turn) {
+    SCOPED_TRACE(turn);
+    ASSERT_EQ(controller().pool()->size(), 1u);
+    // Cards and leftover make up the whole set: the turn drew from all five words.
+    Words all = cards();
+    all.push_back(controller().pool()->front());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(all, (Words{1, 2, 3, 4, 5}));
+    EXPECT_EQ(shown("t"), cards());
+    answer_and_wait();
+  }
+}
+
+TEST_F(DiagramQuiz, ReadTurnShowsFourMarkersAndThePromptOfTheTarget) {
+  enter("read", "bones", 2);
+  EXPECT_FALSE(active("btn_listen"));
+  EXPECT_TRUE(active("img_read"));
+  EXPECT_TRUE(active("sound_group"));
+  for (int turn = 0; turn < 3; ++turn) {
+    EXPECT_EQ(take({"play"}), Lines{});  // a read turn asks in writing
+    EXPECT_EQ(shown("t"), cards());
+    EXPECT_EQ(shown(""), Words{});
+    EXPECT_EQ(shown("check"), Words{});
+    EXPECT_EQ(shown("cross"), Words{});
+    EXPECT_EQ(GlobalValues::current_word_no, target());
+    EXPECT_EQ(picture("img_read"), kRoot + "bones/read_text/" + std::to_string(target()));
+    ASSERT_TRUE(session().tap(marker(target())));
+    take();  // the right answer is spoken, the sound being on
+    session().wait(1.1);
+  }
+}
+
+TEST_F(DiagramQuiz, ListenModeTurnsTheSoundOnForGood) {
+  enter("listen", "bones", 3, /*sound=*/0);
+  EXPECT_EQ(GlobalValues::sound_status, 1);
+  EXPECT_FALSE(active("img_read"));
+  EXPECT_FALSE(active("sound_group"));
+  EXPECT_TRUE(active("btn_listen"));
+  for (int turn = 0; turn < 3; ++turn) {
+    const std::string word = "play sounds/bones/" + std::to_string(target());
+    EXPECT_EQ(take({"play"}), (Lines{word}));
+    ASSERT_TRUE(session().tap(marker(target())));
+    EXPECT_EQ(take({"play"}), (Lines{word}));  // the right answer is spoken too
+    session().wait(1.1);
+  }
+  ASSERT_TRUE(session().tap("btn_back"));
+  ASSERT_EQ(session().scene_name(), "test_menu");
+  EXPECT_EQ(GlobalValues::sound_status, 1);
+  EXPECT_TRUE(active("btn_sound_on"));
+}
+
+TEST_F(DiagramQuiz, OptionalObjectsMayBeMissingInListenMode) {
+  start_session(4);
+  test::SceneOptions bare;
+  bare.img_read = false;
+  bare.sound_group = false;
+  bare.listen_button = false;
+  add_scene(test::scene_json("test_lymphatic", bare));
+  GlobalValues::selected_test_type = "listen";
+  GlobalValues::selected_set_name = "lymphatic";
+  total_ = 12;
+  session().open("test_lymphatic");
+  EXPECT_EQ(shown("t"), cards());
+  EXPECT_EQ(take({"play"}), (Lines{"play sounds/lymphatic/" + std::to_string(target())}));
+}
+
+TEST_F(DiagramQuiz, ReadModeSpeaksTheRightAnswerOnlyWithTheSoundOn) {
+  for (const int sound : {1, 0}) {
+    SCOPED_TRACE(sound);
+    enter("read", "digestive", 5, sound);
+    take();
+    const std::int32_t word = target();
+    ASSERT_TRUE(session().tap(marker(word)));
+    EXPECT_EQ(take({"play"}),
+              sound == 1 ? (Lines{"play sounds/digestive/" + std::to_string(word)}) : Lines{});
+  }
+}
+
+TEST_F(DiagramQuiz, WrongTapHidesTheMarkerAndShowsItsCross) {
+  enter("read", "nervous", 6);
+  const std::int32_t wrong = a_wrong_card();
+  ASSERT_TRUE(session().tap(marker(wrong)));
+  EXPECT_EQ(opacity(marker(wrong)), 0.0f);
+  EXPECT_EQ(shown("cross"), (Words{wrong}));
+  EXPECT_EQ(session().routine_count(), 0u);  // the turn goes on; nothing new is started
+  // The hidden marker still takes the tap, and the handler ignores it.
+  ASSERT_TRUE(session().tap(marker(wrong)));
+  EXPECT_EQ(shown("cross"), (Words{wrong}));
+  EXPECT_EQ(shown("check"), Words{});
+  session().wait(2.0);
+  EXPECT_EQ(opacity(marker(target())), 1.0f);
+}
+
+TEST_F(DiagramQuiz, MarksOfTheAnsweredTurnStayForTheSecondThenAllAreHidden) {
+  enter("read", "endocrine", 8);
+  const std::int32_t word = target();
+  const std::int32_t wrong = a_wrong_card();
+  ASSERT_TRUE(session().tap(marker(word)));
+  EXPECT_EQ(shown("check"), (Words{word}));
+  EXPECT_EQ(shown(""), (Words{word}));
+  EXPECT_EQ(opacity(marker(word)), 0.0f);
+  // The target is still the old one: another shown marker counts as wrong.
+  ASSERT_TRUE(session().tap(marker(wrong)));
+  EXPECT_EQ(shown("cross"), (Words{wrong}));
+  // So is a second tap on the answered spot: ignored, as its marker is hidden.
+  ASSERT_TRUE(session().tap(marker(word)));
+  EXPECT_EQ(shown("check"), (Words{word}));
+  session().wait(0.8);
+  EXPECT_EQ(shown(""), (Words{word}));
+  session().wait(0.3);
+  EXPECT_EQ(shown(""), Words{});
+  EXPECT_EQ(shown("check"), Words{});
+  EXPECT_EQ(shown("cross"), Words{});
+  EXPECT_EQ(shown("t"), cards());
+}
+
+TEST_F(DiagramQuiz, TwoOfTheHandlersLogEveryShownMarkerTapped) {
+  struct Case {
+    const char* set;
+    bool logs;
+  };
+  const Case cases[] = {
+      {"muscles", true}, {"reproductive", true}, {"circulatory", false}, {"bones", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.set);
+    enter("read", c.set, 10);
+    session().wait(1.1);  // past a first-turn wait, if any
+    take();
+    const std::int32_t wrong = a_wrong_card();
+    std::int32_t hidden = 1;
+    while (opacity(marker(hidden)) != 0.0f) ++hidden;
+    ASSERT_TRUE(session().tap(marker(hidden)));
+    ASSERT_TRUE(session().tap(marker(wrong)));
+    ASSERT_TRUE(session().tap(marker(wrong)));  // hidden now
+    ASSERT_TRUE(session().tap(marker(target())));
+    const Lines expected = c.logs ? Lines{"log sb " + std::to_string(wrong),
+                                          "log sb " + std::to_string(GlobalValues::current_word_no)}
+                                  : Lines{};
+    EXPECT_EQ(take({"log"}), expected);
+  }
+}
+
+TEST_F(DiagramQuiz, TwoViewTurnsAskOnOneViewAtATime) {
+  struct Case {
+    const char* set;
+    std::int32_t split;
+    const char* first;
+    const char* second;
+  };
+  const Case cases[] = {
+      {"muscles", 6, "muscles_front", "muscles_back"},
+      {"circulatory", 15, "circulatory1", "circulatory2"},
+      {"reproductive", 16, "reproductive_male", "reproductive_female"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.set);
+    enter("listen", c.set, 12);
+    session().wait(1.1);
+    int first_views = 0, second_views = 0, changes = 0;
+    bool last_second = false;
+    for (int turn = 0; turn < 24; ++turn) {
+      const Words turn_cards = cards();
+      const bool second = turn_cards.front() > c.split;
+      const std::string view = second ? c.second : c.first;
+      EXPECT_EQ(picture("img_word"), kRoot + c.set + "/images/" + view);
+      EXPECT_EQ(GlobalValues::word_count, second ? total_ : c.split);
+      EXPECT_EQ(controller().pool()->size(),
+                static_cast<std::size_t>((second ? total_ - c.split : c.split) - 4));
+      for (const std::int32_t card : turn_cards) {
+        EXPECT_EQ(card > c.split, second) << "card " << card << " off the view";
+      }
+      EXPECT_EQ(shown("t"), turn_cards);
+      (second ? second_views : first_views)++;
+      if (turn > 0 && second != last_second) ++changes;
+      last_second = second;
+      answer_and_wait();
+    }
+    EXPECT_GT(first_views, 0);
+    EXPECT_GT(second_views, 0);
+    EXPECT_GT(changes, 0);
+  }
+}
+
+TEST_F(DiagramQuiz, TwoViewFirstTurnWaitsExactlyWhenTheSetUpPickedTheSecondView) {
+  int waited = 0, at_once = 0;
+  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    enter("read", "circulatory", seed);
+    if (controller().card(1) != 0) {
+      ++at_once;
+      continue;
+    }
+    // The set-up's second view, every word hidden, no question for a second.
+    ++waited;
+    EXPECT_EQ(controller().pool()->size(), 6u);
+    EXPECT_EQ(GlobalValues::word_count, 21);
+    EXPECT_EQ(picture("img_word"), kRoot + "circulatory/images/circulatory2");
+    EXPECT_EQ(shown("t"), Words{});
+    EXPECT_EQ(shown(""), Words{});
+    session().wait(0.9);
+    EXPECT_EQ(controller().card(1), 0);
+    session().wait(0.2);
+    EXPECT_NE(controller().card(1), 0);
+    EXPECT_EQ(shown("t"), cards());
+  }
+  EXPECT_GT(waited, 0);
+  EXPECT_GT(at_once, 0);
+}
+
+TEST_F(DiagramQuiz, EveryTurnAfterARightAnswerWaitsOneSecond) {
+  for (const char* set : {"handfoot", "muscles"}) {
+    SCOPED_TRACE(set);
+    enter("read", set, 13);
+    session().wait(1.1);
+    for (int turn = 0; turn < 4; ++turn) {
+      const Words before = cards();
+      const std::size_t pool = controller().pool()->size();
+      ASSERT_TRUE(session().tap(marker(target())));
+      session().wait(0.9);
+      EXPECT_EQ(cards(), before);
+      EXPECT_EQ(controller().pool()->size(), pool);
+      session().wait(0.2);
+      EXPECT_EQ(shown("t"), cards());
+      EXPECT_EQ(shown("check"), Words{});
+    }
+  }
+}
+
+}  // namespace
+}  // namespace bw
