@@ -21,13 +21,13 @@ PICTURES = "images/words/english/bodyparts"
 BODY_SYSTEMS = [
     ("btn_muscular", "muscles", "Muscles"),
     ("btn_skeletal", "bones", "Bones"),
-    ("btn_circulatory", "circulatory", "Heart and blood"),
+    ("btn_circulatory", "circulatory", "Circulation"),
     ("btn_respiratory", "respiratory", "Breathing"),
     ("btn_digestive", "digestive", "Digestion"),
-    ("btn_nervous", "nervous", "Brain and nerves"),
+    ("btn_nervous", "nervous", "Nerves"),
     ("btn_endocrine", "endocrine", "Glands"),
-    ("btn_lymphatic", "lymphatic", "Lymph system"),
-    ("btn_urinary", "urinary", "Urinary system"),
+    ("btn_lymphatic", "lymphatic", "Lymph"),
+    ("btn_urinary", "urinary", "Urinary"),
     ("btn_reproductive", "reproductive", "Reproduction"),
 ]
 PICTURE_SET_BUTTONS = [("easy", "Easy", ui.EASY, 1), ("medium", "Medium", ui.MEDIUM, 2),
@@ -89,28 +89,36 @@ def start(credits: list[dict]) -> dict:
 
 
 def credits_panel(credits: list[dict]) -> dict:
-    """The credits: a card over a dimmed screen, opened by btn_credits, closed by a tap."""
-    card = [60, 150, W - 120, 1620]
+    """The credits: a card over a dimmed screen, opened by btn_credits, closed by a tap.
+
+    The card ends above the banner, which is drawn over the scene.
+    """
+    card = [50, 50, W - 100, ui.SCREEN_H - ui.BANNER_H - 90]
     x, y, w, h = card
     children = [
         {"name": "credits_card", "rect": card, "box": ui.box_style(ui.CARD, ui.RADIUS),
          "button": {"click": []}},  # takes taps on the card so they do not close the panel
-        ui.text("credits_title", [x + 40, y + 30, w - 80, 90], "Credits", 64, ui.INK, bold=True),
-        ui.text("credits_intro", [x + 50, y + 120, w - 100, 110],
-                "Body Words is made with these free materials. Thank you!", 36, ui.INK_SOFT),
+        ui.text("credits_title", [x + 40, y + 24, w - 80, 90], "Credits", 64, ui.INK, bold=True),
+        ui.text("credits_intro", [x + 50, y + 112, w - 100, 60],
+                "Made with these free materials. Thank you!", 34, ui.INK_SOFT),
     ]
-    top = y + 250
-    row_h = (h - 250 - 200) // max(1, len(credits))
+    top, bottom = y + 200, y + h - 170
+    row_h = (bottom - top) // max(1, len(credits))
+    scale = min(1.0, row_h / 215)
     for i, entry in enumerate(credits, start=1):
-        children.append(ui.text(f"credits_{i}_title", [x + 50, top, w - 100, 54],
-                                entry["title"], 40, ui.INK, bold=True, align="left"))
-        children.append(ui.text(f"credits_{i}_source", [x + 50, top + 52, w - 100, 46],
-                                f"{entry['author']} · {entry['licence']}", 32, ui.PRIMARY_DARK, align="left"))
-        children.append(ui.text(f"credits_{i}_detail", [x + 50, top + 98, w - 100, row_h - 110],
-                                f"{entry['package']} {entry['version']}: {entry['used_for']}; {entry['changes']}.",
-                                28, ui.INK_SOFT, align="left", valign="top"))
+        t, s_, d = round(40 * scale), round(30 * scale), round(26 * scale)
+        children.append(ui.text(f"credits_{i}_title", [x + 50, top, w - 100, t + 14],
+                                entry["title"], t, ui.INK, bold=True, align="left"))
+        children.append(ui.text(f"credits_{i}_source", [x + 50, top + t + 12, w - 100, s_ + 12],
+                                f"{entry['author']} · {entry['licence']}",
+                                s_, ui.PRIMARY_DARK, align="left"))
+        detail_top = top + t + s_ + 30
+        children.append(ui.text(f"credits_{i}_detail", [x + 50, detail_top, w - 100, top + row_h - detail_top - 8],
+                                f"{entry['package']} {entry['version']}, for {entry['used_for']}. "
+                                f"Changed: {entry['changes']}.",
+                                d, ui.INK_SOFT, align="left", valign="top"))
         top += row_h
-    children.append(ui.button("btn_credits_close", [x + w // 2 - 200, y + h - 170, 400, 130], "Close",
+    children.append(ui.button("btn_credits_close", [x + w // 2 - 200, y + h - 150, 400, 120], "Close",
                               icon=ui.ICON["close"], color=ui.PRIMARY,
                               clicks=[binding("button_sound"), {"hide": "credits_panel"}], label_size=50))
     return {"name": "credits_panel", "active": False, "rect": [0, 0, W, ui.SCREEN_H],
@@ -174,7 +182,7 @@ def set_menu(name: str, credits: list[dict]) -> dict:
     objs.append(ui.text("systems_heading", [56, 590, W - 112, 70],
                         "Body systems" if learning else "Body systems: tap the spot",
                         42, ui.INK_SOFT, bold=True, align="left"))
-    tile_w, tile_h, col_gap, row_gap = 472, 150, 24, 22
+    tile_w, tile_h, col_gap, row_gap = 472, 172, 24, 26
     for i, (btn_name, set_name, label) in enumerate(BODY_SYSTEMS):
         x = 56 + (i % 2) * (tile_w + col_gap)
         y = 668 + (i // 2) * (tile_h + row_gap)
@@ -198,12 +206,15 @@ def set_word_count(set_name: str) -> int:
 def test_type() -> dict:
     objs = [ui.controller(), *ui.title_bar("Quiz", ui.QUIZ), ui.back_button(ui.QUIZ_DARK),
             *ui.sound_switch(ui.QUIZ_DARK)]
-    objs.append(ui.text("prompt", [80, 300, W - 160, 120], "How do you want to practise?", 56,
+    objs.append(ui.text("prompt", [80, 270, W - 160, 120], "How do you want to practise?", 56,
                         ui.INK, bold=True))
+    objs.append(ui.text("hint", [100, 1420, W - 200, 200],
+                        "Each quiz goes on as long as you like. Tap the back arrow when you are done.",
+                        40, ui.INK_SOFT))
     choices = [("btn_type_listen", "Listen", "Hear a word, then tap its picture", "listen", ui.ICON["hear"], ui.QUIZ),
                ("btn_type_read", "Read", "Read a word, then tap its picture", "read", ui.ICON["read"], ui.PRIMARY)]
     for i, (name, label, caption, kind, icon, color) in enumerate(choices):
-        objs.append(ui.button(name, [100, 520 + i * 420, W - 200, 340], label, icon=icon, color=color,
+        objs.append(ui.button(name, [80, 440 + i * 460, W - 160, 400], label, icon=icon, color=color,
                               caption=caption, clicks=[binding("load_test_menu", kind)], label_size=80))
     return ui.scene("test_type", objs)
 
@@ -226,20 +237,22 @@ def picture_quiz(name: str) -> dict:
     listen = name == "test_listen"
     objs = [ui.controller(), *ui.title_bar("Listen and tap" if listen else "Read and tap", ui.QUIZ),
             ui.back_button(ui.QUIZ_DARK)]
+    size, gap = 480, 40
     if listen:
         # The quiz speaks every question itself, whatever the switch says: no switch here.
-        objs.append(ui.listen_button([W // 2 - 84, 236], ui.GOOD))
-        top, label_h = 470, 74
+        objs.append(ui.listen_button([W // 2 - 84, 240], ui.GOOD))
+        top, label_h, row_gap = 490, 77, 80
+        hint = "Listen, then tap the picture of the word."
     else:
         objs += ui.sound_switch(ui.QUIZ_DARK)
-        objs.append(ui.box("question_card", [40, 240, W - 80, 200], ui.CARD, ui.RADIUS, ui.CARD_BORDER, 4))
-        objs.append(ui.image("img_english", [90, 268, 900, 144]))
-        top, label_h = 500, 0
-    size, gap = 460, 40
-    row_step = size + (label_h + 60 if listen else 70)
+        objs.append(ui.box("question_card", [40, 250, W - 80, 230], ui.CARD, ui.RADIUS, ui.CARD_BORDER, 4))
+        objs.append(ui.image("img_english", [90, 270, 900, 190]))
+        top, label_h, row_gap = 560, 0, 60
+        hint = "Read the word, then tap its picture."
+    row_step = size + (label_h + 10 if listen else 0) + row_gap
     marks = []
     for i in range(4):
-        x = 60 + (i % 2) * (size + gap)
+        x = 40 + (i % 2) * (size + gap)
         y = top + (i // 2) * row_step
         rect = [x, y, size, size]
         # Picture filled in by each turn; no clicks in the data: each turn installs them.
@@ -249,4 +262,6 @@ def picture_quiz(name: str) -> dict:
             objs.append(ui.image(f"img_english{i + 1}", [x, y + size + 10, size, label_h]))
         marks.append(ui.mark("check", f"check{i + 1}", ui.mark_rect_for(rect)))
         marks.append(ui.mark("cross", f"cross{i + 1}", ui.mark_rect_for(rect)))
+    bottom = top + row_step + size + (label_h + 10 if listen else 0)
+    objs.append(ui.text("hint", [80, bottom + 40, W - 160, 80], hint, 40, ui.INK_SOFT))
     return ui.scene(name, objs + marks)

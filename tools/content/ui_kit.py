@@ -216,7 +216,7 @@ def button(name: str, rect: list[int], label: str | None = None, *, icon: str | 
 
 def tile_button(name: str, rect: list[int], label: str, *, icon: str, icon_color: str = SYSTEM,
                 clicks: list[dict] | None = None, caption: str | None = None,
-                label_size: int = 46) -> dict:
+                label_size: int = 42) -> dict:
     """A white card button with a coloured icon disc on the left and a dark label.
 
     Used for lists of choices (the body systems of the menus). `clicks` None: handlers
