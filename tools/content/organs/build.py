@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import art  # noqa: E402
 from art import View  # noqa: E402
 import sets_glands  # noqa: E402
+import sets_nerves  # noqa: E402
 import sets_trunk  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
@@ -29,6 +30,7 @@ SETS = {
     "digestive": sets_trunk.digestive,
     "endocrine": sets_glands.endocrine,
     "lymphatic": sets_glands.lymphatic,
+    "nervous": sets_nerves.nervous,
 }
 
 

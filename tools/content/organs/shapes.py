@@ -179,3 +179,8 @@ def bulge_tube(pts, widths, steps=8):
         right.append((p[0] - nx * w, p[1] - ny * w))
     out = left + _cap(line[-1], line[-2], wl[-1] / 2) + list(reversed(right)) + _cap(line[0], line[1], wl[0] / 2)
     return poly(out)
+
+
+def smooth(pts, steps=8):
+    """Points along a smooth open line through `pts`."""
+    return _catmull(pts, False, steps)
