@@ -20,8 +20,7 @@ bool is_diagram_learning_scene(std::string_view scene) {
 }
 
 bool is_single_view_quiz_scene(std::string_view scene) {
-  return has_prefix_of_diagram_set(scene, "test_") &&
-         view_split_of(scene.substr(5)) == nullptr;
+  return has_prefix_of_diagram_set(scene, "test_") && view_split_of(scene.substr(5)) == nullptr;
 }
 
 }  // namespace
@@ -32,11 +31,16 @@ game_manager::~game_manager() = default;
 
 std::int32_t game_manager::card(int position) const {
   switch (position) {
-    case 1: return card1;
-    case 2: return card2;
-    case 3: return card3;
-    case 4: return card4;
-    default: return 0;
+    case 1:
+      return card1;
+    case 2:
+      return card2;
+    case 3:
+      return card3;
+    case 4:
+      return card4;
+    default:
+      return 0;
   }
 }
 

@@ -15,6 +15,7 @@ namespace bw {
 
 class AdManager;
 struct ViewSplit;
+struct ViewPick;
 
 class game_manager {
  public:
@@ -104,6 +105,7 @@ class game_manager {
   void setup_two_view_quiz(const ViewSplit& split, TurnMaker make);
   void apply_diagram_mode();
   void hide_word(std::int32_t word_no);
+  void take_view(const ViewSplit& split, const ViewPick& view);
   void prepare_single_view_turn();
   void prepare_two_view_turn(const ViewSplit& split);
   void prepare_muscles_turn();
@@ -139,9 +141,8 @@ class game_manager {
   platform::AudioSourceRef audio_source;
   platform::SoundRef word_sound;
   std::string active_scene_name;
-  platform::ObjectRef btn_muscular, btn_skeletal, btn_circulatory, btn_digestive,
-      btn_respiratory, btn_nervous, btn_reproductive, btn_urinary, btn_lymphatic,
-      btn_endocrine;
+  platform::ObjectRef btn_muscular, btn_skeletal, btn_circulatory, btn_digestive, btn_respiratory,
+      btn_nervous, btn_reproductive, btn_urinary, btn_lymphatic, btn_endocrine;
 };
 
 }  // namespace bw

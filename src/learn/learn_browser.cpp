@@ -30,7 +30,8 @@ void game_manager::setup_learn_scene() {
 void game_manager::setup_diagram_learn_scene() {
   auto& ui = platform_.ui;
   GlobalValues::current_word_no = 1;
-  for (std::int32_t i = 1; i <= GlobalValues::word_count; ++i) set_opacity_of(std::to_string(i), 0.0f);
+  for (std::int32_t i = 1; i <= GlobalValues::word_count; ++i)
+    set_opacity_of(std::to_string(i), 0.0f);
   set_opacity_of("1", 1.0f);
   ui.activate_object(btn_prev, false);
   write_word_counter();

@@ -11,7 +11,6 @@ namespace bw {
 // The diagram view to show after paging onto word_reached of the set, or nothing. The last
 // word of the first view and the first word of the second view both load their view, so
 // crossing the split either way shows the right one.
-std::optional<std::string_view> view_switch_suffix(std::string_view set,
-                                                   std::int32_t word_reached);
+std::optional<std::string_view> view_switch_suffix(std::string_view set, std::int32_t word_reached);
 
 }  // namespace bw

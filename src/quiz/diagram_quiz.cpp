@@ -34,6 +34,16 @@ void game_manager::apply_diagram_mode() {
   }
 }
 
+// The picked view's words go into the (empty) pool, its bound into word_count, and its
+// picture into img_word.
+void game_manager::take_view(const ViewSplit& split, const ViewPick& view) {
+  GlobalValues::word_count = view.word_count;
+  append_words(*word_list, view.first_word, view.last_word);
+  const std::string_view suffix = view.second_view ? split.second_suffix : split.first_suffix;
+  platform_.ui.show_picture(img_word,
+                            platform_.resources.load_picture(diagram_view_path(split.set, suffix)));
+}
+
 void game_manager::setup_single_view_quiz() {
   word_list = std::make_unique<WordPool>();
   apply_diagram_mode();
@@ -49,11 +59,7 @@ void game_manager::setup_two_view_quiz(const ViewSplit& split, TurnMaker make) {
   apply_diagram_mode();
   const ViewPick view = pick_view(split, platform_.random);
   for (std::int32_t n = 1; n <= split.total; ++n) hide_word(n);
-  GlobalValues::word_count = view.word_count;
-  append_words(*word_list, view.first_word, view.last_word);
-  const std::string_view suffix = view.second_view ? split.second_suffix : split.first_suffix;
-  platform_.ui.show_picture(
-      img_word, platform_.resources.load_picture(diagram_view_path(split.set, suffix)));
+  take_view(split, view);
   // On the second view the pool holds fewer words than word_count, so the first turn
   // waits a second with every word hidden; on the first view it comes at once.
   start_turn(make);
@@ -70,12 +76,7 @@ void game_manager::prepare_two_view_turn(const ViewSplit& split) {
   word_list = std::make_unique<WordPool>();
   // All words of both views, whatever word_count holds, so last turn's view is cleared too.
   for (std::int32_t n = 1; n <= split.total; ++n) hide_word(n);
-  const ViewPick view = pick_view(split, platform_.random);
-  GlobalValues::word_count = view.word_count;
-  append_words(*word_list, view.first_word, view.last_word);
-  const std::string_view suffix = view.second_view ? split.second_suffix : split.first_suffix;
-  platform_.ui.show_picture(
-      img_word, platform_.resources.load_picture(diagram_view_path(split.set, suffix)));
+  take_view(split, pick_view(split, platform_.random));
   draw_cards_and_pick_target();
   show_targets_and_ask();
 }
@@ -99,9 +100,8 @@ void game_manager::show_targets_and_ask() {
   } else if (GlobalValues::selected_test_type == "read") {
     auto& ui = platform_.ui;
     if (const auto img_read = ui.find_object("img_read")) {
-      ui.show_picture(img_read,
-                      platform_.resources.load_picture(
-                          reading_prompt_path(GlobalValues::selected_set_name, selected_card)));
+      ui.show_picture(img_read, platform_.resources.load_picture(reading_prompt_path(
+                                    GlobalValues::selected_set_name, selected_card)));
     }
   }
 }

@@ -12,16 +12,15 @@ namespace bw {
 
 class TurnRoutine final : public platform::Routine {
  public:
-  enum class Step { initial, waiting, prepared, finished };
-
   using Prepare = void (game_manager::*)();
   TurnRoutine(game_manager& controller, Prepare prepare)
       : controller_(controller), prepare_(prepare) {}
 
   platform::Resume step() override;
-  Step current_step() const { return step_; }
 
  private:
+  enum class Step { initial, waiting, prepared, finished };
+
   void prepare_turn();
 
   game_manager& controller_;

@@ -10,7 +10,8 @@ namespace bw {
 void game_manager::play_audio_by_id(std::int32_t idx) {
   if (GlobalValues::sound_status == 0 && active_scene_name != "test_listen") return;
 
-  word_sound = platform_.resources.load_sound(word_sound_path(GlobalValues::selected_set_name, idx));
+  word_sound =
+      platform_.resources.load_sound(word_sound_path(GlobalValues::selected_set_name, idx));
   // Stopping first means a new word always cuts off whatever the source was saying; with
   // the sound missing the source is left stopped and without a clip.
   auto& audio = platform_.audio;

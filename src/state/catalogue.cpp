@@ -30,12 +30,12 @@ const std::array<ViewSplit, 3> view_splits = {{
 std::optional<std::int32_t> word_count_of(std::string_view set_name) {
   // The count fields, in catalogue order; read at call time since they are fields.
   const std::int32_t* const counts[] = {
-      &GlobalValues::easy_count,        &GlobalValues::medium_count,
-      &GlobalValues::hard_count,        &GlobalValues::muscles_count,
-      &GlobalValues::bones_count,       &GlobalValues::circulatory_count,
-      &GlobalValues::respiratory_count, &GlobalValues::digestive_count,
-      &GlobalValues::nervous_count,     &GlobalValues::endocrine_count,
-      &GlobalValues::lymphatic_count,   &GlobalValues::urinary_count,
+      &GlobalValues::easy_count,         &GlobalValues::medium_count,
+      &GlobalValues::hard_count,         &GlobalValues::muscles_count,
+      &GlobalValues::bones_count,        &GlobalValues::circulatory_count,
+      &GlobalValues::respiratory_count,  &GlobalValues::digestive_count,
+      &GlobalValues::nervous_count,      &GlobalValues::endocrine_count,
+      &GlobalValues::lymphatic_count,    &GlobalValues::urinary_count,
       &GlobalValues::reproductive_count, &GlobalValues::handfoot_count,
   };
   for (std::size_t i = 0; i < catalogue_sets.size(); ++i) {

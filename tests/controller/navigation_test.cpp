@@ -93,11 +93,11 @@ TEST_F(Navigation, BodySystemButtonsOpenTheirSetFromEitherMenu) {
     const char* set;
   };
   const Case cases[] = {
-      {"btn_muscular", "muscles"},         {"btn_skeletal", "bones"},
-      {"btn_circulatory", "circulatory"},  {"btn_digestive", "digestive"},
-      {"btn_respiratory", "respiratory"},  {"btn_nervous", "nervous"},
+      {"btn_muscular", "muscles"},          {"btn_skeletal", "bones"},
+      {"btn_circulatory", "circulatory"},   {"btn_digestive", "digestive"},
+      {"btn_respiratory", "respiratory"},   {"btn_nervous", "nervous"},
       {"btn_reproductive", "reproductive"}, {"btn_urinary", "urinary"},
-      {"btn_lymphatic", "lymphatic"},      {"btn_endocrine", "endocrine"},
+      {"btn_lymphatic", "lymphatic"},       {"btn_endocrine", "endocrine"},
   };
   for (const auto& c : cases) {
     for (const char* menu : {"learn_menu", "test_menu"}) {
@@ -114,9 +114,9 @@ TEST_F(Navigation, BodySystemButtonsOpenTheirSetFromEitherMenu) {
 
 TEST_F(Navigation, BodySystemButtonsElsewhereGetNoHandler) {
   add_scene(test::bare_scene_json(
-      "credits", {"btn_muscular", "btn_skeletal", "btn_circulatory", "btn_digestive",
-                  "btn_respiratory", "btn_nervous", "btn_reproductive", "btn_urinary",
-                  "btn_lymphatic", "btn_endocrine"}));
+      "credits",
+      {"btn_muscular", "btn_skeletal", "btn_circulatory", "btn_digestive", "btn_respiratory",
+       "btn_nervous", "btn_reproductive", "btn_urinary", "btn_lymphatic", "btn_endocrine"}));
   open_quietly("credits");
   EXPECT_EQ(view("btn_skeletal").handlers, 0u);
   ASSERT_TRUE(session().tap("btn_skeletal"));

@@ -19,8 +19,8 @@ class LearnBrowser : public test::SessionTest {
  protected:
   void enter(const char* set) {
     GlobalValues::selected_set_name = set;
-    const bool picture_set = std::string(set) == "easy" || std::string(set) == "medium" ||
-                             std::string(set) == "hard";
+    const bool picture_set =
+        std::string(set) == "easy" || std::string(set) == "medium" || std::string(set) == "hard";
     session().open(picture_set ? std::string("learn") : "learn_" + std::string(set));
   }
   std::string counter() const { return view("txt_current_word_no").text.value_or(""); }

@@ -27,8 +27,7 @@ class PictureQuiz : public test::SessionTest {
     session().open(std::string("test_") + type);
   }
   std::vector<std::int32_t> cards() {
-    return {controller().card(1), controller().card(2), controller().card(3),
-            controller().card(4)};
+    return {controller().card(1), controller().card(2), controller().card(3), controller().card(4)};
   }
   std::string button(int i) const { return "btn_word" + std::to_string(i); }
   int right() { return controller().target_order(); }
@@ -119,7 +118,8 @@ TEST_F(PictureQuiz, TurnPutsCardsOnButtonsAndOneHandlerOnEach) {
     EXPECT_EQ(controller().target(), controller().card(right()));
     for (int i = 1; i <= 4; ++i) {
       const auto b = view(button(i));
-      EXPECT_EQ(b.picture, kRoot + "hard/images/" + std::to_string(turn_cards[static_cast<std::size_t>(i - 1)]));
+      EXPECT_EQ(b.picture, kRoot + "hard/images/" +
+                               std::to_string(turn_cards[static_cast<std::size_t>(i - 1)]));
       EXPECT_EQ(b.handlers, 1u);
       EXPECT_EQ(b.enabled, true);
       EXPECT_EQ(b.opacity, 1.0f);
@@ -186,7 +186,8 @@ TEST_F(PictureQuiz, ListenSpeaksEveryTargetEvenWithTheSoundOff) {
   GlobalValues::sound_status = 0;
   session().open("test_listen");
   for (int turn = 0; turn < 4; ++turn) {
-    EXPECT_EQ(take({"play"}), (Lines{"play sounds/medium/" + std::to_string(controller().target())}));
+    EXPECT_EQ(take({"play"}),
+              (Lines{"play sounds/medium/" + std::to_string(controller().target())}));
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(opacity("img_english" + std::to_string(i)), 0.0f);
     const int target = right();
     const std::int32_t word = controller().target();

@@ -77,8 +77,8 @@ TEST(PoolRefill, ComesWhenThreeOrFewerWordsRemain) {
   const Case cases[] = {
       {{}, 5, words(1, 5)},
       {{2}, 5, words(1, 5)},
-      {{3, 9, 14}, 16, words(1, 16)},   // the leftovers are dropped, all words come back
-      {{1, 2, 3, 4}, 16, {1, 2, 3, 4}}, // four words are drawn as they are
+      {{3, 9, 14}, 16, words(1, 16)},    // the leftovers are dropped, all words come back
+      {{1, 2, 3, 4}, 16, {1, 2, 3, 4}},  // four words are drawn as they are
       {{5, 6, 7, 8, 9}, 16, {5, 6, 7, 8, 9}},
   };
   for (const auto& c : cases) {
@@ -115,9 +115,9 @@ TEST(ViewPick, ZeroIsTheFirstViewAndOneTheSecond) {
     std::int32_t word_count, first_word, last_word;
   };
   const Case cases[] = {
-      {"muscles", 0, false, 6, 1, 6},           {"muscles", 1, true, 14, 7, 14},
-      {"circulatory", 0, false, 15, 1, 15},     {"circulatory", 1, true, 21, 16, 21},
-      {"reproductive", 0, false, 16, 1, 16},    {"reproductive", 1, true, 26, 17, 26},
+      {"muscles", 0, false, 6, 1, 6},        {"muscles", 1, true, 14, 7, 14},
+      {"circulatory", 0, false, 15, 1, 15},  {"circulatory", 1, true, 21, 16, 21},
+      {"reproductive", 0, false, 16, 1, 16}, {"reproductive", 1, true, 26, 17, 26},
   };
   for (const auto& c : cases) {
     ScriptedRandom random({c.pick});

@@ -15,11 +15,11 @@ TEST(ReminderDue, OnMultiplesOfTheFrequency) {
     bool due;
   };
   const Case cases[] = {
-      {1, 15, false}, {14, 15, false}, {15, 15, true},  {16, 15, false},
-      {30, 15, true}, {45, 15, true},  {44, 15, false},
-      {7, 0, false},  {0, 0, false},  // a frequency of 0 never reminds
-      {1, 1, true},   {2, 1, true},   {3, -1, true},  {kMin, -1, true},
-      {-15, 15, true},  // truncating division: the remainder is 0
+      {1, 15, false},   {14, 15, false}, {15, 15, true},
+      {16, 15, false},  {30, 15, true},  {45, 15, true},
+      {44, 15, false},  {7, 0, false},   {0, 0, false},  // a frequency of 0 never reminds
+      {1, 1, true},     {2, 1, true},    {3, -1, true},
+      {kMin, -1, true}, {-15, 15, true},  // truncating division: the remainder is 0
   };
   for (const auto& c : cases) {
     EXPECT_EQ(is_reminder_due(c.n, c.freq), c.due) << c.n << " % " << c.freq;

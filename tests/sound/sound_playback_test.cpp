@@ -33,11 +33,8 @@ TEST_F(SoundPlayback, TheSwitchMutesWordsExceptInTheListenQuiz) {
     const char* test_type;
   };
   const Case cases[] = {
-      {"learn_bones", "bones", ""},
-      {"learn", "easy", ""},
-      {"test_read", "easy", "read"},
-      {"test_listen", "easy", "listen"},
-      {"learn_menu", "easy", ""},
+      {"learn_bones", "bones", ""},      {"learn", "easy", ""},      {"test_read", "easy", "read"},
+      {"test_listen", "easy", "listen"}, {"learn_menu", "easy", ""},
   };
   for (const auto& c : cases) {
     for (const int sound : {1, 0}) {
@@ -51,8 +48,8 @@ TEST_F(SoundPlayback, TheSwitchMutesWordsExceptInTheListenQuiz) {
       session().call("play_word", 3);
       const bool spoken = sound == 1 || std::string(c.scene) == "test_listen";
       // A muted word leaves the source alone: whatever it plays goes on.
-      EXPECT_EQ(audio(), spoken ? (Lines{"stop", "play sounds/" + std::string(c.set) + "/3"})
-                                : Lines{});
+      EXPECT_EQ(audio(),
+                spoken ? (Lines{"stop", "play sounds/" + std::string(c.set) + "/3"}) : Lines{});
     }
   }
 }

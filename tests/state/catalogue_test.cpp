@@ -39,14 +39,29 @@ TEST_F(CatalogueTest, WordCountLookUpTakesTheExactNameOnly) {
     std::optional<std::int32_t> count;
   };
   const Case cases[] = {
-      {"easy", 26},         {"medium", 22},      {"hard", 16},          {"muscles", 14},
-      {"bones", 22},        {"circulatory", 21}, {"respiratory", 17},   {"digestive", 14},
-      {"nervous", 23},      {"endocrine", 10},   {"lymphatic", 12},     {"urinary", 5},
-      {"reproductive", 26}, {"handfoot", 15},
+      {"easy", 26},
+      {"medium", 22},
+      {"hard", 16},
+      {"muscles", 14},
+      {"bones", 22},
+      {"circulatory", 21},
+      {"respiratory", 17},
+      {"digestive", 14},
+      {"nervous", 23},
+      {"endocrine", 10},
+      {"lymphatic", 12},
+      {"urinary", 5},
+      {"reproductive", 26},
+      {"handfoot", 15},
       // Near misses give nothing.
-      {"", std::nullopt},        {"Muscles", std::nullopt},      {"muscles ", std::nullopt},
-      {" muscles", std::nullopt}, {"MUSCLES", std::nullopt},      {"muscle", std::nullopt},
-      {"test_muscles", std::nullopt}, {"learn", std::nullopt},
+      {"", std::nullopt},
+      {"Muscles", std::nullopt},
+      {"muscles ", std::nullopt},
+      {" muscles", std::nullopt},
+      {"MUSCLES", std::nullopt},
+      {"muscle", std::nullopt},
+      {"test_muscles", std::nullopt},
+      {"learn", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(word_count_of(c.name), c.count) << '"' << c.name << '"';
 }

@@ -40,8 +40,9 @@ void SessionTest::open_quietly(const std::string& scene) {
 std::vector<std::string> SessionTest::take(std::initializer_list<const char*> kinds) {
   std::vector<std::string> lines;
   for (const auto& event : session_->take_events()) {
-    const bool wanted = kinds.size() == 0 || std::any_of(kinds.begin(), kinds.end(),
-                                                         [&](const char* k) { return event.kind == k; });
+    const bool wanted =
+        kinds.size() == 0 ||
+        std::any_of(kinds.begin(), kinds.end(), [&](const char* k) { return event.kind == k; });
     if (!wanted) continue;
     lines.push_back(event.value ? event.kind + " " + *event.value : event.kind);
   }

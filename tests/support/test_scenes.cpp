@@ -1,7 +1,6 @@
 #include "support/test_scenes.h"
 
 #include <nlohmann/json.hpp>
-
 #include <optional>
 #include <string_view>
 #include <variant>
@@ -23,8 +22,8 @@ class SceneWriter {
 
   json& plain(const std::string& name) {
     const int cell = next_cell_++;
-    objects_.push_back({{"name", name},
-                        {"rect", {20 + (cell % 20) * 50, 20 + (cell / 20) * 50, 40, 40}}});
+    objects_.push_back(
+        {{"name", name}, {"rect", {20 + (cell % 20) * 50, 20 + (cell / 20) * 50, 40, 40}}});
     return objects_.back();
   }
 
@@ -100,8 +99,8 @@ void picture_quiz(SceneWriter& scene, bool listen, const SceneOptions& options) 
 
 void diagram_quiz(SceneWriter& scene, const std::string& set, const SceneOptions& options) {
   const ViewSplit* split = view_split_of(set);
-  const std::string handler = split == nullptr ? "advanced_test_result"
-                                               : "advanced_" + set + "_test_result";
+  const std::string handler =
+      split == nullptr ? "advanced_test_result" : "advanced_" + set + "_test_result";
   for (std::int32_t n = 1; n <= count_of(set); ++n) {
     const std::string name = std::to_string(n);
     scene.plain(name);
@@ -166,8 +165,8 @@ std::string bare_scene_json(const std::string& name, const std::vector<std::stri
 }
 
 std::vector<std::string> all_scene_names() {
-  std::vector<std::string> names = {"start",     "rate",      "learn_menu",  "test_type",
-                                    "test_menu", "learn",     "test_listen", "test_read"};
+  std::vector<std::string> names = {"start",     "rate",  "learn_menu",  "test_type",
+                                    "test_menu", "learn", "test_listen", "test_read"};
   for (const auto& set : catalogue_sets) {
     if (set.kind == SetKind::picture) continue;
     names.push_back("learn_" + std::string(set.name));

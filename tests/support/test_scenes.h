@@ -10,12 +10,12 @@
 namespace bw::test {
 
 struct SceneOptions {
-  bool sound_switch = true;    // btn_sound_on and btn_sound_off
-  bool listen_button = true;   // btn_listen (quiz scenes: optional)
-  bool img_read = true;        // diagram quizzes
-  bool sound_group = true;     // diagram quizzes
-  bool body_buttons = true;    // the two set menus
-  bool click_sound = true;     // the controller's click clip
+  bool sound_switch = true;   // btn_sound_on and btn_sound_off
+  bool listen_button = true;  // btn_listen (quiz scenes: optional)
+  bool img_read = true;       // diagram quizzes
+  bool sound_group = true;    // diagram quizzes
+  bool body_buttons = true;   // the two set menus
+  bool click_sound = true;    // the controller's click clip
 };
 
 // The scene of that name as the app's content would hold it, reduced to what the logic
