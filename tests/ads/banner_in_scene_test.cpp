@@ -49,6 +49,13 @@ TEST_F(BannerInScene, SceneControlsReachTheComponent) {
   EXPECT_EQ(take({"log"}), Lines{});
 }
 
+TEST_F(BannerInScene, StartWithoutABannerComponentStillCountsTheVisit) {
+  add_scene(test::bare_scene_json("start", {"btn_sound_on", "btn_sound_off"}));
+  session().open("start");
+  EXPECT_EQ(take({"log"}), Lines{});
+  EXPECT_EQ(session().store().at("Run_Counter"), 1);
+}
+
 TEST_F(BannerInScene, OtherScenesLeaveTheBannerAlone) {
   GlobalValues::selected_set_name = "hard";
   for (const char* scene : {"learn_menu", "learn", "test_type", "rate"}) {

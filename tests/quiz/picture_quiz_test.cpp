@@ -110,6 +110,19 @@ TEST_F(PictureQuiz, WaitComesExactlyWhenThePoolSizeDiffersFromTheWordCount) {
   }
 }
 
+TEST_F(PictureQuiz, TurnRoutineEndsOneFrameAfterPreparing) {
+  enter("read", "hard");
+  EXPECT_EQ(session().routine_count(), 1u);  // prepared, yielding once
+  session().frames(1);
+  EXPECT_EQ(session().routine_count(), 0u);
+  ASSERT_TRUE(session().tap(button(a_wrong())));
+  EXPECT_EQ(session().routine_count(), 0u);  // a wrong answer starts nothing
+  ASSERT_TRUE(session().tap(button(right())));
+  EXPECT_EQ(session().routine_count(), 1u);  // waiting
+  session().wait(1.1);
+  EXPECT_EQ(session().routine_count(), 0u);
+}
+
 TEST_F(PictureQuiz, TurnPutsCardsOnButtonsAndOneHandlerOnEach) {
   enter("read", "hard");
   for (int turn = 0; turn < 3; ++turn) {
