@@ -3,9 +3,13 @@
 // our own events, drawing of a frame, sound, the data folder, links, a real clock and
 // waiting for the next event. The engine never sees the library behind it.
 //
-// A window frontend provides, in its own header, `int run_window(const engine::AppOptions&)`
-// that opens the window, makes its Frontend and hands it to engine::run_app; and, for the
-// headless driver's screenshots, a FrameRenderer drawing into an offscreen surface.
+// The window frontend plugs in through src/frontend_sdl/window_app.h, namespace bw::sdl:
+//   int run_window(const engine::AppOptions& options);
+//     opens the window, makes its Frontend and runs engine::run_app on it; returns the exit
+//     code;
+//   std::unique_ptr<engine::FrameRenderer> make_offscreen_renderer(
+//       const engine::AppOptions& options);
+//     for the headless driver's screenshots, the same renderer drawing offscreen.
 
 #include <cstdint>
 #include <filesystem>

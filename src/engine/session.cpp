@@ -1,5 +1,6 @@
 #include "engine/session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -25,6 +26,15 @@ namespace bw::engine {
 namespace {
 
 constexpr double frames_per_second = 60.0;
+
+// Scene coordinates are mostly whole numbers: write those without a fraction.
+nlohmann::ordered_json number(float value) {
+  if (std::isfinite(value) && std::floor(value) == value && std::fabs(value) < 1e9f) {
+    return static_cast<std::int64_t>(value);
+  }
+  // A float written as a double shows its binary noise (0.3 -> 0.30000001192...).
+  return std::round(static_cast<double>(value) * 1e6) / 1e6;
+}
 
 struct Input {
   enum class Kind { tap, call } kind = Kind::tap;
@@ -534,7 +544,7 @@ std::string Session::dump_json() {
   ordered_json dump;
   dump["scene"] = scene_name();
   const Size size = scene_size();
-  dump["size"] = {size.w, size.h};
+  dump["size"] = {number(size.w), number(size.h)};
   dump["globals"] = {
       {"rate_reminder_freq", GlobalValues::rate_reminder_freq},
       {"selected_set_name", GlobalValues::selected_set_name},
@@ -554,8 +564,9 @@ std::string Session::dump_json() {
       ordered_json entry;
       entry["name"] = object.name;
       entry["active"] = scene->active_in_scene(i);
-      entry["opacity"] = object.opacity;
-      entry["rect"] = {object.rect.x, object.rect.y, object.rect.w, object.rect.h};
+      entry["opacity"] = number(object.opacity);
+      entry["rect"] = {number(object.rect.x), number(object.rect.y), number(object.rect.w),
+                       number(object.rect.h)};
       if (object.button) {
         entry["enabled"] = object.button->enabled;
         ordered_json clicks = ordered_json::array();

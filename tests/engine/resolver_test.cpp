@@ -1,6 +1,7 @@
 #include "engine/resolver.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,7 +15,8 @@ class ResolverTest : public ::testing::Test {
  protected:
   void SetUp() override {
     base_ = fs::temp_directory_path() /
-            ("bw_resolver_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("bw_resolver_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "_" + std::to_string(::getpid()));
     fs::remove_all(base_);
     root_ = base_ / "content";
     fs::create_directories(root_ / "images" / "words");

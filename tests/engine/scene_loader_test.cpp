@@ -1,6 +1,7 @@
 #include "engine/scene_loader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
@@ -221,7 +222,7 @@ class LoaderAssets : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = std::filesystem::temp_directory_path() /
-            ("bw_loader_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            ("bw_loader_" + std::to_string(::getpid()) +
              "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(root_ / "ui");
     std::ofstream(root_ / "ui" / "here.png") << "png";

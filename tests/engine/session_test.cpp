@@ -1,6 +1,7 @@
 #include "engine/session.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -221,7 +222,8 @@ TEST_F(SessionTest, TheDumpListsSceneGlobalsStoreObjectsAndEvents) {
 }
 
 TEST_F(SessionTest, AFileStoreCarriesTheVisitCountAcrossLaunches) {
-  const auto folder = std::filesystem::temp_directory_path() / "bw_session_store";
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("bw_session_store_" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   for (int launch = 1; launch <= 2; ++launch) {
     SessionOptions options = in_memory();

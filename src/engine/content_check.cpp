@@ -1,0 +1,301 @@
+#include "engine/content_check.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <set>
+#include <sstream>
+
+#include "engine/resolver.h"
+#include "engine/scene_loader.h"
+#include "state/catalogue.h"
+#include "state/global_values.h"
+
+namespace bw::engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_text(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string kind_name(AssetKind kind) {
+  switch (kind) {
+    case AssetKind::picture:
+      return "picture";
+    case AssetKind::sound:
+      return "sound";
+    case AssetKind::font:
+      return "font";
+    case AssetKind::json:
+      return "file";
+  }
+  return "asset";
+}
+
+// The answer handler that the target markers of a diagram quiz scene call.
+std::string answer_handler_of(std::string_view set) {
+  if (set == "muscles") return "advanced_muscles_test_result";
+  if (set == "circulatory") return "advanced_circulatory_test_result";
+  if (set == "reproductive") return "advanced_reproductive_test_result";
+  return "advanced_test_result";
+}
+
+class Checker {
+ public:
+  Checker(const std::string& root, const std::string& banner_keyword)
+      : root_(root), resolver_(root), banner_keyword_(banner_keyword) {}
+
+  ContentReport run() {
+    std::error_code error;
+    if (!fs::is_directory(root_, error)) {
+      report_.faults.push_back(root_ + ": no such content folder");
+      return report_;
+    }
+    load_scenes();
+    check_required_scenes();
+    check_catalogue();
+    check_banner();
+    return report_;
+  }
+
+ private:
+  void fault(std::string text) { report_.faults.push_back(std::move(text)); }
+
+  void need(const std::string& path, AssetKind kind, const std::string& why) {
+    ++report_.assets;
+    if (resolver_.exists(path, kind)) return;
+    std::string tried;
+    for (const auto extension : extensions_of(kind)) {
+      if (!tried.empty()) tried += " or ";
+      tried += path + std::string(extension);
+    }
+    fault(why + ": missing " + kind_name(kind) + " \"" + path + "\" (looked for " + tried + ")");
+  }
+
+  void load_scenes() {
+    const fs::path folder = fs::path(root_) / "scenes";
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) {
+      fault("scenes/: no scene folder");
+      return;
+    }
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+      if (entry.path().extension() == ".json") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+      const std::string name = file.stem().string();
+      SceneLoadOptions options;
+      options.file = "scenes/" + file.filename().string();
+      options.expected_name = name;
+      options.assets = &resolver_;
+      std::vector<std::string> asset_faults;
+      options.asset_faults = &asset_faults;
+      try {
+        scenes_.emplace(name, load_scene_definition(read_text(file), options));
+        ++report_.scenes;
+      } catch (const ContentError& e) {
+        fault(e.what());
+      }
+      for (auto& f : asset_faults) fault(std::move(f));
+    }
+  }
+
+  void check_required_scenes() {
+    std::vector<std::string> names = {"start", "rate",       "learn_menu", "test_type",
+                                      "test_menu", "learn", "test_listen", "test_read"};
+    for (const auto& set : catalogue_sets) {
+      if (set.kind == SetKind::picture) continue;
+      names.push_back("learn_" + std::string(set.name));
+      names.push_back("test_" + std::string(set.name));
+    }
+    for (const auto& name : names) {
+      if (!scenes_.count(name) && !resolver_.exists("scenes/" + name, AssetKind::json)) {
+        fault("scenes/" + name + ".json: missing; the app can move to scene \"" + name + "\"");
+      }
+    }
+    const auto expect_all = [&](const char* scene, std::initializer_list<std::string> objects) {
+      if (auto it = scenes_.find(scene); it != scenes_.end()) {
+        for (const auto& object : objects) expect_object(it->second, object, "");
+      }
+    };
+    expect_all("learn", {"img_word", "img_english", "btn_next", "btn_prev", "txt_current_word_no",
+                         "btn_listen"});
+    for (const char* quiz : {"test_listen", "test_read"}) {
+      for (int i = 1; i <= 4; ++i) {
+        const std::string n = std::to_string(i);
+        expect_all(quiz, {"btn_word" + n, "check" + n, "cross" + n});
+      }
+    }
+    expect_all("test_listen", {"img_english1", "img_english2", "img_english3", "img_english4"});
+    expect_all("test_read", {"img_english"});
+    if (auto start = scenes_.find("start"); start != scenes_.end() && start->second.ad_manager < 0) {
+      fault("scenes/start.json: no object carries the banner component (\"ad_manager\": {})");
+    }
+  }
+
+  void check_catalogue() {
+    const std::string base = GlobalValues::resource_path + "/";
+    for (const auto& set : catalogue_sets) {
+      const std::string name(set.name);
+      const std::int32_t count = word_count_of(set.name).value_or(0);
+      const std::string why = "set \"" + name + "\"";
+      check_word_table(name, count);
+      for (std::int32_t n = 1; n <= count; ++n) {
+        const std::string number = std::to_string(n);
+        if (set.kind == SetKind::picture) {
+          need(base + name + "/images/" + number, AssetKind::picture, why);
+          need(base + name + "/text/" + number, AssetKind::picture, why);
+        } else {
+          need(base + name + "/read_text/" + number, AssetKind::picture, why);
+        }
+        need("sounds/" + name + "/" + number, AssetKind::sound, why);
+      }
+      if (const ViewSplit* split = view_split_of(set.name)) {
+        need(base + name + std::string(split->first_suffix), AssetKind::picture, why + ", view 1");
+        need(base + name + std::string(split->second_suffix), AssetKind::picture, why + ", view 2");
+      }
+      if (set.kind != SetKind::picture) check_diagram_scenes(name, count);
+    }
+  }
+
+  void check_word_table(const std::string& set, std::int32_t count) {
+    const std::string file = "words/" + set + ".json";
+    const auto path = resolver_.resolve("words/" + set, AssetKind::json);
+    if (!path) {
+      fault(file + ": missing word table of set \"" + set + "\"");
+      return;
+    }
+    nlohmann::json table;
+    try {
+      table = nlohmann::json::parse(read_text(*path));
+    } catch (const nlohmann::json::parse_error& e) {
+      fault(file + ": not valid JSON: " + e.what());
+      return;
+    }
+    if (!table.is_object() || !table.contains("words") || !table["words"].is_array()) {
+      fault(file + ": expected {\"set\": ..., \"words\": [...]}");
+      return;
+    }
+    if (table.value("set", std::string()) != set) {
+      fault(file + ": field \"set\": expected \"" + set + "\"");
+    }
+    const auto& words = table["words"];
+    if (words.size() != static_cast<std::size_t>(count)) {
+      fault(file + ": " + std::to_string(words.size()) + " words; the catalogue says " +
+            std::to_string(count));
+    }
+    const ViewSplit* split = view_split_of(set);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      const auto& entry = words[i];
+      const std::string where = file + ": word " + std::to_string(i + 1);
+      if (!entry.is_object() || !entry.contains("word") || !entry["word"].is_string() ||
+          entry["word"].get<std::string>().empty()) {
+        fault(where + ": field \"word\": expected the word as a non-empty string");
+        continue;
+      }
+      if (entry.contains("say") && !entry["say"].is_string()) {
+        fault(where + ": field \"say\": expected a string");
+      }
+      if (split != nullptr && entry.contains("view")) {
+        const int expected = static_cast<std::int32_t>(i + 1) <= split->split ? 1 : 2;
+        if (!entry["view"].is_number_integer() || entry["view"].get<int>() != expected) {
+          fault(where + ": field \"view\": expected " + std::to_string(expected));
+        }
+      }
+    }
+  }
+
+  // The objects the learn browser and the quizzes name by word number.
+  void check_diagram_scenes(const std::string& set, std::int32_t count) {
+    if (auto learn = scenes_.find("learn_" + set); learn != scenes_.end()) {
+      for (std::int32_t n = 1; n <= count; ++n) {
+        expect_object(learn->second, std::to_string(n), "the label of word " + std::to_string(n));
+      }
+      for (const char* name : {"btn_next", "btn_prev", "txt_current_word_no", "btn_listen"}) {
+        expect_object(learn->second, name, "");
+      }
+      if (view_split_of(set) != nullptr) expect_object(learn->second, "img_word", "");
+    }
+    auto quiz = scenes_.find("test_" + set);
+    if (quiz == scenes_.end()) return;
+    const SceneDefinition& scene = quiz->second;
+    const std::string handler = answer_handler_of(set);
+    for (std::int32_t n = 1; n <= count; ++n) {
+      const std::string number = std::to_string(n);
+      expect_object(scene, number, "the label of word " + number);
+      expect_object(scene, "check" + number, "the check mark of word " + number);
+      expect_object(scene, "cross" + number, "the cross mark of word " + number);
+      const SceneObject* marker = expect_object(scene, "t" + number, "the target marker of word " + number);
+      if (marker == nullptr) continue;
+      const std::string wanted = handler + "(" + number + ")";
+      bool bound = false;
+      if (marker->button) {
+        for (const auto& binding : marker->button->bindings) bound = bound || binding.describe() == wanted;
+      }
+      if (!bound) {
+        fault(scene.file + ": object \"t" + number + "\": expected a button bound to " + wanted);
+      }
+    }
+    if (view_split_of(set) != nullptr) expect_object(scene, "img_word", "");
+  }
+
+  const SceneObject* expect_object(const SceneDefinition& scene, const std::string& name,
+                                   const std::string& role) {
+    const auto index = scene.index_of(name);
+    if (!index) {
+      fault(scene.file + ": missing object \"" + name + "\"" + (role.empty() ? "" : " (" + role + ")"));
+      return nullptr;
+    }
+    const SceneObject& object = scene.objects[*index];
+    for (int i = static_cast<int>(*index); i >= 0; i = scene.objects[static_cast<std::size_t>(i)].parent) {
+      if (!scene.objects[static_cast<std::size_t>(i)].active) {
+        fault(scene.file + ": object \"" + name +
+              "\" is inactive when the scene opens, so the app cannot find it");
+        break;
+      }
+    }
+    return &object;
+  }
+
+  void check_banner() {
+    need("ads/" + banner_keyword_, AssetKind::picture, "the start screen's banner");
+  }
+
+  std::string root_;
+  Resolver resolver_;
+  std::string banner_keyword_;
+  std::map<std::string, SceneDefinition> scenes_;
+  ContentReport report_;
+};
+
+}  // namespace
+
+ContentReport check_content(const std::string& content_root, const std::string& banner_keyword) {
+  return Checker(content_root, banner_keyword).run();
+}
+
+int run_content_check(const std::string& content_root, const std::string& banner_keyword,
+                      std::ostream& out, std::ostream& err) {
+  const ContentReport report = check_content(content_root, banner_keyword);
+  for (const auto& fault : report.faults) err << fault << '\n';
+  if (!report.faults.empty()) {
+    err << report.faults.size() << (report.faults.size() == 1 ? " fault" : " faults")
+        << " in the content at " << content_root << '\n';
+    return 1;
+  }
+  out << "content at " << content_root << ": " << report.scenes << " scenes and "
+      << report.assets << " assets checked, no fault\n";
+  return 0;
+}
+
+}  // namespace bw::engine

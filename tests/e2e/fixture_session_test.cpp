@@ -1,0 +1,214 @@
+// Whole sessions through the real binary on a small complete content root written by the
+// test: the same moves a user makes, seen through the headless driver's dumps.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/content_fixture.h"
+#include "headless_process.h"
+
+namespace bw::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+json object(const json& dump, const std::string& name) {
+  for (const auto& o : dump["objects"]) {
+    if (o["name"] == name) return o;
+  }
+  ADD_FAILURE() << "no object " << name << " in scene " << dump["scene"];
+  return json::object();
+}
+
+bool has_event(const json& dump, const json& event) {
+  for (const auto& e : dump["events"]) {
+    if (e == event) return true;
+  }
+  return false;
+}
+
+class FixtureSession : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    content_ = new ContentFixture(scratch_folder("e2e_content"));
+  }
+  static void TearDownTestSuite() {
+    fs::remove_all(content_->root());
+    delete content_;
+  }
+  void SetUp() override {
+    data_ = scratch_folder("e2e_data_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(data_);
+  }
+  void TearDown() override { fs::remove_all(data_); }
+
+  std::vector<std::string> headless(std::uint32_t seed = 1) const {
+    return {"--headless", "--seed", std::to_string(seed), "--content", content_->root().string(),
+            "--data-dir", data_.string()};
+  }
+
+  static ContentFixture* content_;
+  fs::path data_;
+};
+
+ContentFixture* FixtureSession::content_ = nullptr;
+
+TEST_F(FixtureSession, StartOpenASetAnswerAndGoBack) {
+  HeadlessProcess app(headless());
+  json dump = app.dump();
+  ASSERT_EQ(dump["scene"], "start") << app.errors();
+  EXPECT_TRUE(has_event(dump, {{"kind", "log"}, {"text", "Loading banner ad."}}));
+
+  // Learning: the set "easy" opens on its first word; Next moves on and speaks.
+  app.send("tap btn_learn");
+  app.send("tap btn_easy");
+  dump = app.dump();
+  ASSERT_EQ(dump["scene"], "learn");
+  const std::string pictures = "images/words/english/bodyparts/easy/images/";
+  EXPECT_EQ(object(dump, "img_word")["picture"], pictures + "1");
+  app.send("tap btn_next");
+  dump = app.dump();
+  EXPECT_EQ(object(dump, "img_word")["picture"], pictures + "2");
+  EXPECT_EQ(dump["globals"]["current_word_no"], 2);
+  EXPECT_TRUE(has_event(dump, {{"kind", "play"}, {"path", "sounds/easy/2"}}));
+
+  // Back to the start, then into a listening quiz over the same set.
+  app.send("back");
+  app.send("back");
+  app.send("tap btn_test");
+  app.send("tap btn_listen_test");
+  app.send("tap btn_easy");
+  dump = app.dump();
+  ASSERT_EQ(dump["scene"], "test_listen");
+  const int target = dump["globals"]["current_word_no"];
+  int right = 0, wrong = 0;
+  for (int i = 1; i <= 4; ++i) {
+    const std::string picture = object(dump, "btn_word" + std::to_string(i))["picture"];
+    (picture == pictures + std::to_string(target) ? right : wrong) = i;
+  }
+  ASSERT_NE(right, 0) << "the target is on none of the buttons";
+
+  // A wrong tap shows its cross; the right one its check, and the next turn comes a second later.
+  app.send("tap btn_word" + std::to_string(wrong));
+  dump = app.dump();
+  EXPECT_EQ(object(dump, "cross" + std::to_string(wrong))["opacity"], 1);
+  EXPECT_EQ(object(dump, "btn_word" + std::to_string(wrong))["opacity"], 0);
+  app.send("tap btn_word" + std::to_string(right));
+  dump = app.dump();
+  EXPECT_EQ(object(dump, "check" + std::to_string(right))["opacity"], 1);
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(object(dump, "btn_word" + std::to_string(i))["enabled"], false);
+  app.send("wait 0.9");
+  EXPECT_EQ(object(app.dump(), "check" + std::to_string(right))["opacity"], 1);
+  app.send("wait 0.2");
+  dump = app.dump();
+  EXPECT_EQ(object(dump, "check" + std::to_string(right))["opacity"], 0);
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(object(dump, "btn_word" + std::to_string(i))["enabled"], true);
+
+  // The on-screen back button returns to the quiz menu with the test type kept.
+  app.send("tap btn_back");
+  dump = app.dump();
+  EXPECT_EQ(dump["scene"], "test_menu");
+  EXPECT_EQ(dump["globals"]["selected_test_type"], "listen");
+  EXPECT_EQ(app.finish(), 0) << app.errors();
+  EXPECT_EQ(app.errors(), "");
+}
+
+TEST_F(FixtureSession, TheSameSeedGivesTheSameQuiz) {
+  const std::string script = "tap btn_test\ntap btn_listen_test\ntap btn_hard\ndump\n";
+  const auto first = run_to_end(headless(7), script);
+  fs::remove_all(data_);
+  const auto second = run_to_end(headless(7), script);
+  ASSERT_EQ(first.code, 0) << first.err;
+  EXPECT_EQ(first.out, second.out);
+  fs::remove_all(data_);
+  const auto other = run_to_end(headless(8), script);
+  EXPECT_NE(json::parse(first.out)["objects"], json::parse(other.out)["objects"]);
+}
+
+TEST_F(FixtureSession, TheRatingReminderComesOnTheFifteenthVisitAcrossLaunches) {
+  fs::create_directories(data_);
+  std::ofstream(data_ / "store.json") << R"({"Run_Counter": 13})";
+
+  auto launch = run_to_end(headless(), "frames 2\ndump\n");
+  ASSERT_EQ(launch.code, 0) << launch.err;
+  json dump = json::parse(launch.out);
+  EXPECT_EQ(dump["scene"], "start");
+  EXPECT_EQ(dump["store"]["Run_Counter"], 14);
+
+  launch = run_to_end(headless(), "frames 2\ndump\ntap btn_no\ndump\n");
+  ASSERT_EQ(launch.code, 0) << launch.err;
+  std::istringstream lines(launch.out);
+  std::string line;
+  std::getline(lines, line);
+  dump = json::parse(line);
+  EXPECT_EQ(dump["scene"], "rate");
+  EXPECT_EQ(dump["store"]["Run_Counter"], 15);
+  // The banner was asked for in "start" before the reminder replaced it.
+  EXPECT_TRUE(has_event(dump, {{"kind", "log"}, {"text", "Loading banner ad."}}));
+  std::getline(lines, line);
+  dump = json::parse(line);
+  EXPECT_EQ(dump["scene"], "start");
+  EXPECT_EQ(dump["store"]["rate_remind"], 0);
+
+  // Answered "no": later launches neither count nor remind.
+  launch = run_to_end(headless(), "frames 2\ndump\n");
+  dump = json::parse(launch.out);
+  EXPECT_EQ(dump["scene"], "start");
+  EXPECT_EQ(dump["store"]["Run_Counter"], 15);
+}
+
+TEST_F(FixtureSession, ADamagedStoreIsSetAsideAndTheAppStartsFresh) {
+  fs::create_directories(data_);
+  std::ofstream(data_ / "store.json") << "{\"Run_Counter\": ";
+  const auto launch = run_to_end(headless(), "dump\n");
+  ASSERT_EQ(launch.code, 0) << launch.err;
+  const json dump = json::parse(launch.out);
+  EXPECT_EQ(dump["store"]["Run_Counter"], 1);
+  bool reported = false;
+  for (const auto& e : dump["events"]) {
+    reported = reported || (e["kind"] == "log" && e["text"].get<std::string>().find("damaged") != std::string::npos);
+  }
+  EXPECT_TRUE(reported) << dump["events"];
+  EXPECT_TRUE(fs::exists(data_ / "store.damaged-1.json"));
+}
+
+TEST_F(FixtureSession, AMalformedLineFailsTheRunAndNamesTheLine) {
+  const auto launch = run_to_end(headless(), "dump\nfrobnicate 3\ntap btn_quit\n");
+  EXPECT_NE(launch.code, 0);
+  EXPECT_NE(launch.err.find("<stdin>:2: unknown command \"frobnicate\""), std::string::npos) << launch.err;
+  // The quit still ended the run with a last dump.
+  EXPECT_NE(launch.out.find("{\"kind\":\"quit\"}"), std::string::npos);
+}
+
+TEST_F(FixtureSession, AScriptFileIsReadLikeStandardInput) {
+  fs::create_directories(data_);
+  std::ofstream(data_ / "script.txt") << "tap btn_learn\ndump\n";
+  auto args = headless();
+  args.push_back("--script");
+  args.push_back((data_ / "script.txt").string());
+  const auto launch = run_to_end(args, "");
+  ASSERT_EQ(launch.code, 0) << launch.err;
+  EXPECT_EQ(json::parse(launch.out)["scene"], "learn_menu");
+}
+
+TEST_F(FixtureSession, TheContentCheckPassesAndFailsByTheContent) {
+  auto launch = run_to_end({"--check-content", "--content", content_->root().string()}, "");
+  EXPECT_EQ(launch.code, 0) << launch.err;
+  EXPECT_NE(launch.out.find("no fault"), std::string::npos);
+  launch = run_to_end({"--check-content", "--content", (data_ / "none").string()}, "");
+  EXPECT_NE(launch.code, 0);
+  EXPECT_NE(launch.err.find("no such content folder"), std::string::npos);
+}
+
+TEST_F(FixtureSession, WithoutADisplayTheWindowModeSaysSoAndPointsToHeadless) {
+  const auto launch = run_to_end({"--content", content_->root().string()}, "",
+                                 {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+  EXPECT_NE(launch.code, 0);
+  EXPECT_NE(launch.err.find("--headless"), std::string::npos) << launch.err;
+}
+
+}  // namespace
+}  // namespace bw::testing

@@ -1,0 +1,236 @@
+#pragma once
+// Writes a small but complete content root into a folder: every scene the app can move to,
+// with the objects the logic names and controls bound as the scenes are meant to be, every
+// asset the catalogue lets the app build (empty files: only their presence matters to the
+// engine without a window), and the word tables. Tests break it on purpose.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "state/catalogue.h"
+#include "state/global_values.h"
+
+namespace bw::testing {
+
+// A folder of its own for a test, apart from other test processes running at the same time.
+inline std::filesystem::path scratch_folder(const std::string& name) {
+  return std::filesystem::temp_directory_path() /
+         ("bw_" + name + "_" + std::to_string(::getpid()));
+}
+
+class ContentFixture {
+ public:
+  explicit ContentFixture(std::filesystem::path root, std::string banner_keyword = "learning")
+      : root_(std::move(root)), keyword_(std::move(banner_keyword)) {
+    std::filesystem::remove_all(root_);
+    write_assets();
+    write_word_tables();
+    write_scenes();
+  }
+
+  const std::filesystem::path& root() const { return root_; }
+
+  void write(const std::string& relative, const std::string& text) const {
+    const auto file = root_ / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+  }
+  void touch(const std::string& relative) const { write(relative, ""); }
+  void remove(const std::string& relative) const { std::filesystem::remove(root_ / relative); }
+
+  void write_scene(const nlohmann::json& scene) const {
+    write("scenes/" + scene["scene"].get<std::string>() + ".json", scene.dump(1));
+  }
+
+  // A button with a rectangle of its own, so that every button can be tapped by name.
+  nlohmann::json button(const std::string& name, nlohmann::json click = nlohmann::json::array()) {
+    const int slot = next_slot_++;
+    return {{"name", name},
+            {"rect", {(slot % 5) * 210, 100 + (slot / 5) * 110, 200, 100}},
+            {"box", {{"fill", "#3A86FF"}}},
+            {"button", {{"click", std::move(click)}}}};
+  }
+  static nlohmann::json calls(const std::string& operation) {
+    return nlohmann::json::array({{{"call", operation}}});
+  }
+  template <typename Arg>
+  static nlohmann::json calls(const std::string& operation, Arg arg) {
+    return nlohmann::json::array({{{"call", operation}, {"arg", arg}}});
+  }
+  static nlohmann::json object(const std::string& name) { return {{"name", name}}; }
+  static nlohmann::json image(const std::string& name) {
+    return {{"name", name}, {"rect", {0, 1500, 300, 300}}, {"image", "ui/blank"}};
+  }
+
+  nlohmann::json scene(const std::string& name, nlohmann::json objects) {
+    next_slot_ = 0;
+    nlohmann::json all = nlohmann::json::array();
+    all.push_back({{"name", "controller"}, {"controller", {{"click_sound", "sounds/ui/click"}}}});
+    for (auto& o : objects) all.push_back(std::move(o));
+    return {{"scene", name}, {"size", {1080, 1920}}, {"objects", std::move(all)}};
+  }
+
+ private:
+  void write_assets() const {
+    const std::string base = GlobalValues::resource_path + "/";
+    touch("sounds/ui/click.wav");
+    touch("ui/blank.png");
+    touch("ads/" + keyword_ + ".png");
+    for (const auto& set : catalogue_sets) {
+      const std::string name(set.name);
+      const std::int32_t count = *word_count_of(set.name);
+      for (std::int32_t n = 1; n <= count; ++n) {
+        const std::string number = std::to_string(n);
+        if (set.kind == SetKind::picture) {
+          touch(base + name + "/images/" + number + ".png");
+          touch(base + name + "/text/" + number + ".png");
+        } else {
+          touch(base + name + "/read_text/" + number + ".png");
+        }
+        touch("sounds/" + name + "/" + number + ".wav");
+      }
+      if (const ViewSplit* split = view_split_of(set.name)) {
+        touch(base + name + std::string(split->first_suffix) + ".png");
+        touch(base + name + std::string(split->second_suffix) + ".svg");
+      }
+    }
+  }
+
+  void write_word_tables() const {
+    for (const auto& set : catalogue_sets) {
+      nlohmann::json words = nlohmann::json::array();
+      const ViewSplit* split = view_split_of(set.name);
+      for (std::int32_t n = 1; n <= *word_count_of(set.name); ++n) {
+        nlohmann::json word = {{"word", std::string(set.name) + " word " + std::to_string(n)}};
+        if (split != nullptr) word["view"] = n <= split->split ? 1 : 2;
+        words.push_back(std::move(word));
+      }
+      write("words/" + std::string(set.name) + ".json",
+            nlohmann::json{{"set", set.name}, {"words", words}}.dump(1));
+    }
+  }
+
+  nlohmann::json sound_switch() {
+    return {button("btn_sound_on", calls("sound_on_off")),
+            button("btn_sound_off", calls("sound_on_off"))};
+  }
+
+  void append(nlohmann::json& to, nlohmann::json more) const {
+    for (auto& o : more) to.push_back(std::move(o));
+  }
+
+  void write_scenes() {
+    {
+      nlohmann::json objects = {{{"name", "ad_manager"}, {"ad_manager", nlohmann::json::object()}},
+                                button("btn_learn", calls("load_learn_menu")),
+                                button("btn_test", calls("load_test_type")),
+                                button("btn_quit", calls("quit_app"))};
+      append(objects, sound_switch());
+      write_scene(scene("start", objects));
+    }
+    write_scene(scene("rate", {button("btn_yes", calls("rate_handler", "yes")),
+                               button("btn_maybe", calls("rate_handler", "maybe")),
+                               button("btn_no", calls("rate_handler", "no"))}));
+    for (const bool learning : {true, false}) {
+      nlohmann::json objects = nlohmann::json::array();
+      for (const char* set : {"easy", "medium", "hard"}) {
+        objects.push_back(button(std::string("btn_") + set,
+                                 calls(learning ? "load_learn_scene" : "load_test_scene", set)));
+      }
+      for (const char* name : {"btn_muscular", "btn_skeletal", "btn_circulatory", "btn_digestive",
+                               "btn_respiratory", "btn_nervous", "btn_reproductive",
+                               "btn_urinary", "btn_lymphatic", "btn_endocrine"}) {
+        objects.push_back(button(name));
+      }
+      objects.push_back(button("btn_handfoot", calls(learning ? "load_learn_advanced"
+                                                              : "load_advanced_test_scene",
+                                                     "handfoot")));
+      objects.push_back(button("btn_back", calls("back_button_click")));
+      append(objects, sound_switch());
+      write_scene(scene(learning ? "learn_menu" : "test_menu", objects));
+    }
+    {
+      nlohmann::json objects = {button("btn_listen_test", calls("load_test_menu", "listen")),
+                                button("btn_read_test", calls("load_test_menu", "read")),
+                                button("btn_back", calls("back_button_click"))};
+      append(objects, sound_switch());
+      write_scene(scene("test_type", objects));
+    }
+    {
+      nlohmann::json objects = {image("img_word"), image("img_english"),
+                                button("btn_next", calls("load_next_learn_word")),
+                                button("btn_prev", calls("load_prev_learn_word")),
+                                button("btn_listen", calls("listen_current_word")),
+                                button("btn_back", calls("back_button_click")),
+                                {{"name", "txt_current_word_no"},
+                                 {"rect", {400, 1700, 280, 100}},
+                                 {"text", {{"value", ""}}}}};
+      append(objects, sound_switch());
+      write_scene(scene("learn", objects));
+    }
+    for (const bool listen : {true, false}) {
+      nlohmann::json objects = nlohmann::json::array();
+      for (int i = 1; i <= 4; ++i) {
+        const std::string n = std::to_string(i);
+        auto word = button("btn_word" + n);
+        word["image"] = "ui/blank";
+        objects.push_back(std::move(word));
+        objects.push_back(object("check" + n));
+        objects.push_back(object("cross" + n));
+        if (listen) objects.push_back(image("img_english" + n));
+      }
+      if (!listen) {
+        objects.push_back(image("img_english"));
+        append(objects, sound_switch());
+      }
+      objects.push_back(button("btn_back", calls("back_button_click")));
+      write_scene(scene(listen ? "test_listen" : "test_read", objects));
+    }
+    for (const auto& set : catalogue_sets) {
+      if (set.kind == SetKind::picture) continue;
+      write_diagram_scenes(std::string(set.name), *word_count_of(set.name),
+                           set.kind == SetKind::two_view_diagram);
+    }
+  }
+
+  void write_diagram_scenes(const std::string& set, std::int32_t count, bool two_views) {
+    nlohmann::json learn = {button("btn_next", calls("load_next_learn_word")),
+                            button("btn_prev", calls("load_prev_learn_word")),
+                            button("btn_listen", calls("listen_current_word")),
+                            button("btn_back", calls("back_button_click")),
+                            {{"name", "txt_current_word_no"}, {"text", {{"value", ""}}}}};
+    if (two_views) learn.push_back(image("img_word"));
+    for (std::int32_t n = 1; n <= count; ++n) learn.push_back(object(std::to_string(n)));
+    append(learn, sound_switch());
+    write_scene(scene("learn_" + set, learn));
+
+    const std::string handler = set == "muscles"        ? "advanced_muscles_test_result"
+                                : set == "circulatory"  ? "advanced_circulatory_test_result"
+                                : set == "reproductive" ? "advanced_reproductive_test_result"
+                                                        : "advanced_test_result";
+    nlohmann::json quiz = {image("img_read"), object("sound_group"),
+                           button("btn_listen", calls("listen_current_word")),
+                           button("btn_back", calls("back_button_click"))};
+    if (two_views) quiz.push_back(image("img_word"));
+    for (std::int32_t n = 1; n <= count; ++n) {
+      const std::string number = std::to_string(n);
+      quiz.push_back(object(number));
+      quiz.push_back(button("t" + number, calls(handler, n)));
+      quiz.push_back(object("check" + number));
+      quiz.push_back(object("cross" + number));
+    }
+    append(quiz, sound_switch());
+    write_scene(scene("test_" + set, quiz));
+  }
+
+  std::filesystem::path root_;
+  std::string keyword_;
+  int next_slot_ = 0;
+};
+
+}  // namespace bw::testing

@@ -1,0 +1,193 @@
+#include "engine/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/content_fixture.h"
+#include "engine/frontend.h"
+
+namespace bw::engine {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class HeadlessTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    content_ = new bw::testing::ContentFixture(bw::testing::scratch_folder("headless_content"));
+  }
+  static void TearDownTestSuite() {
+    fs::remove_all(content_->root());
+    delete content_;
+  }
+
+  int run(const std::string& script, FrameRenderer* renderer = nullptr) {
+    AppOptions options;
+    options.mode = AppOptions::Mode::headless;
+    options.content_dir = content_->root().string();
+    std::istringstream in(script);
+    out_.str("");
+    err_.str("");
+    return run_headless(options, in, out_, err_, renderer);
+  }
+  std::vector<json> dumps() const {
+    std::vector<json> lines;
+    std::istringstream text(out_.str());
+    for (std::string line; std::getline(text, line);) lines.push_back(json::parse(line));
+    return lines;
+  }
+  static json object(const json& dump, const std::string& name) {
+    for (const auto& o : dump["objects"]) {
+      if (o["name"] == name) return o;
+    }
+    return nullptr;
+  }
+
+  static bw::testing::ContentFixture* content_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+bw::testing::ContentFixture* HeadlessTest::content_ = nullptr;
+
+TEST_F(HeadlessTest, RunsTheCommandsAndDumpsOneLineEach) {
+  EXPECT_EQ(run("dump\n"
+                "# comments and blank lines are skipped\n"
+                "\n"
+                "tap btn_test\n"
+                "tap btn_listen_test\n"
+                "call load_test_scene easy\n"
+                "frames 3\n"
+                "dump\n"
+                "wait 1.5\n"
+                "tapat 1079 1919\n"
+                "back\n"
+                "dump\n"),
+            0)
+      << err_.str();
+  EXPECT_EQ(err_.str(), "");
+  const auto lines = dumps();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0]["scene"], "start");
+  EXPECT_EQ(lines[0]["size"], json::parse("[1080, 1920]"));
+  EXPECT_EQ(lines[0]["store"], json::parse(R"({"Run_Counter": 1})"));
+
+  EXPECT_EQ(lines[1]["scene"], "test_listen");
+  EXPECT_EQ(lines[1]["globals"]["selected_set_name"], "easy");
+  EXPECT_EQ(lines[1]["globals"]["selected_test_type"], "listen");
+  EXPECT_EQ(lines[1]["globals"]["word_count"], 26);
+  // The first turn put four of the set's pictures on the word buttons.
+  const std::string prefix = "images/words/english/bodyparts/easy/images/";
+  for (int i = 1; i <= 4; ++i) {
+    const auto button = object(lines[1], "btn_word" + std::to_string(i));
+    ASSERT_TRUE(button["picture"].is_string()) << button;
+    EXPECT_EQ(button["picture"].get<std::string>().rfind(prefix, 0), 0u) << button;
+    EXPECT_TRUE(button["enabled"].get<bool>());
+  }
+  // It spoke the target.
+  const std::string target = "sounds/easy/" + std::to_string(lines[1]["globals"]["current_word_no"].get<int>());
+  bool spoken = false;
+  for (const auto& event : lines[1]["events"]) spoken = spoken || (event["kind"] == "play" && event["path"] == target);
+  EXPECT_TRUE(spoken) << lines[1]["events"];
+
+  EXPECT_EQ(lines[2]["scene"], "test_menu");
+  EXPECT_EQ(lines[2]["events"].back(), json::parse(R"({"kind": "scene", "name": "test_menu"})"));
+}
+
+TEST_F(HeadlessTest, QuittingPrintsALastDumpAndStopsReading) {
+  EXPECT_EQ(run("tap btn_quit\ndump\nfly\n"), 0) << err_.str();
+  const auto lines = dumps();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["events"].back(), json::parse(R"({"kind": "quit"})"));
+  EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(HeadlessTest, TheBackKeyOnTheStartScreenQuits) {
+  EXPECT_EQ(run("back\n"), 0);
+  ASSERT_EQ(dumps().size(), 1u);
+}
+
+TEST_F(HeadlessTest, MalformedLinesAreNamedAndFailTheRunWhichGoesOn) {
+  const int code = run("tap\n"
+                       "tap nothing_here\n"
+                       "tapat 1 two\n"
+                       "wait -1\n"
+                       "frames 2.5\n"
+                       "call fly\n"
+                       "call load_test_menu\n"
+                       "call play_word x\n"
+                       "call quit_app now\n"
+                       "dance\n"
+                       "shot out.png\n"
+                       "dump\n");
+  EXPECT_NE(code, 0);
+  const std::string errors = err_.str();
+  const char* expected[] = {
+      "<stdin>:1: usage: tap NAME",
+      "<stdin>:2: no active object \"nothing_here\" in scene \"start\"",
+      "<stdin>:3: expected a number, not \"two\"",
+      "<stdin>:4: expected seconds",
+      "<stdin>:5: expected a whole number of frames",
+      "<stdin>:6: unknown operation \"fly\"",
+      "<stdin>:7: \"load_test_menu\" takes a string argument",
+      "<stdin>:8: expected a 32-bit integer",
+      "<stdin>:9: \"quit_app\" takes no argument",
+      "<stdin>:10: unknown command \"dance\"",
+      "<stdin>:11: shot needs",
+  };
+  for (const char* line : expected) {
+    EXPECT_NE(errors.find(line), std::string::npos) << line << "\nin:\n" << errors;
+  }
+  // The good line after the bad ones still ran.
+  EXPECT_EQ(dumps().size(), 1u);
+}
+
+TEST_F(HeadlessTest, AQuotedArgumentMayHoldSpacesOrBeEmpty) {
+  EXPECT_EQ(run("call load_test_menu \"a b\"\ndump\ncall load_test_menu \"\"\ndump\n"), 0)
+      << err_.str();
+  const auto lines = dumps();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["globals"]["selected_test_type"], "a b");
+  EXPECT_EQ(lines[1]["globals"]["selected_test_type"], "");
+}
+
+class RecordingRenderer final : public FrameRenderer {
+ public:
+  bool save_png(const DrawList& frame, const fs::path& file, std::string&) override {
+    frames.push_back(frame);
+    files.push_back(file);
+    return true;
+  }
+  std::vector<DrawList> frames;
+  std::vector<fs::path> files;
+};
+
+TEST_F(HeadlessTest, AShotHandsTheCurrentFrameToTheRenderer) {
+  RecordingRenderer renderer;
+  EXPECT_EQ(run("frames 2\nshot start.png\n", &renderer), 0) << err_.str();
+  ASSERT_EQ(renderer.files.size(), 1u);
+  EXPECT_EQ(renderer.files[0], "start.png");
+  const DrawList& frame = renderer.frames[0];
+  EXPECT_EQ(frame.size, (Size{1080, 1920}));
+  bool has_learn = false;
+  for (const auto& item : frame.items) has_learn = has_learn || item.name == "btn_learn";
+  EXPECT_TRUE(has_learn);
+  // The banner fetched on the first frames lies across the bottom.
+  ASSERT_TRUE(frame.banner);
+  EXPECT_EQ(frame.banner->rect, (Rect{0, 1920 - 168.75f, 1080, 168.75f}));
+  EXPECT_EQ(frame.banner->picture.filename(), "learning.png");
+}
+
+TEST_F(HeadlessTest, NoStartSceneIsAnErrorSaidPlainly) {
+  AppOptions options;
+  options.content_dir = "/nonexistent";
+  std::istringstream in("dump\n");
+  EXPECT_EQ(run_headless(options, in, out_, err_, nullptr), 2);
+  EXPECT_NE(err_.str().find("no scene \"start\""), std::string::npos) << err_.str();
+}
+
+}  // namespace
+}  // namespace bw::engine
