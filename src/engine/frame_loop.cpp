@@ -8,41 +8,51 @@
 
 namespace bw::engine {
 
-int run_app(Frontend& frontend, const AppOptions& options) {
+namespace {
+
+// While something is due every frame, frames come no faster than a display shows them.
+constexpr double frame_interval = 1.0 / 60.0;
+
+}  // namespace
+
+int run_app(Frontend& frontend, const AppOptions& options, const std::string& scene) {
   SessionOptions session_options;
   session_options.content_root = options.content_dir;
-  if (!options.data_dir.empty()) {
-    session_options.data_dir = options.data_dir;
-  } else {
-    session_options.data_dir = frontend.data_folder().string();
-  }
+  session_options.data_dir =
+      options.data_dir.empty() ? frontend.data_folder().string() : options.data_dir;
   session_options.seed = options.seed ? *options.seed : std::random_device{}();
 
+  const std::string first = scene.empty() ? std::string(first_scene) : scene;
   Session session(session_options);
   session.attach_frontend(&frontend);
-  session.request_scene(first_scene);
+  session.request_scene(first);
   session.run_frame();
-  if (session.scene_name().empty()) {
-    frontend.log_line(std::string("no scene \"") + first_scene + "\" in the content at " +
-                      options.content_dir + "; run bodywords --check-content");
+  if (session.scene_name() != first) {
+    frontend.log_line("the scene \"" + first + "\" does not load from " + options.content_dir +
+                      "; bodywords --check-content says why");
     return 1;
   }
-  frontend.present(session.draw_list());
-  session.take_redraw();
 
+  double last_frame = frontend.now();
+  bool redraw = true;
   while (!session.quit_requested()) {
-    std::optional<double> timeout;
-    if (auto due = session.next_due()) timeout = std::max(0.0, *due - frontend.now());
-    const std::vector<InputEvent> events = frontend.wait_events(timeout);
+    if (session.take_redraw() || redraw) {
+      frontend.present(session.draw_list());
+      redraw = false;
+    }
 
-    bool closed = false;
-    bool redraw = false;
+    // Sleep until input comes, or until the next due time when something waits for one.
+    std::optional<double> timeout;
+    if (const auto due = session.next_due()) {
+      const double now = frontend.now();
+      timeout = std::max({0.0, *due - now, last_frame + frame_interval - now});
+    }
     bool input = false;
-    for (const InputEvent& event : events) {
+    for (const InputEvent& event : frontend.wait_events(timeout)) {
       switch (event.kind) {
         case InputEvent::Kind::tap:
-          // One frame per tap, so that a tap which switches scenes is not followed by a
-          // second one landing on the scene it left.
+          // One frame per tap: a tap that switches scenes must not let the next one land on
+          // the scene it left.
           session.queue_tap(event.x, event.y);
           session.run_frame();
           input = true;
@@ -53,21 +63,22 @@ int run_app(Frontend& frontend, const AppOptions& options) {
           input = true;
           break;
         case InputEvent::Kind::quit:
-          closed = true;
-          break;
+          return 0;
         case InputEvent::Kind::redraw:
           redraw = true;
           break;
       }
-      if (closed || session.quit_requested()) break;
+      if (session.quit_requested()) return 0;
     }
-    if (closed) break;
+    bool ran = input;
     if (!input) {
-      // Woken by time: run the frame that is due.
-      if (auto due = session.next_due(); due && *due <= frontend.now()) session.run_frame();
+      // Woken by time. A wait may end a little early (the clock ticks in milliseconds).
+      if (const auto due = session.next_due(); due && *due <= frontend.now() + 0.001) {
+        session.run_frame();
+        ran = true;
+      }
     }
-    if (session.quit_requested()) break;
-    if (session.take_redraw() || redraw) frontend.present(session.draw_list());
+    if (ran) last_frame = frontend.now();
   }
   return 0;
 }

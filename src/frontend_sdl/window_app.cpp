@@ -2,11 +2,9 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <random>
 
-#include "engine/session.h"
+#include "engine/frame_loop.h"
 #include "frontend_sdl/screenshot.h"
 #include "frontend_sdl/sdl_frontend.h"
 #include "frontend_sdl/sdl_libraries.h"
@@ -14,47 +12,6 @@
 
 namespace bw::sdl {
 namespace {
-
-// While something animates, frames come at most this often.
-constexpr double frame_interval = 1.0 / 60.0;
-
-// Runs frames when input came or something is due, presents when something changed, and
-// otherwise waits for input without using the processor.
-// The session has run its first frame.
-void drive(engine::Session& session, SdlFrontend& frontend) {
-  bool redraw = true;
-  double last_frame = frontend.now();
-  while (true) {
-    if (session.take_redraw() || redraw) {
-      frontend.present(session.draw_list());
-      redraw = false;
-    }
-
-    std::optional<double> timeout;
-    if (const std::optional<double> due = session.next_due()) {
-      const double now = frontend.now();
-      timeout = std::max({0.0, *due - now, last_frame + frame_interval - now});
-    }
-    for (const engine::InputEvent& e : frontend.wait_events(timeout)) {
-      switch (e.kind) {
-        case engine::InputEvent::Kind::tap:
-          session.queue_tap(e.x, e.y);
-          break;
-        case engine::InputEvent::Kind::back:
-          session.queue_back();
-          break;
-        case engine::InputEvent::Kind::quit:
-          return;
-        case engine::InputEvent::Kind::redraw:
-          redraw = true;
-          break;
-      }
-    }
-    session.run_frame();
-    last_frame = frontend.now();
-    if (session.quit_requested()) return;
-  }
-}
 
 class OffscreenFrameRenderer : public engine::FrameRenderer {
  public:
@@ -111,25 +68,10 @@ int run_window(const engine::AppOptions& options, const WindowRun& run) {
     };
     SdlFrontend frontend(window, renderer, settings);
 
-    engine::SessionOptions session_options;
-    session_options.content_root = options.content_dir;
-    session_options.data_dir = frontend.data_folder().string();
-    session_options.seed = options.seed ? *options.seed : std::random_device{}();
-    engine::Session session(session_options);
-    session.attach_frontend(&frontend);
-    session.request_scene(run.scene.empty() ? engine::first_scene : run.scene);
-    session.run_frame();
-    if (session.scene_name().empty()) {
-      std::fprintf(stderr, "bodywords: the scene \"%s\" does not load from %s\n",
-                   run.scene.empty() ? engine::first_scene : run.scene.c_str(),
-                   options.content_dir.c_str());
-      status = 1;
-    } else {
-      drive(session, frontend);
-      if (run.exit_after_first_frame && frontend.first_presented_ns() != 0) {
-        std::printf("first-frame-ns %lld\n", frontend.first_presented_ns());
-        std::fflush(stdout);
-      }
+    status = engine::run_app(frontend, options, run.scene);
+    if (status == 0 && run.exit_after_first_frame && frontend.first_presented_ns() != 0) {
+      std::printf("first-frame-ns %lld\n", frontend.first_presented_ns());
+      std::fflush(stdout);
     }
   }
   SDL_DestroyRenderer(renderer);

@@ -57,11 +57,12 @@ TEST_F(ResolverTest, FindsTheExtensionByKindInOrderOfPreference) {
 TEST_F(ResolverTest, RejectsEveryPathThatCouldLeaveTheRoot) {
   // The file exists one level up, so only the checks keep these out.
   const Resolver resolver(root_);
-  const char* escapes[] = {
+  const std::string absolute = (base_ / "secret").string();
+  const std::string escapes[] = {
       "../secret",
       "images/../../secret",
       "images/./words/3",
-      (base_ / "secret").c_str(),
+      absolute,
       "/images/words/3",
       "images\\words\\3",
       "..\\secret",
@@ -72,7 +73,7 @@ TEST_F(ResolverTest, RejectsEveryPathThatCouldLeaveTheRoot) {
       ".",
       "..",
   };
-  for (const char* path : escapes) {
+  for (const std::string& path : escapes) {
     EXPECT_FALSE(is_safe_asset_path(path)) << path;
     EXPECT_FALSE(resolver.resolve(path, AssetKind::picture)) << path;
   }
