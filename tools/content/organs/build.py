@@ -18,6 +18,7 @@ import art  # noqa: E402
 from art import View  # noqa: E402
 import sets_glands  # noqa: E402
 import sets_nerves  # noqa: E402
+import sets_repro  # noqa: E402
 import sets_trunk  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
@@ -31,6 +32,7 @@ SETS = {
     "endocrine": sets_glands.endocrine,
     "lymphatic": sets_glands.lymphatic,
     "nervous": sets_nerves.nervous,
+    "reproductive": sets_repro.reproductive,
 }
 
 
