@@ -138,7 +138,7 @@ def run_tasks(tasks: list[Task], root: Path, cache_dir: Path, jobs: int, verbose
         else:
             failures = _collect(map(_run, jobs_list), manifest, verbose)
 
-    removed = _remove_unowned(root, set(owners))
+    removed = _remove_unowned(root, set(owners), verbose)
     for out in list(manifest):
         if out not in owners:
             del manifest[out]
@@ -164,12 +164,14 @@ def _collect(results, manifest: dict, verbose: bool) -> int:
     return failures
 
 
-def _remove_unowned(root: Path, owned: set[str]) -> int:
+def _remove_unowned(root: Path, owned: set[str], verbose: bool) -> int:
     removed = 0
     for dirpath, dirnames, filenames in os.walk(root, topdown=False):
         for name in filenames:
             rel = os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/")
             if rel not in owned:
+                if verbose:
+                    print(f"content: removed {rel}, which no task makes")
                 os.remove(os.path.join(dirpath, name))
                 removed += 1
         if dirpath != str(root) and not os.listdir(dirpath):

@@ -20,16 +20,60 @@ from assets import write_wav
 from pipeline import Task
 
 VOICE = "slt"
-TARGET_RMS_DB = -19.0   # loudness of the voiced part of every word
+TARGET_RMS_DB = -16.0   # loudness of the voiced part of every word
 PEAK_LIMIT_DB = -1.0    # no sample above this
-TRIM_THRESHOLD = "0.3%"  # about -50 dBFS: keeps soft final consonants ("s", "f", "th")
+TRIM_THRESHOLD = "-60d"  # just above the voice's noise floor: keeps soft onsets ("f", "th")
 PAD_START_S = 0.06
 PAD_END_S = 0.12
 
 
+# Respellings of the words this voice says wrongly, checked against its phones (t2p). They
+# apply to every word table, word by word, wherever an entry has no `say` of its own.
+PRONUNCIATIONS = {
+    "abdominals": "ab dommanals",
+    "brachial": "braykial",
+    "brachioradialis": "brakeeo raydeealis",
+    "bronchi": "bronk eye",
+    "bronchioles": "bronk ee oles",
+    "bronchus": "bronk us",
+    "calcaneus": "kalkaynius",
+    "carotid": "kuhrottid",
+    "cerebrum": "suhreebrum",
+    "coccyx": "coksiks",
+    "cranial": "kraynial",
+    "cuboid": "kyooboid",
+    "dorsi": "dor sigh",
+    "duodenum": "duo deenum",
+    "epididymis": "eppydiddymiss",
+    "gastrocnemius": "gastrock neemius",
+    "hyoid": "high oid",
+    "intercostal": "inter kostal",
+    "latissimus": "la tissimus",
+    "maximus": "maksimus",
+    "metatarsals": "meta tarsals",
+    "parathyroid": "para thyroid",
+    "penis": "peenis",
+    "sacral": "say kral",
+    "sacrum": "say krum",
+    "saphenous": "suhfeenus",
+    "scaphoid": "skaff oid",
+    "sciatic": "sigh attic",
+    "soleus": "solius",
+    "sternocleidomastoid": "sternoklydomastoid",
+    "subclavian": "subklayvian",
+    "thymus": "thighmus",
+    "triquetrum": "try kwee trum",
+    "ureter": "you reeter",
+    "ureters": "you reeters",
+    "urethra": "you reethra",
+}
+
+
 def spoken_text(entry: dict) -> str:
-    """What the voice reads for a word-table entry: its `say` override or the word."""
-    return (entry.get("say") or entry["word"]).strip()
+    """What the voice reads for a word-table entry: its `say`, else the word respelt."""
+    if entry.get("say"):
+        return entry["say"].strip()
+    return " ".join(PRONUNCIATIONS.get(token.lower(), token) for token in entry["word"].split())
 
 
 def tasks(ctx) -> list[Task]:

@@ -42,17 +42,28 @@ def tasks(ctx) -> list[Task]:
     return out
 
 
+SAMPLE = "Hdlbgjpqy'"   # the tallest ascenders and deepest descenders of a name
+LINE_PITCH = 1.04        # baseline distance of two lines, in ink heights
+FILL = 0.86              # share of the image height the ink may take
+
+
+def _ink_metrics(font) -> tuple[float, float]:
+    """Ink height above and below the baseline, measured on real glyphs (not the font's
+    line metrics, which hold a generous gap)."""
+    _, top, _, bottom = font.getbbox(SAMPLE, anchor="ls")
+    return -top, bottom
+
+
 def _fit(lines: list[str], height: int, max_width: int, size: int):
     """The largest font (<= size) at which every line fits the width and all fit the height."""
-    while size > 20:
+    while True:
         font = ImageFont.truetype(FONT_FILE, size)
-        ascent, descent = font.getmetrics()
+        above, below = _ink_metrics(font)
+        block = (above + below) * (1 + LINE_PITCH * (len(lines) - 1))
         widths = [font.getlength(line) for line in lines]
-        if max(widths) <= max_width - 2 * SIDE_PAD and (ascent + descent) * len(lines) * 0.92 <= height:
+        if size <= 20 or (max(widths) <= max_width - 2 * SIDE_PAD and block <= height * FILL):
             return font, widths
         size -= 2
-    font = ImageFont.truetype(FONT_FILE, size)
-    return font, [font.getlength(line) for line in lines]
 
 
 def layout(text: str, height: int, max_width: int):
@@ -69,20 +80,19 @@ def layout(text: str, height: int, max_width: int):
 
 def render_text_image(text: str, color: str, height: int, max_width: int) -> Image.Image:
     lines, font, widths = layout(text, height, max_width)
-    ascent, descent = font.getmetrics()
-    line_h = ascent + descent
     width = min(max_width, int(max(widths)) + 2 * SIDE_PAD)
     scale = 2  # drawn at twice the size and reduced: smoother edges than the direct raster
     big = Image.new("RGBA", (width * scale, height * scale), (0, 0, 0, 0))
     big_font = ImageFont.truetype(FONT_FILE, font.size * scale)
+    above, below = _ink_metrics(font)
+    ink = above + below
+    pitch = ink * LINE_PITCH
+    block = ink + pitch * (len(lines) - 1)
+    baseline = (height - block) / 2 + above
     draw = ImageDraw.Draw(big)
-    gap = -0.08 * line_h if len(lines) > 1 else 0
-    block = line_h * len(lines) + gap * (len(lines) - 1)
-    top = (height - block) / 2
     for i, line in enumerate(lines):
         x = (width - widths[i]) / 2
-        y = top + i * (line_h + gap)
-        draw.text((x * scale, y * scale), line, font=big_font, fill=color)
+        draw.text((x * scale, (baseline + i * pitch) * scale), line, font=big_font, fill=color, anchor="ls")
     return big.resize((width, height), Image.LANCZOS)
 
 

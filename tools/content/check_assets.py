@@ -1,0 +1,115 @@
+#!/usr/bin/python3
+"""Checks the generated assets of a built content root for what a learner would notice.
+
+    /usr/bin/python3 tools/content/check_assets.py build/dev/content
+
+For every word of every word table in the root: its sound exists, is long enough to hold a
+word, is not clipped and is as loud as the others; its text image or reading prompt exists
+at the height the scenes show it, with ink on it; a picture-set word has a square picture
+that is not blank. Prints one line per fault and exits 1 if there is any.
+"""
+
+from __future__ import annotations
+
+import json
+import sys
+from pathlib import Path
+
+import numpy as np
+from PIL import Image
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+import speech  # noqa: E402
+import ui_kit  # noqa: E402
+from words import DIAGRAM_SETS, PICTURE_SETS  # noqa: E402
+
+RESOURCE_PATH = "images/words/english/bodyparts"
+MIN_WORD_S, MAX_WORD_S = 0.3, 4.0
+LOUDNESS_TOLERANCE_DB = 1.5   # the limiter may lower a word with a sharp peak a little
+CLIP_LEVEL = 0.995
+
+
+def check_sound(path: Path) -> list[str]:
+    if not path.is_file():
+        return ["missing"]
+    samples, rate = speech.read_wav(path.read_bytes())
+    faults = []
+    duration = len(samples) / rate
+    if not MIN_WORD_S <= duration <= MAX_WORD_S:
+        faults.append(f"{duration:.2f} s long")
+    if rate < 16000:
+        faults.append(f"sample rate {rate}")
+    if len(samples) and float(np.max(np.abs(samples))) >= CLIP_LEVEL:
+        faults.append("clipped")
+    level = 20 * np.log10(max(speech.voiced_rms(samples, rate), 1e-9))
+    if level > speech.TARGET_RMS_DB + 0.5 or level < speech.TARGET_RMS_DB - LOUDNESS_TOLERANCE_DB:
+        faults.append(f"loudness {level:.1f} dBFS, the words are at {speech.TARGET_RMS_DB:.0f}")
+    return faults
+
+
+def ink_fraction(path: Path) -> float:
+    alpha = np.asarray(Image.open(path).convert("RGBA"))[:, :, 3]
+    return float(np.mean(alpha > 32))
+
+
+def check_text_image(path: Path) -> list[str]:
+    if not path.is_file():
+        return ["missing"]
+    with Image.open(path) as im:
+        w, h = im.size
+    faults = []
+    if h != ui_kit.TEXT_IMAGE_H or w > ui_kit.TEXT_IMAGE_MAX_W:
+        faults.append(f"{w} x {h}, expected {ui_kit.TEXT_IMAGE_H} high and at most {ui_kit.TEXT_IMAGE_MAX_W} wide")
+    if ink_fraction(path) < 0.02:
+        faults.append("no text on it")
+    return faults
+
+
+def check_picture(path: Path) -> list[str]:
+    if not path.is_file():
+        return ["missing"]
+    with Image.open(path) as im:
+        w, h = im.size
+    faults = []
+    if w != h or w < 256:
+        faults.append(f"{w} x {h}, expected a square of 256 px or more")
+    if ink_fraction(path) < 0.08:
+        faults.append("almost blank")
+    return faults
+
+
+def check_root(root: Path) -> list[str]:
+    faults = []
+    tables = sorted((root / "words").glob("*.json"))
+    if not tables:
+        return [f"{root}: no word tables in words/"]
+    for table_path in tables:
+        table = json.loads(table_path.read_text(encoding="utf-8"))
+        set_name = table["set"]
+        for n, entry in enumerate(table["words"], start=1):
+            where = f"{set_name} word {n} {entry['word']!r}"
+            checks = [(f"sounds/{set_name}/{n}.wav", check_sound)]
+            if set_name in PICTURE_SETS:
+                checks.append((f"{RESOURCE_PATH}/{set_name}/text/{n}.png", check_text_image))
+                checks.append((f"{RESOURCE_PATH}/{set_name}/images/{n}.png", check_picture))
+            elif set_name in DIAGRAM_SETS:
+                checks.append((f"{RESOURCE_PATH}/{set_name}/read_text/{n}.png", check_text_image))
+            for rel, check in checks:
+                faults += [f"{where}: {rel}: {fault}" for fault in check(root / rel)]
+    return faults
+
+
+def main() -> int:
+    if len(sys.argv) != 2:
+        print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
+        return 2
+    faults = check_root(Path(sys.argv[1]))
+    for fault in faults:
+        print(fault)
+    print(f"content assets: {len(faults)} fault(s)")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,86 @@
+"""The content build's task runner: what runs, what is skipped, what is removed."""
+
+import json
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+
+import pipeline  # noqa: E402
+from pipeline import Task  # noqa: E402
+
+RUNS = Path(tempfile.gettempdir()) / "content-pipeline-test-runs.log"
+
+
+def copy_upper(task, root):
+    """Test task: writes the input's text in capitals and logs that it ran."""
+    with RUNS.open("a") as log:
+        log.write(task.outputs[0] + "\n")
+    pipeline.write_atomic(root / task.outputs[0], Path(task.inputs[0]).read_text().upper().encode())
+
+
+def fail(task, root):
+    raise ValueError("no good")
+
+
+class RunTasksTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        base = Path(self.dir.name)
+        self.root, self.cache, self.src = base / "root", base / "cache", base / "src.txt"
+        self.src.write_text("wrist")
+        RUNS.write_text("")
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def run_tasks(self, tasks, jobs=1):
+        return pipeline.run_tasks(tasks, self.root, self.cache, jobs, verbose=False)
+
+    def runs(self):
+        return RUNS.read_text().split()
+
+    def task(self, out="a/word.txt", **params):
+        return Task("tests.test_pipeline:copy_upper", [out], [str(self.src)], params)
+
+    def test_runs_once_then_only_when_an_input_or_parameter_changes(self):
+        self.assertEqual(self.run_tasks([self.task()]), 0)
+        self.assertEqual((self.root / "a/word.txt").read_text(), "WRIST")
+        self.assertEqual(self.run_tasks([self.task()]), 0)
+        self.assertEqual(self.runs(), ["a/word.txt"], "an unchanged task ran again")
+
+        self.src.write_text("forearm")
+        self.run_tasks([self.task()])
+        self.assertEqual((self.root / "a/word.txt").read_text(), "FOREARM")
+        self.run_tasks([self.task(size=2)])
+        self.assertEqual(len(self.runs()), 3)
+
+    def test_a_deleted_output_is_made_again(self):
+        self.run_tasks([self.task()])
+        (self.root / "a/word.txt").unlink()
+        self.run_tasks([self.task()])
+        self.assertTrue((self.root / "a/word.txt").is_file())
+
+    def test_files_no_task_makes_are_removed(self):
+        self.run_tasks([self.task("a/word.txt"), self.task("b/other.txt")])
+        (self.root / "stray.png").write_text("x")
+        self.run_tasks([self.task("a/word.txt")])
+        self.assertFalse((self.root / "stray.png").exists())
+        self.assertFalse((self.root / "b").exists(), "an emptied folder was left")
+        manifest = json.loads((self.cache / "manifest.json").read_text())
+        self.assertEqual(sorted(manifest), ["a/word.txt"])
+
+    def test_a_failed_task_fails_the_build_and_runs_again_next_time(self):
+        bad = Task("tests.test_pipeline:fail", ["bad.txt"])
+        self.assertEqual(self.run_tasks([self.task(), bad], jobs=2), 1)
+        self.assertTrue((self.root / "a/word.txt").is_file(), "a good task was held back by a bad one")
+        self.assertEqual(self.run_tasks([self.task(), bad], jobs=2), 1)
+
+    def test_two_tasks_writing_one_file_are_refused(self):
+        self.assertEqual(self.run_tasks([self.task("same.txt"), self.task("same.txt", other=1)]), 1)
+
+
+if __name__ == "__main__":
+    unittest.main()
