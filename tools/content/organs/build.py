@@ -36,10 +36,33 @@ SETS = {
 }
 
 
+# word counts of the sets, and for a two-view set the number of words on its first view
+COUNTS = {"urinary": (5, None), "respiratory": (17, None), "digestive": (14, None), "endocrine": (10, None),
+          "lymphatic": (12, None), "nervous": (23, None), "reproductive": (26, 16)}
+
+
+def check_counts(name, views, words):
+    total, split = COUNTS[name]
+    if len(words) != total:
+        raise SystemExit("%s: %d words, the set has %d" % (name, len(words), total))
+    if split is None:
+        if len(views) != 1 or any("view" in w for w in words):
+            raise SystemExit("%s: a single-view set has one view and no view fields" % name)
+        return
+    expected = [1] * split + [2] * (total - split)
+    if [w.get("view") for w in words] != expected:
+        raise SystemExit("%s: words 1 ... %d must be on view 1, the rest on view 2" % (name, split))
+    for number, view in ((1, views[0]), (2, views[1])):
+        for w in words:
+            if w["view"] == number and w["region"] not in view.ids:
+                raise SystemExit("%s: region %s is not on view %d" % (name, w["region"], number))
+
+
 def main():
     names = sys.argv[1:] or list(SETS)
     for name in names:
         views, words = SETS[name]()
+        check_counts(name, views, words)
         art.write_set(ROOT, name, views, words, NOTE)
         print("%s: %d view(s), %d words" % (name, len(views), len(words)))
 

@@ -115,7 +115,7 @@ def nervous():
         w("brainstem", "brainstem"),
         w("spinal cord", "spinal_cord"),
         w("facial nerve", "facial_nerve"),
-        w("vagus nerve", "vagus_nerve"),
+        w("vagus nerve", "vagus_nerve", say="vay gus nerve"),
         w("phrenic nerve", "phrenic_nerve"),
         w("brachial plexus", "brachial_plexus"),
         w("radial nerve", "radial_nerve"),
@@ -129,9 +129,9 @@ def nervous():
         w("cauda equina", "cauda_equina"),
         w("femoral nerve", "femoral_nerve"),
         w("obturator nerve", "obturator_nerve"),
-        w("sciatic nerve", "sciatic_nerve"),
+        w("sciatic nerve", "sciatic_nerve", say="sigh attic nerve"),
         w("tibial nerve", "tibial_nerve"),
         w("peroneal nerve", "peroneal_nerve"),
-        w("saphenous nerve", "saphenous_nerve"),
+        w("saphenous nerve", "saphenous_nerve", say="sa feenus nerve"),
     ]
     return [v], words

@@ -90,17 +90,17 @@ def male():
         w("scrotum", "scrotum", view=1),
         w("vas deferens", "vas_deferens", view=1),
         w("seminal vesicle", "seminal_vesicle", view=1),
-        w("ejaculatory duct", "ejaculatory_duct", view=1),
+        w("ejaculatory duct", "ejaculatory_duct", view=1, say="ee jackulatory duct"),
         w("prostate gland", "prostate", view=1),
-        w("bulbourethral gland", "bulbourethral_gland", view=1),
-        w("urethra", "urethra", view=1),
-        w("penis", "penis", view=1),
+        w("bulbourethral gland", "bulbourethral_gland", view=1, say="bulbo you reethral gland"),
+        w("urethra", "urethra", view=1, say="you reethra"),
+        w("penis", "penis", view=1, say="peenis"),
         w("glans", "glans", view=1),
-        w("foreskin", "foreskin", view=1),
+        w("foreskin", "foreskin", view=1, say="for skin"),
         w("bladder", "bladder", view=1),
-        w("pubic bone", "pubic_bone", view=1),
+        w("pubic bone", "pubic_bone", view=1, say="pyoobic bone"),
         w("rectum", "rectum", view=1),
-        w("anus", "anus", view=1),
+        w("anus", "anus", view=1, say="ay nus"),
     ]
     return v, words
 
@@ -139,12 +139,12 @@ def female():
         w("fallopian tube", "tube", view=2),
         w("fimbriae", "fimbriae", view=2),
         w("uterus", "uterus", view=2),
-        w("endometrium", "endometrium", view=2),
+        w("endometrium", "endometrium", view=2, say="endo meetree um"),
         w("cervix", "cervix", view=2),
         w("vagina", "vagina", view=2),
         w("clitoris", "clitoris", view=2),
         w("labia majora", "labia_majora", view=2),
-        w("labia minora", "labia_minora", view=2),
+        w("labia minora", "labia_minora", view=2, say="labia mi nora"),
     ]
     return v, words
 

@@ -34,9 +34,9 @@ def urinary():
     words = [
         w("right kidney", "kidney_right"),
         w("left kidney", "kidney_left"),
-        w("ureter", "ureter"),
+        w("ureter", "ureter", say="you reeter"),
         w("bladder", "bladder"),
-        w("urethra", "urethra"),
+        w("urethra", "urethra", say="you reethra"),
     ]
     return [v], words
 
@@ -105,8 +105,8 @@ def respiratory():
         w("epiglottis", "epiglottis"),
         w("larynx", "larynx"),
         w("trachea", "trachea"),
-        w("bronchus", "bronchus"),
-        w("bronchioles", "bronchioles"),
+        w("bronchus", "bronchus", say="bronkus"),
+        w("bronchioles", "bronchioles", say="bronkee oles"),
         w("alveoli", "alveoli"),
         w("right lung", "lung_right"),
         w("left lung", "lung_left"),
