@@ -1,0 +1,137 @@
+// Sessions through the real binary on the content the build made: the app as it ships.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/content_fixture.h"
+#include "headless_process.h"
+
+namespace bw::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+json object(const json& dump, const std::string& name) {
+  for (const auto& o : dump["objects"]) {
+    if (o["name"] == name) return o;
+  }
+  ADD_FAILURE() << "no object " << name << " in scene " << dump["scene"];
+  return json::object();
+}
+
+class ShippedContent : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data_ = scratch_folder("shipped_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(data_);
+  }
+  void TearDown() override { fs::remove_all(data_); }
+  std::vector<std::string> headless() const {
+    return {"--headless", "--seed", "5", "--content", BODYWORDS_BUILT_CONTENT, "--data-dir",
+            data_.string()};
+  }
+  fs::path data_;
+};
+
+TEST_F(ShippedContent, LearnAPictureSetWordByWord) {
+  HeadlessProcess app(headless());
+  ASSERT_EQ(app.dump()["scene"], "start") << app.errors();
+  app.send("tap btn_learn");
+  app.send("tap btn_hard");
+  json dump = app.dump();
+  ASSERT_EQ(dump["scene"], "learn");
+  const std::string pictures = "images/words/english/bodyparts/hard/";
+  EXPECT_EQ(object(dump, "img_word")["picture"], pictures + "images/1");
+  EXPECT_EQ(object(dump, "img_english")["picture"], pictures + "text/1");
+  EXPECT_FALSE(object(dump, "btn_prev")["active"]);
+  app.send("tap btn_next");
+  dump = app.dump();
+  EXPECT_EQ(object(dump, "img_word")["picture"], pictures + "images/2");
+  EXPECT_TRUE(object(dump, "btn_prev")["active"]);
+  bool spoken = false;
+  for (const auto& e : dump["events"]) spoken = spoken || e == json{{"kind", "play"}, {"path", "sounds/hard/2"}};
+  EXPECT_TRUE(spoken) << dump["events"];
+  app.send("back");
+  EXPECT_EQ(app.dump()["scene"], "learn_menu");
+  EXPECT_EQ(app.finish(), 0) << app.errors();
+}
+
+TEST_F(ShippedContent, AnswerAListeningQuizAndLeaveItByTheBackKey) {
+  HeadlessProcess app(headless());
+  app.send("tap btn_quiz");
+  app.send("tap btn_type_listen");
+  app.send("tap btn_easy");
+  json dump = app.dump();
+  ASSERT_EQ(dump["scene"], "test_listen") << app.errors();
+  const std::string pictures = "images/words/english/bodyparts/easy/images/";
+  const int target = dump["globals"]["current_word_no"];
+  int right = 0, wrong = 0;
+  for (int i = 1; i <= 4; ++i) {
+    const json picture = object(dump, "btn_word" + std::to_string(i))["picture"];
+    (picture == pictures + std::to_string(target) ? right : wrong) = i;
+  }
+  ASSERT_NE(right, 0) << "no word button shows the word asked for";
+
+  app.send("tap btn_word" + std::to_string(wrong));
+  dump = app.dump();
+  EXPECT_EQ(object(dump, "cross" + std::to_string(wrong))["opacity"], 1);
+  app.send("tap btn_word" + std::to_string(right));
+  dump = app.dump();
+  EXPECT_EQ(object(dump, "check" + std::to_string(right))["opacity"], 1);
+  app.send("wait 1.1");
+  dump = app.dump();
+  EXPECT_EQ(object(dump, "check" + std::to_string(right))["opacity"], 0);
+  EXPECT_EQ(dump["scene"], "test_listen");
+
+  app.send("back");
+  EXPECT_EQ(app.dump()["scene"], "test_menu");
+  app.send("back");
+  app.send("back");
+  EXPECT_EQ(app.dump()["scene"], "start");
+  app.send("back");
+  // The back key on the start screen ends the app with a last dump.
+  const auto last = app.read_line();
+  ASSERT_TRUE(last);
+  EXPECT_EQ(json::parse(*last)["events"].back(), (json{{"kind", "quit"}}));
+  EXPECT_EQ(app.finish(), 0) << app.errors();
+}
+
+TEST_F(ShippedContent, TheRatingReminderComesAcrossLaunches) {
+  fs::create_directories(data_);
+  std::ofstream(data_ / "store.json") << R"({"Run_Counter": 13})";
+  auto launch = run_to_end(headless(), "frames 2\ndump\n");
+  ASSERT_EQ(launch.code, 0) << launch.err;
+  EXPECT_EQ(json::parse(launch.out)["scene"], "start");
+
+  launch = run_to_end(headless(), "frames 2\ndump\ntap btn_rate_maybe\ndump\n");
+  ASSERT_EQ(launch.code, 0) << launch.err;
+  std::istringstream lines(launch.out);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(json::parse(line)["scene"], "rate");
+  std::getline(lines, line);
+  const json back = json::parse(line);
+  EXPECT_EQ(back["scene"], "start");
+  // "maybe" counted one, and the start screen it returned to counted its visit.
+  EXPECT_EQ(back["store"]["Run_Counter"], 17);
+}
+
+TEST_F(ShippedContent, EveryVisitOfTheStartScreenAsksForANewBanner) {
+  const auto launch = run_to_end(headless(), "tap btn_learn\nback\ndump\n");
+  ASSERT_EQ(launch.code, 0) << launch.err;
+  const json dump = json::parse(launch.out);
+  std::vector<std::string> lines;
+  for (const auto& e : dump["events"]) {
+    if (e["kind"] == "log") lines.push_back(e["text"]);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"Creating banner view", "Loading banner ad.",
+                                             "Destroying banner ad.", "Creating banner view",
+                                             "Loading banner ad."}));
+}
+
+}  // namespace
+}  // namespace bw::testing
