@@ -341,23 +341,41 @@ def neck_figure(part: str | None, edge_w: float) -> str:
 
 # --- the arm, bent ---------------------------------------------------------------------
 
-ARM_UPPER = [(6, 30), (50, 80)]
-ARM_FORE = [(50, 80), (98, 44)]
+ARM_UPPER = [(4, 36), (44, 86)]
+ARM_FORE = [(44, 86), (86, 54)]
+
+
+def _along(origin, direction, points):
+    """Points given along a direction (x) and across it (y), placed at origin."""
+    (ox, oy), (dx, dy) = origin, direction
+    return [(ox + x * dx - y * dy, oy + x * dy + y * dx) for x, y in points]
+
+
+def _hand(origin, direction) -> list[Shape]:
+    """An open hand at the end of the forearm: palm, four fingers and a thumb."""
+    k = 1.25  # hand size against the forearm's width
+    at = lambda pts: _along(origin, direction, [(x * k, y * k) for x, y in pts])  # noqa: E731
+    shapes = [limb(at([(1, 0), (10, 0)]), 17 * k)]
+    for across, length in ((-5.6, 10), (-1.9, 11.5), (1.9, 11), (5.6, 9)):
+        shapes.append(limb(at([(12, across), (12 + length, across * 1.15)]), 4.6 * k))
+    shapes.append(limb(at([(4, -7.5), (9, -13), (13, -15)]), 5.2 * k))
+    return shapes
 
 
 def arm_figure(part: str | None, edge_w: float) -> str:
-    hand = [path("M96,36 C102,30 110,28 116,30 C121,32 122,36 118,38 L110,40 C116,41 122,42 124,45 "
-                 "C125,48 122,50 118,49 L110,48 C114,51 116,54 114,56 C112,58 108,56 104,54 "
-                 "C100,56 96,54 94,50 Z")]
-    out = union([limb(ARM_UPPER, 24), limb(ARM_FORE, 19)] + hand, SKIN, SKIN_EDGE, edge_w)
-    out += lines([[(110, 40), (104, 41)], [(110, 48), (104, 47)]], SKIN_DARK, edge_w * 0.7)
+    (x0, y0), (x1, y1) = ARM_FORE
+    length = ((x1 - x0) ** 2 + (y1 - y0) ** 2) ** 0.5
+    direction = ((x1 - x0) / length, (y1 - y0) / length)
+    out = union([limb(ARM_UPPER, 24), limb(ARM_FORE, 19)] + _hand((x1, y1), direction), SKIN, SKIN_EDGE, edge_w)
     h = lambda shapes: union(shapes, HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8)  # noqa: E731
+    on_fore = lambda t: (x0 + (x1 - x0) * t, y0 + (y1 - y0) * t)  # noqa: E731
     if part == "elbow":
-        out += h([ellipse(50, 82, 11, 10)]) + ring(50, 82, 17, edge_w)
+        out += h([ellipse(44, 88, 11, 10)]) + ring(44, 88, 17, edge_w)
     elif part == "forearm":
-        out += h([limb([(60, 72.5), (88, 51.5)], 19)])
+        out += h([limb([on_fore(0.22), on_fore(0.84)], 19)])
     elif part == "wrist":
-        out += h([limb([(93.5, 47.4), (97.5, 44.4)], 19.5)]) + ring(95.5, 46, 16, edge_w)
+        wx, wy = on_fore(0.97)
+        out += h([limb([on_fore(0.93), on_fore(1.0)], 19.5)]) + ring(wx, wy, 16, edge_w)
     elif part is not None:
         raise KeyError(part)
     return out
