@@ -424,10 +424,11 @@ def sole_figure(part: str | None, edge_w: float) -> str:
 
 
 VIEWS = {
-    "front": View((8, 0, 112, 126), lambda p, e: front_figure(p, e),
-                  ("head", "neck", "shoulder", "chest", "belly", "knee")),
+    "front": View((8, 0, 112, 126), lambda p, e: front_figure(p, e), ("head", "knee")),
+    "bust": View((36, -1, 56, 52), lambda p, e: front_figure(p, e), ("head", "neck", "shoulder")),
     "torso": View((30, 4, 68, 82), lambda p, e: front_figure(p, e),
-                  ("throat", "waist", "hip", "collarbone", "navel")),
+                  ("shoulder", "chest", "belly", "throat", "waist", "hip", "collarbone", "navel")),
+    "legs": View((30, 62, 68, 64), lambda p, e: front_figure(p, e), ("knee",)),
     "torso_arm_up": View((22, 0, 72, 80), lambda p, e: front_figure(p, e, arm_up=True), ("armpit",)),
     "back": View((22, 0, 84, 88), lambda p, e: back_figure(p, e),
                  ("back", "shoulder_blade", "spine", "buttocks")),
