@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/operations.h"
 #include "engine/resolver.h"
 #include "engine/scene_loader.h"
 #include "state/catalogue.h"
@@ -40,14 +41,6 @@ std::string kind_name(AssetKind kind) {
   return "asset";
 }
 
-// The answer handler that the target markers of a diagram quiz scene call.
-std::string answer_handler_of(std::string_view set) {
-  if (set == "muscles") return "advanced_muscles_test_result";
-  if (set == "circulatory") return "advanced_circulatory_test_result";
-  if (set == "reproductive") return "advanced_reproductive_test_result";
-  return "advanced_test_result";
-}
-
 class Checker {
  public:
   Checker(const std::string& root, const std::string& banner_keyword)
@@ -72,12 +65,8 @@ class Checker {
   void need(const std::string& path, AssetKind kind, const std::string& why) {
     ++report_.assets;
     if (resolver_.exists(path, kind)) return;
-    std::string tried;
-    for (const auto extension : extensions_of(kind)) {
-      if (!tried.empty()) tried += " or ";
-      tried += path + std::string(extension);
-    }
-    fault(why + ": missing " + kind_name(kind) + " \"" + path + "\" (looked for " + tried + ")");
+    fault(why + ": missing " + kind_name(kind) + " \"" + path + "\" (looked for " +
+          candidate_files(path, kind) + ")");
   }
 
   void load_scenes() {
@@ -229,7 +218,7 @@ class Checker {
     auto quiz = scenes_.find("test_" + set);
     if (quiz == scenes_.end()) return;
     const SceneDefinition& scene = quiz->second;
-    const std::string handler = answer_handler_of(set);
+    const std::string handler(answer_operation_of(set));
     for (std::int32_t n = 1; n <= count; ++n) {
       const std::string number = std::to_string(n);
       expect_object(scene, number, "the label of word " + number);

@@ -43,6 +43,14 @@ constexpr std::array<OperationInfo, 27> table = {{
 
 std::span<const OperationInfo> operation_table() { return table; }
 
+std::string_view answer_operation_of(std::string_view diagram_set) {
+  // The two-view sets have answer handlers of their own.
+  if (diagram_set == "muscles") return "advanced_muscles_test_result";
+  if (diagram_set == "circulatory") return "advanced_circulatory_test_result";
+  if (diagram_set == "reproductive") return "advanced_reproductive_test_result";
+  return "advanced_test_result";
+}
+
 const OperationInfo* find_operation(std::string_view name) {
   for (const auto& entry : table) {
     if (entry.name == name) return &entry;

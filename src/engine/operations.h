@@ -56,6 +56,8 @@ struct OperationInfo {
 };
 
 std::span<const OperationInfo> operation_table();
+// The operation the target markers of a set's diagram quiz call with their word number.
+std::string_view answer_operation_of(std::string_view diagram_set);
 const OperationInfo* find_operation(std::string_view name);
 std::string_view arg_kind_name(ArgKind kind);
 

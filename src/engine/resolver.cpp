@@ -37,6 +37,15 @@ std::span<const std::string_view> extensions_of(AssetKind kind) {
   return {};
 }
 
+std::string candidate_files(std::string_view path, AssetKind kind) {
+  std::string files;
+  for (const std::string_view extension : extensions_of(kind)) {
+    if (!files.empty()) files += " or ";
+    files += std::string(path) + std::string(extension);
+  }
+  return files;
+}
+
 bool is_safe_asset_path(std::string_view path) {
   if (path.empty() || path.front() == '/') return false;
   std::size_t start = 0;

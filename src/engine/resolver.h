@@ -17,6 +17,9 @@ enum class AssetKind { picture, sound, font, json };
 // The extensions tried for a kind, in order of preference.
 std::span<const std::string_view> extensions_of(AssetKind kind);
 
+// The files a path stands for, for messages: "ui/x.png or ui/x.svg".
+std::string candidate_files(std::string_view path, AssetKind kind);
+
 // True for a relative "/"-separated path of plain pieces: no leading "/", no backslash,
 // no empty, "." or ".." piece, no drive letter or other colon, no control character.
 bool is_safe_asset_path(std::string_view path);

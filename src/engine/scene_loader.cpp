@@ -112,13 +112,9 @@ class Reader {
       fail(object, field, "\"" + path + "\" is not a plain path inside the content");
     }
     if (options_.assets == nullptr || options_.assets->exists(path, kind)) return;
-    std::string tried;
-    for (const auto extension : extensions_of(kind)) {
-      if (!tried.empty()) tried += " or ";
-      tried += path + std::string(extension);
-    }
     std::string message = options_.file + ": object \"" + object + "\": field \"" + field +
-                          "\": asset \"" + path + "\" not found (looked for " + tried + ")";
+                          "\": asset \"" + path + "\" not found (looked for " +
+                          candidate_files(path, kind) + ")";
     if (options_.asset_faults != nullptr) {
       options_.asset_faults->push_back(std::move(message));
       return;

@@ -15,14 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-json object(const json& dump, const std::string& name) {
-  for (const auto& o : dump["objects"]) {
-    if (o["name"] == name) return o;
-  }
-  ADD_FAILURE() << "no object " << name << " in scene " << dump["scene"];
-  return json::object();
-}
-
 class ShippedContent : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -45,13 +37,13 @@ TEST_F(ShippedContent, LearnAPictureSetWordByWord) {
   json dump = app.dump();
   ASSERT_EQ(dump["scene"], "learn");
   const std::string pictures = "images/words/english/bodyparts/hard/";
-  EXPECT_EQ(object(dump, "img_word")["picture"], pictures + "images/1");
-  EXPECT_EQ(object(dump, "img_english")["picture"], pictures + "text/1");
-  EXPECT_FALSE(object(dump, "btn_prev")["active"]);
+  EXPECT_EQ(object_named(dump, "img_word")["picture"], pictures + "images/1");
+  EXPECT_EQ(object_named(dump, "img_english")["picture"], pictures + "text/1");
+  EXPECT_FALSE(object_named(dump, "btn_prev")["active"]);
   app.send("tap btn_next");
   dump = app.dump();
-  EXPECT_EQ(object(dump, "img_word")["picture"], pictures + "images/2");
-  EXPECT_TRUE(object(dump, "btn_prev")["active"]);
+  EXPECT_EQ(object_named(dump, "img_word")["picture"], pictures + "images/2");
+  EXPECT_TRUE(object_named(dump, "btn_prev")["active"]);
   bool spoken = false;
   for (const auto& e : dump["events"]) spoken = spoken || e == json{{"kind", "play"}, {"path", "sounds/hard/2"}};
   EXPECT_TRUE(spoken) << dump["events"];
@@ -71,20 +63,20 @@ TEST_F(ShippedContent, AnswerAListeningQuizAndLeaveItByTheBackKey) {
   const int target = dump["globals"]["current_word_no"];
   int right = 0, wrong = 0;
   for (int i = 1; i <= 4; ++i) {
-    const json picture = object(dump, "btn_word" + std::to_string(i))["picture"];
+    const json picture = object_named(dump, "btn_word" + std::to_string(i))["picture"];
     (picture == pictures + std::to_string(target) ? right : wrong) = i;
   }
   ASSERT_NE(right, 0) << "no word button shows the word asked for";
 
   app.send("tap btn_word" + std::to_string(wrong));
   dump = app.dump();
-  EXPECT_EQ(object(dump, "cross" + std::to_string(wrong))["opacity"], 1);
+  EXPECT_EQ(object_named(dump, "cross" + std::to_string(wrong))["opacity"], 1);
   app.send("tap btn_word" + std::to_string(right));
   dump = app.dump();
-  EXPECT_EQ(object(dump, "check" + std::to_string(right))["opacity"], 1);
+  EXPECT_EQ(object_named(dump, "check" + std::to_string(right))["opacity"], 1);
   app.send("wait 1.1");
   dump = app.dump();
-  EXPECT_EQ(object(dump, "check" + std::to_string(right))["opacity"], 0);
+  EXPECT_EQ(object_named(dump, "check" + std::to_string(right))["opacity"], 0);
   EXPECT_EQ(dump["scene"], "test_listen");
 
   app.send("back");

@@ -15,21 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-json object(const json& dump, const std::string& name) {
-  for (const auto& o : dump["objects"]) {
-    if (o["name"] == name) return o;
-  }
-  ADD_FAILURE() << "no object " << name << " in scene " << dump["scene"];
-  return json::object();
-}
-
-bool has_event(const json& dump, const json& event) {
-  for (const auto& e : dump["events"]) {
-    if (e == event) return true;
-  }
-  return false;
-}
-
 class FixtureSession : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -68,10 +53,10 @@ TEST_F(FixtureSession, StartOpenASetAnswerAndGoBack) {
   dump = app.dump();
   ASSERT_EQ(dump["scene"], "learn");
   const std::string pictures = "images/words/english/bodyparts/easy/images/";
-  EXPECT_EQ(object(dump, "img_word")["picture"], pictures + "1");
+  EXPECT_EQ(object_named(dump, "img_word")["picture"], pictures + "1");
   app.send("tap btn_next");
   dump = app.dump();
-  EXPECT_EQ(object(dump, "img_word")["picture"], pictures + "2");
+  EXPECT_EQ(object_named(dump, "img_word")["picture"], pictures + "2");
   EXPECT_EQ(dump["globals"]["current_word_no"], 2);
   EXPECT_TRUE(has_event(dump, {{"kind", "play"}, {"path", "sounds/easy/2"}}));
 
@@ -86,7 +71,7 @@ TEST_F(FixtureSession, StartOpenASetAnswerAndGoBack) {
   const int target = dump["globals"]["current_word_no"];
   int right = 0, wrong = 0;
   for (int i = 1; i <= 4; ++i) {
-    const std::string picture = object(dump, "btn_word" + std::to_string(i))["picture"];
+    const std::string picture = object_named(dump, "btn_word" + std::to_string(i))["picture"];
     (picture == pictures + std::to_string(target) ? right : wrong) = i;
   }
   ASSERT_NE(right, 0) << "the target is on none of the buttons";
@@ -94,18 +79,18 @@ TEST_F(FixtureSession, StartOpenASetAnswerAndGoBack) {
   // A wrong tap shows its cross; the right one its check, and the next turn comes a second later.
   app.send("tap btn_word" + std::to_string(wrong));
   dump = app.dump();
-  EXPECT_EQ(object(dump, "cross" + std::to_string(wrong))["opacity"], 1);
-  EXPECT_EQ(object(dump, "btn_word" + std::to_string(wrong))["opacity"], 0);
+  EXPECT_EQ(object_named(dump, "cross" + std::to_string(wrong))["opacity"], 1);
+  EXPECT_EQ(object_named(dump, "btn_word" + std::to_string(wrong))["opacity"], 0);
   app.send("tap btn_word" + std::to_string(right));
   dump = app.dump();
-  EXPECT_EQ(object(dump, "check" + std::to_string(right))["opacity"], 1);
-  for (int i = 1; i <= 4; ++i) EXPECT_EQ(object(dump, "btn_word" + std::to_string(i))["enabled"], false);
+  EXPECT_EQ(object_named(dump, "check" + std::to_string(right))["opacity"], 1);
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(object_named(dump, "btn_word" + std::to_string(i))["enabled"], false);
   app.send("wait 0.9");
-  EXPECT_EQ(object(app.dump(), "check" + std::to_string(right))["opacity"], 1);
+  EXPECT_EQ(object_named(app.dump(), "check" + std::to_string(right))["opacity"], 1);
   app.send("wait 0.2");
   dump = app.dump();
-  EXPECT_EQ(object(dump, "check" + std::to_string(right))["opacity"], 0);
-  for (int i = 1; i <= 4; ++i) EXPECT_EQ(object(dump, "btn_word" + std::to_string(i))["enabled"], true);
+  EXPECT_EQ(object_named(dump, "check" + std::to_string(right))["opacity"], 0);
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(object_named(dump, "btn_word" + std::to_string(i))["enabled"], true);
 
   // The on-screen back button returns to the quiz menu with the test type kept.
   app.send("tap btn_back");

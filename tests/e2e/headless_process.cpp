@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -130,6 +132,21 @@ int HeadlessProcess::finish() {
   }
   code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return *code_;
+}
+
+nlohmann::json object_named(const nlohmann::json& dump, const std::string& name) {
+  for (const auto& object : dump["objects"]) {
+    if (object["name"] == name) return object;
+  }
+  ADD_FAILURE() << "no object " << name << " in scene " << dump["scene"];
+  return nlohmann::json::object();
+}
+
+bool has_event(const nlohmann::json& dump, const nlohmann::json& event) {
+  for (const auto& e : dump["events"]) {
+    if (e == event) return true;
+  }
+  return false;
 }
 
 Finished run_to_end(const std::vector<std::string>& args, const std::string& input,

@@ -39,6 +39,11 @@ class HeadlessProcess {
   std::optional<int> code_;
 };
 
+// The object of that name in a dump (a test failure and {} when there is none).
+nlohmann::json object_named(const nlohmann::json& dump, const std::string& name);
+// True when the dump's events hold this one.
+bool has_event(const nlohmann::json& dump, const nlohmann::json& event);
+
 // Runs the binary to its end with the given standard input.
 struct Finished {
   int code;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "engine/operations.h"
 #include "state/catalogue.h"
 #include "state/global_values.h"
 
@@ -209,10 +210,7 @@ class ContentFixture {
     append(learn, sound_switch());
     write_scene(scene("learn_" + set, learn));
 
-    const std::string handler = set == "muscles"        ? "advanced_muscles_test_result"
-                                : set == "circulatory"  ? "advanced_circulatory_test_result"
-                                : set == "reproductive" ? "advanced_reproductive_test_result"
-                                                        : "advanced_test_result";
+    const std::string handler(engine::answer_operation_of(set));
     nlohmann::json quiz = {image("img_read"), object("sound_group"),
                            button("btn_listen", calls("listen_current_word")),
                            button("btn_back", calls("back_button_click"))};
