@@ -2,16 +2,13 @@
 
 from __future__ import annotations
 
-import io
-import json
 import math
-import shutil
-import wave
 from pathlib import Path
 
 import numpy as np
 
 import ui_kit
+from audio import write_wav
 from pipeline import Task, write_atomic
 from render import strip_svg_root, svg_to_png
 
@@ -109,18 +106,6 @@ def click_samples(rate: int) -> np.ndarray:
     envelope = np.minimum(t / 0.002, 1.0) * np.exp(-t / 0.012)
     samples = tone * envelope
     return samples / np.max(np.abs(samples)) * 10 ** (-6 / 20)
-
-
-def write_wav(path: Path, samples: np.ndarray, rate: int) -> None:
-    """Writes mono float samples in -1 … 1 as a 16-bit PCM WAV file."""
-    pcm = np.clip(np.round(samples * 32767), -32768, 32767).astype("<i2")
-    buf = io.BytesIO()
-    with wave.open(buf, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        w.writeframes(pcm.tobytes())
-    write_atomic(path, buf.getvalue())
 
 
 def make_click(task: Task, root: Path) -> None:

@@ -21,6 +21,7 @@ from PIL import Image
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import speech  # noqa: E402
+from audio import read_wav  # noqa: E402
 import ui_kit  # noqa: E402
 from words import DIAGRAM_SETS, PICTURE_SETS  # noqa: E402
 
@@ -33,7 +34,7 @@ CLIP_LEVEL = 0.995
 def check_sound(path: Path) -> list[str]:
     if not path.is_file():
         return ["missing"]
-    samples, rate = speech.read_wav(path.read_bytes())
+    samples, rate = read_wav(path.read_bytes())
     faults = []
     duration = len(samples) / rate
     if not MIN_WORD_S <= duration <= MAX_WORD_S:

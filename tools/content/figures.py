@@ -27,8 +27,10 @@ HIGHLIGHT = "#FF3D6E"
 HIGHLIGHT_EDGE = "#B0003A"
 RING = "#FF3D6E"
 
-OUT_PX = 512
-EDGE_PX = 7         # outline width on the rendered picture, whatever the view's zoom
+# Pictures are shown up to 860 px wide on the reference screen; drawn larger, they stay
+# sharp on screens finer than the reference.
+OUT_PX = 1024
+EDGE_PX = OUT_PX * 7 / 512   # outline width on the picture, whatever the view's zoom
 
 
 @dataclass

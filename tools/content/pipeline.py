@@ -10,6 +10,7 @@ interrupted build never leaves a half-written asset behind a valid key.
 
 from __future__ import annotations
 
+import ast
 import hashlib
 import importlib
 import json
@@ -48,6 +49,7 @@ class Hasher:
 
     def __init__(self) -> None:
         self._memo: dict[str, str] = {}
+        self._imports_memo: dict[str, set[str]] = {}
 
     def file(self, path: str) -> str:
         digest = self._memo.get(path)
@@ -60,8 +62,33 @@ class Hasher:
         return digest
 
     def module(self, kind: str) -> str:
+        """The hash of the task's module and of every module of this folder it imports,
+        directly or not: a change in any of them changes what the task makes."""
         module_name = kind.split(":", 1)[0]
-        return self.file(str(TOOLS_DIR / (module_name.replace(".", "/") + ".py")))
+        names = sorted(self._local_imports(module_name, set()))
+        return hashlib.sha256("".join(self.file(self._path(n)) for n in names).encode()).hexdigest()
+
+    @staticmethod
+    def _path(module_name: str) -> str:
+        return str(TOOLS_DIR / (module_name.replace(".", "/") + ".py"))
+
+    def _local_imports(self, module_name: str, seen: set[str]) -> set[str]:
+        if module_name in seen or not Path(self._path(module_name)).is_file():
+            return seen
+        seen.add(module_name)
+        imports = self._imports_memo.get(module_name)
+        if imports is None:
+            tree = ast.parse(Path(self._path(module_name)).read_text(encoding="utf-8"))
+            imports = set()
+            for node in ast.walk(tree):
+                if isinstance(node, ast.Import):
+                    imports.update(alias.name for alias in node.names)
+                elif isinstance(node, ast.ImportFrom) and node.module and node.level == 0:
+                    imports.add(node.module)
+            self._imports_memo[module_name] = imports
+        for name in imports:
+            self._local_imports(name, seen)
+        return seen
 
     def task_key(self, task: Task) -> str:
         h = hashlib.sha256()

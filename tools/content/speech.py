@@ -8,15 +8,13 @@ silence so that no word starts or ends abruptly on any audio device.
 
 from __future__ import annotations
 
-import io
 import subprocess
 import tempfile
-import wave
 from pathlib import Path
 
 import numpy as np
 
-from assets import write_wav
+from audio import read_wav, write_wav
 from pipeline import Task
 
 VOICE = "slt"
@@ -86,15 +84,6 @@ def tasks(ctx) -> list[Task]:
             out.append(Task("speech:make_word", [f"sounds/{set_name}/{n}.wav"], [],
                             {"text": spoken_text(entry), "voice": VOICE}))
     return out
-
-
-def read_wav(data: bytes) -> tuple[np.ndarray, int]:
-    with wave.open(io.BytesIO(data), "rb") as w:
-        if w.getsampwidth() != 2 or w.getnchannels() != 1:
-            raise RuntimeError("expected 16-bit mono speech")
-        rate = w.getframerate()
-        pcm = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2")
-    return pcm.astype(np.float64) / 32768.0, rate
 
 
 def voiced_rms(samples: np.ndarray, rate: int) -> float:

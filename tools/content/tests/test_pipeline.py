@@ -82,5 +82,27 @@ class RunTasksTest(unittest.TestCase):
         self.assertEqual(self.run_tasks([self.task("same.txt"), self.task("same.txt", other=1)]), 1)
 
 
+class ModuleKeyTest(unittest.TestCase):
+    """A task's key follows the code of its module and of the local modules it imports."""
+
+    def test_key_changes_with_imported_local_modules_only(self):
+        with tempfile.TemporaryDirectory() as folder:
+            tools = Path(folder)
+            (tools / "maker.py").write_text("import helper\nimport json\n")
+            (tools / "helper.py").write_text("from shapes import ring\n")
+            (tools / "shapes.py").write_text("RING = 1\n")
+            (tools / "unrelated.py").write_text("X = 1\n")
+            saved, pipeline.TOOLS_DIR = pipeline.TOOLS_DIR, tools
+            try:
+                key = lambda: pipeline.Hasher().module("maker:make")  # noqa: E731
+                first = key()
+                (tools / "unrelated.py").write_text("X = 2\n")
+                self.assertEqual(key(), first)
+                (tools / "shapes.py").write_text("RING = 2\n")
+                self.assertNotEqual(key(), first, "a module imported through another was not in the key")
+            finally:
+                pipeline.TOOLS_DIR = saved
+
+
 if __name__ == "__main__":
     unittest.main()

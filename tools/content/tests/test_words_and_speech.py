@@ -9,7 +9,7 @@ import numpy as np
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 
-import assets  # noqa: E402
+import audio  # noqa: E402
 import check_assets  # noqa: E402
 import speech  # noqa: E402
 import text_images  # noqa: E402
@@ -67,7 +67,7 @@ class TextImageTest(unittest.TestCase):
 class SoundCheckTest(unittest.TestCase):
     def write(self, samples, rate=16000):
         path = Path(self.dir.name) / "clip.wav"
-        assets.write_wav(path, np.asarray(samples, dtype=float), rate)
+        audio.write_wav(path, np.asarray(samples, dtype=float), rate)
         return path
 
     def setUp(self):
