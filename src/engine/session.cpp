@@ -168,8 +168,13 @@ struct Session::Impl final : platform::Scenes,
     load.file = logical + ".json";
     load.expected_name = name;
     load.assets = options.any_asset_exists ? nullptr : &resolver;
+    // A missing picture or sound should not keep the user out of a scene: it opens without
+    // it, and the log says what is missing (the content check fails on it).
+    std::vector<std::string> missing;
+    load.asset_faults = &missing;
     try {
       auto loaded = std::make_shared<const SceneDefinition>(load_scene_definition(text.str(), load));
+      for (const auto& fault : missing) log_info("scene: " + fault);
       definitions[name] = loaded;
       return loaded;
     } catch (const ContentError& e) {
@@ -182,11 +187,8 @@ struct Session::Impl final : platform::Scenes,
     routines.clear();
     banner_component.reset();
     controller.reset();
-    if (scene && frontend != nullptr) {
-      if (scene->definition().controller >= 0) {
-        frontend->stop_sound(scene->objects()[static_cast<std::size_t>(scene->definition().controller)].id);
-      }
-    }
+    // What the old scene's source plays is left to end by itself: a button's click comes
+    // just before the move it makes, and cutting it off would silence every such click.
     clips.clear();
     scene.reset();
   }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -234,6 +235,36 @@ TEST_F(SessionTest, AFileStoreCarriesTheVisitCountAcrossLaunches) {
     EXPECT_EQ(session.store().at("Run_Counter"), launch);
   }
   std::filesystem::remove_all(folder);
+}
+
+TEST(SessionContent, AMissingAssetDoesNotKeepTheSceneFromOpening) {
+  const auto root = std::filesystem::temp_directory_path() /
+                    ("bw_session_content_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "scenes");
+  std::ofstream(root / "scenes" / "menu.json") << R"({"scene": "menu", "size": [100, 100],
+      "objects": [{"name": "gm", "controller": {}},
+                  {"name": "icon", "rect": [0, 0, 10, 10], "image": "ui/gone"}]})";
+  std::ofstream(root / "scenes" / "broken.json") << R"({"scene": "broken", "size": [100, 100]})";
+  SessionOptions options;
+  options.content_root = root.string();
+  Session session(options);
+  session.open("menu");
+  EXPECT_EQ(session.scene_name(), "menu");
+  EXPECT_EQ(session.object("icon")->picture, "ui/gone");
+  auto events = session.take_events();
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[0].kind, "log");
+  EXPECT_NE(events[0].value->find("ui/gone.png"), std::string::npos) << *events[0].value;
+  EXPECT_EQ(events[1], scene("menu"));
+
+  // A scene that does not load at all leaves the app where it was, and says why.
+  session.open("broken");
+  EXPECT_EQ(session.scene_name(), "menu");
+  events = session.take_events();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_NE(events[0].value->find("scenes/broken.json"), std::string::npos) << *events[0].value;
+  EXPECT_NE(events[1].value->find("no scene \"broken\""), std::string::npos) << *events[1].value;
+  std::filesystem::remove_all(root);
 }
 
 TEST(AdStandIn, TheBannerArrivesInALaterFrameAndGoesWithItsView) {
