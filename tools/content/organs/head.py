@@ -12,14 +12,14 @@ ANCHOR = (298.0, 190.0)  # bottom of the neck, where the head meets the trunk
 SCALE = 1.3
 
 
-def P(pts):
+def P(pts, scale=SCALE):
     ax, ay = ANCHOR
-    return [(ax + (x - ax) * SCALE, ay + (y - ay) * SCALE) for x, y in pts]
+    return [(ax + (x - ax) * scale, ay + (y - ay) * scale) for x, y in pts]
 
 
-def top():
+def top(scale=SCALE):
     """The y of the crown in body units, for framing a view."""
-    return P([(300, 2)])[0][1]
+    return P([(300, 2)], scale)[0][1]
 
 
 OUTLINE = [(300, 2), (335, 12), (350, 40), (354, 75), (348, 102), (332, 122), (322, 140), (319, 165),
@@ -34,10 +34,10 @@ STRUCTURES = {
                    tint(BRAIN, -0.08)),
     "brainstem": ("bulge", [(306, 80), (308, 94), (312, 108)], [13, 17, 11], NERVE),
     "spinal_cord": ("bulge", [(313, 106), (315, 140), (316, 190)], [8, 9, 8], NERVE),
-    "hypothalamus": ("blob", [(289, 64), (302, 62), (307, 71), (299, 79), (287, 75)], None, GLAND),
+    "hypothalamus": ("blob", [(286, 60), (300, 57), (307, 67), (302, 79), (289, 79), (283, 70)], None, GLAND),
     "stalk": ("tube", [(296, 78), (292, 91)], 2.5, GLAND),
     "pituitary": ("blob", [(285, 91), (294, 89), (298, 97), (292, 104), (283, 99)], None, tint(GLAND, 0.15)),
-    "pineal": ("blob", [(317, 70), (323, 68), (327, 73), (322, 78), (316, 76)], None, tint(GLAND, -0.1)),
+    "pineal": ("blob", [(320, 62), (328, 60), (333, 67), (328, 74), (320, 71)], None, tint(GLAND, -0.1)),
     "sinus": ("blob", [(259, 44), (266, 39), (271, 49), (268, 60), (260, 58)], None, tint(AIRWAY, 0.2)),
     "nose": ("blob", [(253, 74), (257, 86), (259, 101), (251, 106), (241, 97), (246, 86)], None, tint(AIRWAY, -0.06)),
     "nasal_cavity": ("blob", [(259, 76), (280, 72), (297, 80), (301, 92), (290, 100), (262, 101), (257, 90)], None,
@@ -50,6 +50,10 @@ STRUCTURES = {
     "teeth": ("blob", [(254, 110), (259, 109), (260, 125), (255, 126)], None, BONE),
     "salivary_gland": ("blob", [(266, 142), (280, 139), (287, 145), (280, 152), (268, 150)], None,
                        tint(DIGESTIVE, -0.1)),
+    "ear": ("blob", [(330, 72), (340, 76), (344, 90), (339, 106), (330, 104), (326, 88)], None,
+            tint(SKIN, -0.06)),
+    "parotid": ("blob", [(318, 96), (330, 98), (337, 112), (333, 128), (321, 130), (315, 114)], None,
+                tint(DIGESTIVE, -0.1)),
     "tonsil": ("blob", [(297, 113), (304, 112), (306, 124), (299, 127), (295, 120)], None, LYMPH),
     "adenoid": ("blob", [(301, 78), (309, 76), (314, 84), (309, 91), (302, 87)], None, tint(LYMPH, 0.12)),
     "cervical_nodes": ("ellipses", [(323, 128, 5, 4, 70), (327, 141, 5, 4, 80), (328, 154, 5, 4, 90),
@@ -69,33 +73,33 @@ STRUCTURES = {
 }
 
 ORDER = ["brain", "cerebellum", "brainstem", "spinal_cord", "hypothalamus", "stalk", "pituitary", "pineal", "sinus",
-         "nasal_cavity", "nose", "palate", "teeth", "mouth", "tongue", "salivary_gland", "pharynx", "tonsil", "adenoid", "cervical_nodes",
+         "nasal_cavity", "nose", "palate", "teeth", "mouth", "tongue", "salivary_gland", "pharynx", "ear", "parotid", "tonsil", "adenoid", "cervical_nodes",
          "esophagus", "trachea", "larynx", "epiglottis", "thyroid", "thyroid_large", "parathyroid"]
 
 
-def path_of(key):
+def path_of(key, scale=SCALE):
     kind, pts, width, _ = STRUCTURES[key]
     if kind == "blob":
-        return blob(P(pts))
+        return blob(P(pts, scale))
     if kind == "ellipses":
         out = []
         for cx, cy, rx, ry, rot in pts:
-            (x, y), = P([(cx, cy)])
-            out.append(ellipse(x, y, rx * SCALE, ry * SCALE, rot))
+            (x, y), = P([(cx, cy)], scale)
+            out.append(ellipse(x, y, rx * scale, ry * scale, rot))
         return out
     if kind == "blobs":
-        return [blob(P(p)) for p in pts]
+        return [blob(P(p, scale)) for p in pts]
     if kind == "tube":
-        return tube(P(pts), width * SCALE)
-    return bulge_tube(P(pts), [x * SCALE for x in width])
+        return tube(P(pts, scale), width * scale)
+    return bulge_tube(P(pts, scale), [x * scale for x in width])
 
 
-def draw(view, regions, show=None, colours=None):
-    """Draw the head: `regions` maps structure keys to region ids; `show` limits the context
-    structures drawn (default all); `colours` overrides palettes by key."""
-    view.add(None, blob(P(OUTLINE)), SKIN, 3)
+def draw(view, regions, show=None, colours=None, scale=SCALE):
+    """Draw the head `scale` times body size: `regions` maps structure keys to region ids;
+    `show` limits the context structures drawn (default all); `colours` overrides palettes."""
+    view.add(None, blob(P(OUTLINE, scale)), SKIN, 3)
     for key in ORDER:
         if key not in regions and show is not None and key not in show:
             continue
         pal = (colours or {}).get(key, STRUCTURES[key][3])
-        view.add(regions.get(key), path_of(key), pal)
+        view.add(regions.get(key), path_of(key, scale), pal)

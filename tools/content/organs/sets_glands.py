@@ -17,7 +17,8 @@ def male_groin(v, testis_region=None, pal=None):
 
 
 def endocrine():
-    v = View("main", (170, head.top() - 6, 254, 612 - head.top() + 6), zoom=1.5)
+    hs = 1.6
+    v = View("main", (170, head.top(hs) - 6, 254, 612 - head.top(hs) + 6), zoom=1.5)
     v.body_below(160)
     kidneys = v.figure.subpaths("UBERON_0002113")
     v.add_view("kidney", [sp.write(kidneys[0]), sp.write(kidneys[1])], tint(KIDNEY, 0.15))
@@ -26,20 +27,23 @@ def endocrine():
                       blob([(322, 313), (330, 301), (341, 300), (349, 310), (338, 316)])], GLAND)
     v.add("pancreas", bulge_tube([(286, 408), (304, 402), (324, 396), (346, 388)], [15, 14, 12, 9]),
           tint(GLAND, 0.3))
+    # the heart, whose upper chambers release a hormone, under the thymus
+    v.add("heart", blob([(282, 236), (304, 228), (324, 240), (330, 262), (318, 284), (300, 296), (282, 288),
+                         (272, 266), (274, 246)]), ("#D64545", "#8E2222"))
     v.add("thymus", blob([(287, 200), (297, 196), (308, 200), (312, 218), (306, 236), (297, 240), (288, 236),
                           (282, 218)]), tint(GLAND, 0.15))
     male_groin(v, "testis", tint(GLAND, -0.1))
     head.draw(v, {"hypothalamus": "hypothalamus", "pituitary": "pituitary", "pineal": "pineal",
-                  "thyroid_large": "thyroid", "parathyroid": "parathyroid"},
+                  "thyroid_large": "thyroid"},
               show={"brain", "cerebellum", "brainstem", "spinal_cord", "nose", "palate", "mouth", "tongue", "teeth",
-                    "trachea", "larynx", "stalk"})
+                    "trachea", "larynx", "stalk"}, scale=hs)
     words = [
         w("hypothalamus", "hypothalamus"),
         w("pituitary gland", "pituitary"),
         w("pineal gland", "pineal"),
         w("thyroid gland", "thyroid"),
-        w("parathyroid glands", "parathyroid", say="para thyroid glands"),
         w("thymus", "thymus", say="thigh mus"),
+        w("heart", "heart"),
         w("adrenal glands", "adrenal"),
         w("kidneys", "kidney"),
         w("pancreas", "pancreas"),
@@ -49,7 +53,7 @@ def endocrine():
 
 
 def lymphatic():
-    v = View("main", (120, head.top() - 6, 354, 800 - head.top() + 6), zoom=1.1)
+    v = View("main", (120, head.top() - 6, 354, 830 - head.top() + 6), zoom=1.1)
     v.body_below(160)
     L = LYMPH
     # context: the veins the thoracic duct empties into, and the left femur
@@ -59,8 +63,8 @@ def lymphatic():
     vessels = [
         [(140, 420), (160, 362), (184, 304), (204, 262)],
         [(454, 420), (434, 362), (410, 304), (390, 262)],
-        [(232, 790), (238, 700), (247, 620), (260, 560)],
-        [(268, 790), (264, 700), (270, 620), (275, 565)],
+        [(232, 830), (238, 700), (247, 620), (260, 560)],
+        [(262, 830), (264, 700), (270, 620), (275, 565)],
         [(272, 548), (290, 500), (294, 444)],
         [(322, 548), (306, 500), (303, 444)],
     ]
@@ -83,12 +87,14 @@ def lymphatic():
     v.add("inguinal_nodes", [ellipse(x, y, 7, 5.5, r) for x, y, r in
                              [(250, 538, 35), (263, 547, 35), (276, 556, 35),
                               (344, 538, -35), (331, 547, -35), (318, 556, -35)]], node)
-    head.draw(v, {"tonsil": "tonsil", "adenoid": "adenoid", "cervical_nodes": "cervical_nodes"},
+    # popliteal nodes at the back of the knee, where the leg's vessels gather
+    v.add("popliteal_nodes", [ellipse(x, y, 7, 5.5, r) for x, y, r in [(238, 780, 80), (252, 790, 100),
+                                                                      (240, 800, 90)]], node)
+    head.draw(v, {"tonsil": "tonsil", "cervical_nodes": "cervical_nodes"},
               show={"brain", "cerebellum", "brainstem", "spinal_cord", "nose", "nasal_cavity", "palate", "mouth",
                     "tongue", "teeth", "pharynx", "trachea", "larynx", "esophagus"})
     words = [
         w("tonsils", "tonsil"),
-        w("adenoids", "adenoid"),
         w("cervical lymph nodes", "cervical_nodes"),
         w("thymus", "thymus", say="thigh mus"),
         w("axillary lymph nodes", "axillary_nodes"),
@@ -97,6 +103,7 @@ def lymphatic():
         w("spleen", "spleen"),
         w("mesenteric lymph nodes", "mesenteric_nodes"),
         w("inguinal lymph nodes", "inguinal_nodes"),
+        w("popliteal lymph nodes", "popliteal_nodes"),
         w("lymphatic vessels", "vessels"),
         w("bone marrow", "marrow"),
     ]

@@ -72,7 +72,8 @@ def nervous():
     nerve(v, "radial_nerve", arm_line(9, 0.02, 0.72), 3)
     nerve(v, "ulnar_nerve", arm_line(-11, 0.02, 0.86), 5)
     nerve(v, "median_nerve", arm_line(-2, 0.02, 0.86, mirror=True), 5)
-    nerve(v, "musculocutaneous_nerve", arm_line(12, 0.05, 0.55, mirror=True), 3)
+    # the axillary nerve winds from the armpit round the back of the upper arm bone to the shoulder muscle
+    nerve(v, "axillary_nerve", [(390, 252), (404, 262), (418, 258), (428, 244), (430, 228)], 2, 6, 12)
     # in the trunk
     nerve(v, "vagus_nerve", [(284, 136), (283, 180), (281, 230), (282, 280), (286, 325), (294, 360)], 3)
     nerve(v, "phrenic_nerve", [(318, 168), (327, 210), (339, 250), (348, 290), (352, 326)], 3)
@@ -121,7 +122,7 @@ def nervous():
         w("radial nerve", "radial_nerve"),
         w("ulnar nerve", "ulnar_nerve"),
         w("median nerve", "median_nerve"),
-        w("musculocutaneous nerve", "musculocutaneous_nerve"),
+        w("axillary nerve", "axillary_nerve"),
         w("intercostal nerves", "intercostal_nerves"),
         w("sympathetic trunk", "sympathetic_trunk"),
         w("lumbar plexus", "lumbar_plexus"),

@@ -119,17 +119,21 @@ def respiratory():
 
 
 def digestive():
-    v = View("main", (170, head.top() - 6, 254, 560 - head.top() + 6), zoom=1.5)
+    hs = 1.6
+    v = View("main", (170, head.top(hs) - 6, 254, 562 - head.top(hs) + 6), zoom=1.5)
     v.body_below(160)
     D = DIGESTIVE
     v.add("small_intestine", blob([(252, 458), (276, 452), (300, 456), (324, 452), (346, 458), (352, 480),
                                    (342, 500), (320, 506), (296, 510), (272, 506), (254, 500), (247, 480)]),
           tint(D, 0.2))
-    colon = [(240, 488), (235, 468), (236, 448), (246, 437), (268, 440), (297, 444), (326, 436), (350, 420),
+    colon = [(238, 474), (235, 458), (237, 444), (248, 436), (268, 440), (297, 444), (326, 436), (350, 420),
              (363, 428), (365, 455), (362, 482), (350, 504), (328, 514), (310, 518)]
-    v.add("large_intestine", bulge_tube(colon, [20, 17, 16, 15, 14, 16, 14, 14, 14, 15, 15, 16, 15, 14]),
+    v.add("large_intestine", bulge_tube(colon, [17, 17, 16, 15, 14, 16, 14, 14, 14, 15, 15, 16, 15, 14]),
           tint(D, -0.12))
-    v.add("appendix", bulge_tube([(242, 497), (245, 508), (252, 516), (258, 519)], [7, 7, 6, 5]), tint(D, -0.22))
+    # the appendix hangs from the caecum, the pouch where the large intestine begins
+    v.add("appendix", bulge_tube([(246, 500), (250, 516), (256, 530), (262, 542)], [8, 8, 7, 6]), tint(D, -0.22))
+    v.add("caecum", blob([(226, 476), (240, 468), (254, 476), (256, 494), (246, 506), (230, 504), (222, 490)]),
+          tint(D, -0.04))
     v.add("rectum", bulge_tube([(306, 516), (302, 528), (300, 541), (299, 552)], [15, 17, 16, 12]), tint(D, -0.28))
     v.add("liver", blob([(226, 336), (254, 320), (290, 317), (326, 322), (344, 332), (326, 348), (300, 362),
                          (274, 376), (248, 384), (230, 372)]), ("#B5654A", "#7A3B27"))
@@ -141,13 +145,12 @@ def digestive():
     v.add("pancreas", bulge_tube([(295, 422), (312, 416), (332, 410), (350, 404)], [13, 12, 10, 8]), tint(D, 0.35))
     v.add("esophagus", bulge_tube([(308, 186), (305, 220), (303, 260), (305, 300), (314, 330), (326, 348)],
                                   [9, 11, 14, 11, 9, 9]), tint(D, -0.05))
-    head.draw(v, {"mouth": "mouth", "tongue": "tongue", "salivary_gland": "salivary_gland", "pharynx": "pharynx"},
-              show={"brain", "cerebellum", "brainstem", "spinal_cord", "nasal_cavity", "nose", "palate", "teeth",
-                    "esophagus", "trachea", "larynx", "epiglottis"},
-              colours={"pharynx": tint(D, 0.1), "esophagus": tint(D, -0.05)})
+    head.draw(v, {"mouth": "mouth", "parotid": "salivary_gland", "pharynx": "pharynx"},
+              show={"brain", "nasal_cavity", "nose", "palate", "teeth", "tongue", "esophagus", "trachea", "larynx",
+                    "epiglottis", "ear"},
+              colours={"pharynx": tint(D, 0.1), "esophagus": tint(D, -0.05)}, scale=hs)
     words = [
         w("mouth", "mouth"),
-        w("tongue", "tongue"),
         w("salivary gland", "salivary_gland"),
         w("pharynx", "pharynx"),
         w("esophagus", "esophagus"),
@@ -158,6 +161,7 @@ def digestive():
         w("duodenum", "duodenum"),
         w("small intestine", "small_intestine"),
         w("large intestine", "large_intestine"),
+        w("caecum", "caecum", say="seekum"),
         w("appendix", "appendix"),
         w("rectum", "rectum"),
     ]
