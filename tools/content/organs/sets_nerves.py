@@ -35,21 +35,19 @@ def arm_line(offset, t0, t1, mirror=False, n=8):
     return out
 
 
-def widths(n, peak_at, thin=6, peak=11):
-    """Tube widths for n points, widest at index `peak_at`."""
-    return [thin + (peak - thin) * max(0.0, 1 - abs(i - peak_at) / 2.5) for i in range(n)]
-
-
-def nerve(v, rid, pts, peak_at, thin=6, peak=11, pal=NERVE):
-    v.add(rid, bulge_tube(pts, widths(len(pts), peak_at, thin, peak)), pal)
+def nerve(v, rid, pts, width=9, pal=NERVE):
+    """A nerve of even width, so that its answer spot may sit anywhere along it."""
+    v.add(rid, tube(pts, width), pal)
 
 
 def inset_map(cx, cy, s, ox=310, oy=56):
+    """Maps the side view of the head (head.py coordinates) into a circle at (cx, cy)."""
     return lambda pts: [(cx + (x - ox) * s, cy + (y - oy) * s) for x, y in pts]
 
 
 def nervous():
-    v = View("main", (-4, -4, 602, 1102), zoom=1.0)
+    # the hands fall outside the frame: the figure is as large as the screen's width allows
+    v = View("main", (56, -4, 482, 1102), zoom=1.0)
     v.body()
     # the brain seen through the face, as context for the enlarged cut
     v.organ(None, "UBERON_0000955", BRAIN)
@@ -58,7 +56,7 @@ def nervous():
            [(258, 104), (270, 110), (281, 118)], [(258, 104), (268, 116), (276, 132)]]
     v.add("facial_nerve", [bulge_tube(f, [10, 7, 4]) for f in fan], NERVE)
     # the cord down the back, from the brain to the first lumbar vertebra, and its tail of roots
-    nerve(v, "spinal_cord", [(MID, 118), (MID, 170), (MID, 240), (MID, 330), (MID, 425)], 2, 9, 13)
+    nerve(v, "spinal_cord", [(MID, 118), (MID, 170), (MID, 240), (MID, 330), (MID, 425)])
     roots = [[(MID + dx * 0.3, 420), (MID + dx * 0.7, 470), (MID + dx, 525)] for dx in (-10, 0, 10)]
     v.add("cauda_equina", [bulge_tube(r, [5, 6, 5]) for r in roots], tint(NERVE, 0.1))
     # brachial plexus on both sides, from the neck to the armpit
@@ -68,40 +66,46 @@ def nervous():
             pts = [(289, y0), (262, (y0 + 215) / 2), (232, 232), (206, 250)]
             plexus.append([(2 * MID - x, y) if mirror else (x, y) for x, y in pts])
     v.add("brachial_plexus", [bulge_tube(p, [5, 7, 8, 6]) for p in plexus], NERVE)
-    # arm nerves: radial and ulnar on the right arm, median and musculocutaneous on the left
-    nerve(v, "radial_nerve", arm_line(9, 0.02, 0.72), 3)
-    nerve(v, "ulnar_nerve", arm_line(-11, 0.02, 0.86), 5)
-    nerve(v, "median_nerve", arm_line(-2, 0.02, 0.86, mirror=True), 5)
+    # arm nerves: radial and ulnar on the right arm, median and axillary on the left
+    nerve(v, "radial_nerve", arm_line(9, 0.02, 0.72))
+    nerve(v, "ulnar_nerve", arm_line(-11, 0.02, 0.86))
+    nerve(v, "median_nerve", arm_line(-2, 0.02, 0.86, mirror=True))
     # the axillary nerve winds from the armpit round the back of the upper arm bone to the shoulder muscle
-    nerve(v, "axillary_nerve", [(390, 252), (404, 262), (418, 258), (428, 244), (430, 228)], 2, 6, 12)
+    nerve(v, "axillary_nerve", [(390, 252), (404, 262), (418, 258), (428, 244), (430, 228)])
     # in the trunk
-    nerve(v, "vagus_nerve", [(284, 136), (283, 180), (281, 230), (282, 280), (286, 325), (294, 360)], 3)
-    nerve(v, "phrenic_nerve", [(318, 168), (327, 210), (339, 250), (348, 290), (352, 326)], 3)
-    v.add("intercostal_nerves", [bulge_tube([(276, y), (250, y + 4), (226, y + 14), (214, y + 28)], [5, 6, 9, 6])
+    nerve(v, "vagus_nerve", [(284, 136), (283, 180), (281, 230), (282, 280), (286, 325), (294, 360)])
+    nerve(v, "phrenic_nerve", [(318, 168), (327, 210), (339, 250), (348, 290), (352, 326)])
+    v.add("intercostal_nerves", [tube([(276, y), (250, y + 4), (224, y + 16), (206, y + 32)], 8)
                                  for y in (262, 292, 322)], NERVE)
-    chain = tube([(313, 195), (314, 300), (314, 400)], 4)
-    ganglia = [circle(313.5, y, 7.5 if y == 365 else 6) for y in range(215, 400, 30)]
-    v.add("sympathetic_trunk", [chain] + ganglia, tint(NERVE, -0.1))
-    v.add("lumbar_plexus", [bulge_tube([(304, y), (318, y + 12), (334, 452)], [5, 8, 7]) for y in (402, 418, 434)],
+    v.add("lumbar_plexus", [bulge_tube([(304, y), (322, y + 14), (344, 456)], [5, 8, 9]) for y in (398, 414, 430)],
           NERVE)
-    v.add("sacral_plexus", [bulge_tube([(292, y), (280, y + 12), (266, 538)], [5, 8, 7]) for y in (500, 512, 524)],
-          NERVE)
-    # legs: sciatic, tibial and peroneal on the right leg; femoral, obturator and saphenous on the left
-    nerve(v, "sciatic_nerve", [(266, 540), (252, 580), (245, 630), (242, 690), (240, 768)], 2, 7, 13)
-    nerve(v, "tibial_nerve", [(240, 768), (240, 840), (239, 900), (239, 960), (241, 1030)], 2)
-    nerve(v, "peroneal_nerve", [(240, 772), (226, 800), (217, 832), (216, 880), (223, 950), (232, 1030)], 2)
-    nerve(v, "femoral_nerve", [(334, 452), (338, 510), (344, 560), (360, 615), (373, 665), (378, 710)], 3)
-    nerve(v, "obturator_nerve", [(318, 500), (314, 560), (317, 610), (320, 660), (323, 705)], 2)
+    # the sacral plexus gathers the lowest roots into the sciatic nerve
+    v.add(None, [bulge_tube([(292, y), (280, y + 12), (266, 538)], [5, 7, 8]) for y in (500, 512, 524)], NERVE)
+    # legs: sciatic, tibial, plantar and peroneal on the right leg; femoral, obturator, saphenous and
+    # sural on the left
+    nerve(v, "sciatic_nerve", [(266, 540), (252, 580), (245, 630), (242, 690), (240, 768)])
+    nerve(v, "tibial_nerve", [(240, 768), (240, 840), (239, 900), (239, 960), (241, 1030)])
+    # under the sole: the tibial nerve ends in the plantar nerves
+    v.add("plantar_nerves", [tube([(241, 1028), (238, 1056), (228, 1074), (216, 1084)], 8),
+                             tube([(239, 1050), (246, 1070), (252, 1084)], 7)], NERVE)
+    nerve(v, "peroneal_nerve", [(240, 772), (226, 800), (217, 832), (216, 880), (223, 950), (232, 1030)])
+    nerve(v, "femoral_nerve", [(334, 452), (338, 510), (344, 560), (360, 615), (373, 665), (378, 710)])
+    nerve(v, "obturator_nerve", [(318, 500), (314, 560), (317, 610), (320, 660), (323, 705)])
+    nerve(v, "sural_nerve", [(382, 800), (381, 860), (372, 930), (360, 990), (356, 1040)])
     nerve(v, "saphenous_nerve", [(346, 580), (338, 660), (333, 740), (334, 810), (336, 890), (337, 960),
-                                 (339, 1035)], 4)
-    # the brain cut down the middle, enlarged in a circle beside the head
-    m = inset_map(106, 106, 1.8, oy=62)
-    v.add(None, tube([(196, 84), (252, 62)], 2), ("#A88A1F", "#A88A1F"), width=1)
-    v.add(None, circle(106, 106, 100), ("#FFFFFF", "#C9A58C"), 3)
+                                 (339, 1035)])
+    # the brain cut down the middle, enlarged in a circle beside the head, with the eye and the
+    # optic nerve in front and the brainstem below
+    k = 1.7
+    m = inset_map(150, 96, k, ox=305, oy=60)
+    v.add(None, tube([(232, 70), (254, 58)], 2), ("#A88A1F", "#A88A1F"), width=1)
+    v.add(None, circle(150, 96, 90), ("#FFFFFF", "#C9A58C"), 3)
+
     def part(key):
         kind, pts, wd, _ = head.STRUCTURES[key]
-        return blob(m(pts)) if kind == "blob" else bulge_tube(m(pts), [x * 1.8 for x in wd])
-    v.add(None, bulge_tube(m([(313, 104), (314, 110), (314.5, 114)]), [16, 16, 15]), NERVE)
+        return blob(m(pts)) if kind == "blob" else bulge_tube(m(pts), [x * k for x in wd])
+    v.add(None, bulge_tube(m([(306, 80), (308, 94), (312, 106), (313, 110)]), [13 * k, 17 * k, 12 * k, 11 * k]),
+          tint(NERVE, 0.1))
     v.add("cerebrum", part("brain"), BRAIN)
     # folds of the cortex, as lines on the cerebrum
     folds = [[(282, 40), (292, 34), (298, 42)], [(300, 22), (310, 30), (322, 26)], [(326, 40), (334, 50), (340, 46)],
@@ -109,11 +113,12 @@ def nervous():
     for f in folds:
         v.add(None, poly(m(smooth(f)), close=False), ("none", "#C98A96"), 2)
     v.add("cerebellum", part("cerebellum"), tint(BRAIN, -0.1))
-    v.add("brainstem", part("brainstem"), tint(NERVE, 0.1))
+    v.add(None, circle(*m([(263, 76)])[0], 8 * k), ("#FFFFFF", "#8A8A8A"))
+    v.add("optic_nerve", tube(m([(270, 78), (281, 81), (292, 84)]), 5 * k), NERVE)
     words = [
         w("cerebrum", "cerebrum"),
         w("cerebellum", "cerebellum"),
-        w("brainstem", "brainstem"),
+        w("optic nerve", "optic_nerve"),
         w("spinal cord", "spinal_cord"),
         w("facial nerve", "facial_nerve"),
         w("vagus nerve", "vagus_nerve", say="vay gus nerve"),
@@ -124,15 +129,15 @@ def nervous():
         w("median nerve", "median_nerve"),
         w("axillary nerve", "axillary_nerve"),
         w("intercostal nerves", "intercostal_nerves"),
-        w("sympathetic trunk", "sympathetic_trunk"),
         w("lumbar plexus", "lumbar_plexus"),
-        w("sacral plexus", "sacral_plexus"),
         w("cauda equina", "cauda_equina"),
         w("femoral nerve", "femoral_nerve"),
         w("obturator nerve", "obturator_nerve"),
         w("sciatic nerve", "sciatic_nerve", say="sigh attic nerve"),
         w("tibial nerve", "tibial_nerve"),
+        w("plantar nerves", "plantar_nerves"),
         w("peroneal nerve", "peroneal_nerve"),
+        w("sural nerve", "sural_nerve", say="sooral nerve"),
         w("saphenous nerve", "saphenous_nerve", say="sa feenus nerve"),
     ]
     return [v], words
