@@ -33,13 +33,21 @@ def pelvis(v, female):
     else:
         skin = [(150, 0), (140, 120), (138, 230), (146, 300), (160, 338), (200, 372), (262, 420), (292, 470),
                 (330, 478), (372, 474), (430, 462), (490, 420), (525, 340), (530, 230), (520, 110), (510, 0)]
-    v.add(None, poly(smooth(skin, 6)[:-1] + [(510, -2), (150, -2)]), SKIN, 3)
-    v.add(None, bulge_tube([(468, 0), (482, 110), (484, 220), (468, 320), (440, 392)], [34, 36, 34, 28, 18]), BONE)
+    # the trunk goes on above the frame
+    skin = [(152, -400)] + skin + [(512, -400)]
+    v.add(None, poly(smooth(skin, 6)), SKIN, 3)
     v.add(None, ellipse(178, 300, 19, 40, -18), BONE)
 
 
+# Both views are shown in one frame, and the answer spots of the view not shown still take taps,
+# so the male figure sits in the upper part of its picture and the female in the lower part of
+# hers: no spot of one can fall on a spot of the other. Both pictures have this size.
+FRAME = (420.0, 998.0)
+
+
 def male():
-    v = View("reproductive_male", (0, 0, 560, 620), zoom=1.0)
+    zoom = 1.08
+    v = View("reproductive_male", (68, 150, FRAME[0] / zoom, FRAME[1] / zoom), zoom=zoom)
     pelvis(v, female=False)
     v.add("rectum", bulge_tube([(420, 20), (432, 120), (432, 220), (418, 320), (392, 400), (374, 440)],
                                [36, 38, 40, 38, 32, 26]), tint(DIGESTIVE, -0.1))
@@ -106,10 +114,12 @@ def male():
 
 
 def female():
-    v = View("reproductive_female", (0, 0, 560, 540), zoom=1.0)
+    zoom = 1.35
+    h = FRAME[1] / zoom
+    v = View("reproductive_female", (140, 482 - h, FRAME[0] / zoom, h), zoom=zoom)
     pelvis(v, female=True)
-    v.add(None, bulge_tube([(420, 20), (432, 120), (432, 220), (420, 320), (396, 400), (376, 456)],
-                           [36, 38, 40, 38, 32, 24]), tint(DIGESTIVE, -0.1))
+    v.add(None, bulge_tube([(420, -300), (428, 0), (432, 120), (432, 220), (420, 320), (396, 400), (376, 456)],
+                           [36, 36, 38, 40, 38, 32, 24]), tint(DIGESTIVE, -0.1))
     v.add(None, blob([(196, 262), (220, 240), (262, 238), (288, 256), (290, 290), (268, 312), (230, 316),
                       (204, 300)]), URINE)
     v.add(None, bulge_tube([(238, 312), (228, 350), (214, 404)], [9, 9, 8]), tint(URINE, -0.05))
