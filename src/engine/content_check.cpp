@@ -10,6 +10,7 @@
 
 #include "engine/operations.h"
 #include "engine/resolver.h"
+#include "engine/scene.h"
 #include "engine/scene_loader.h"
 #include "state/catalogue.h"
 #include "state/global_values.h"
@@ -235,7 +236,27 @@ class Checker {
         fault(scene.file + ": object \"t" + number + "\": expected a button bound to " + wanted);
       }
     }
+    check_marker_taps(scene, count);
     if (view_split_of(set) != nullptr) expect_object(scene, "img_word", "");
+    // Optional in a listening quiz, but the same scene serves the reading quiz too.
+    expect_object(scene, "img_read", "the reading prompt");
+  }
+
+  // Hidden markers are only transparent and still take taps, so a marker lying over another
+  // one (of the other view, say) steals its taps. The centre of each must reach it.
+  void check_marker_taps(const SceneDefinition& definition, std::int32_t count) {
+    const Scene scene(std::make_shared<const SceneDefinition>(definition), 1);
+    for (std::int32_t n = 1; n <= count; ++n) {
+      const std::string name = "t" + std::to_string(n);
+      const auto index = scene.index_of(name);
+      if (!index) continue;
+      const Rect& rect = scene.objects()[*index].rect;
+      const auto hit = scene.button_at(rect.centre_x(), rect.centre_y());
+      if (hit == index) continue;
+      fault(definition.file + ": a tap on the centre of \"" + name + "\" goes to " +
+            (hit ? "\"" + scene.objects()[*hit].name + "\"" : std::string("nothing")) +
+            "; hidden markers still take taps, so markers must not cover each other");
+    }
   }
 
   const SceneObject* expect_object(const SceneDefinition& scene, const std::string& name,

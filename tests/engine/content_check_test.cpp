@@ -130,6 +130,38 @@ INSTANTIATE_TEST_SUITE_P(
                    c.write_scene(scene);
                  },
                  {"scenes/test_bones.json", "object \"t10\"", "advanced_test_result(10)"}},
+        Breakage{"no reading prompt",
+                 [](ContentFixture& c) {
+                   auto scene = c.scene("test_urinary", nlohmann::json::array());
+                   for (int n = 1; n <= 5; ++n) {
+                     const std::string s = std::to_string(n);
+                     for (const std::string& name : {s, "check" + s, "cross" + s}) {
+                       scene["objects"].push_back(ContentFixture::object(name));
+                     }
+                     scene["objects"].push_back(
+                         c.button("t" + s, ContentFixture::calls("advanced_test_result", n)));
+                   }
+                   c.write_scene(scene);
+                 },
+                 {"scenes/test_urinary.json", "missing object \"img_read\""}},
+        Breakage{"marker covered by another",
+                 [](ContentFixture& c) {
+                   auto scene = c.scene("test_urinary", {ContentFixture::object("img_read")});
+                   for (int n = 1; n <= 5; ++n) {
+                     const std::string s = std::to_string(n);
+                     for (const std::string& name : {s, "check" + s, "cross" + s}) {
+                       scene["objects"].push_back(ContentFixture::object(name));
+                     }
+                     auto marker = c.button("t" + s, ContentFixture::calls("advanced_test_result", n));
+                     marker["opacity"] = 0;
+                     // Marker 4 lies over the middle of marker 2.
+                     if (n == 2) marker["rect"] = {100, 100, 90, 90};
+                     if (n == 4) marker["rect"] = {120, 120, 90, 90};
+                     scene["objects"].push_back(marker);
+                   }
+                   c.write_scene(scene);
+                 },
+                 {"scenes/test_urinary.json", "centre of \"t2\" goes to \"t4\""}},
         Breakage{"missing word label",
                  [](ContentFixture& c) {
                    c.write_scene(c.scene("learn_urinary",
