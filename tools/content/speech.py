@@ -60,6 +60,7 @@ PRONUNCIATIONS = {
     "scaphoid": "skaff oid",
     "sciatic": "sigh attic",
     "soleus": "solius",
+    "spinae": "spynee",
     "sternocleidomastoid": "sternoklydomastoid",
     "subclavian": "subklayvian",
     "thymus": "thighmus",
