@@ -1,0 +1,119 @@
+"""The circulatory diagram: view 1 the body with its main vessels (arteries drawn on the
+body's left, veins on its right, as is usual), view 2 the heart cut open from the front;
+and the word table (words 1-15 on view 1)."""
+
+from __future__ import annotations
+
+import json
+
+from shapes import band, outline
+from svg import ARTERY, HAIR, REPO, SKIN, VEIN, document, group, path
+
+SOURCE = REPO / "content" / "art" / "third_party" / "body-highlighter" / "male_body.json"
+NOTE1 = ("Body outline from npm react-native-body-highlighter 3.2.0 (MIT, content/art/third_party/"
+         "body-highlighter); vessels drawn for this project; see content/CREDITS.md")
+NOTE2 = "Heart section drawn for this project"
+
+HEART = ("#D64545", "#8E2222")
+WALL = ("#C23B3B", "#7E1C1C")
+RIGHT_SIDE = ("#7E9BE6", "#2B4592")    # chambers with blood from the body
+LEFT_SIDE = ("#F08C8C", "#8E2222")     # chambers with blood from the lungs
+VALVE = ("#F7E3C8", "#8E5A2A")
+
+WORDS = [
+    ("heart", "heart", 1), ("aorta", "aorta", 1), ("carotid artery", "carotid_artery", 1),
+    ("jugular vein", "jugular_vein", 1), ("inferior vena cava", "inferior_vena_cava", 1),
+    ("subclavian artery", "subclavian_artery", 1), ("brachial artery", "brachial_artery", 1),
+    ("radial artery", "radial_artery", 1), ("cephalic vein", "cephalic_vein", 1),
+    ("basilic vein", "basilic_vein", 1), ("femoral artery", "femoral_artery", 1),
+    ("femoral vein", "femoral_vein", 1), ("great saphenous vein", "great_saphenous_vein", 1),
+    ("anterior tibial artery", "anterior_tibial_artery", 1),
+    ("dorsalis pedis artery", "dorsalis_pedis_artery", 1),
+    ("right atrium", "right_atrium", 2), ("right ventricle", "right_ventricle", 2),
+    ("left atrium", "left_atrium", 2), ("left ventricle", "left_ventricle", 2),
+    ("tricuspid valve", "tricuspid_valve", 2), ("mitral valve", "mitral_valve", 2),
+]
+SAY = {"cephalic vein": "sef alick vein", "great saphenous vein": "great sa feenus vein"}
+
+
+def vessel(centre, width, colours, ident=None) -> str:
+    return path(band(centre, width), colours, 2.2, ident)
+
+
+def body_view() -> str:
+    data = json.loads(SOURCE.read_text(encoding="utf-8"))
+    hair = next(r for r in data["front"] if r["slug"] == "hair")
+    items = [path(data["outline"]["front"], SKIN, 3),
+             group(None, [path(d, HAIR, 2) for d in hair["path"].get("common", [])])]
+    # Vessels that carry no word, drawn first so the named ones lie on top.
+    items.append(group(None, [
+        vessel([(344, 300), (300, 312), (252, 326)], 12, VEIN),                       # subclavian vein
+        vessel([(352, 300), (350, 345), (350, 385)], 18, VEIN),                       # superior vena cava
+        vessel([(248, 332), (228, 420), (206, 500)], 10, VEIN),                       # brachial vein
+        vessel([(352, 600), (330, 630), (306, 668)], 14, VEIN),                       # iliac vein, right
+        vessel([(352, 600), (384, 632), (416, 668)], 12, VEIN),                       # iliac vein, left
+        vessel([(416, 668), (426, 780), (436, 940)], 9, VEIN),                        # femoral vein, left
+        vessel([(378, 334), (350, 320), (336, 326)], 9, ARTERY),                      # brachiocephalic trunk
+        vessel([(388, 600), (352, 636), (318, 668)], 10, ARTERY),                     # iliac artery, right
+        vessel([(318, 668), (302, 800), (292, 940)], 9, ARTERY),                      # femoral artery, right
+        vessel([(388, 600), (406, 632), (424, 666)], 13, ARTERY),                     # iliac artery, left
+        vessel([(446, 945), (452, 985), (446, 1015)], 10, ARTERY),                    # popliteal artery
+        vessel([(530, 505), (540, 600), (552, 690)], 8, ARTERY),                      # ulnar artery
+    ]))
+    named = [
+        group("jugular_vein", [vessel([(336, 214), (340, 250), (344, 290), (348, 306)], 14, VEIN)]),
+        group("cephalic_vein", [vessel([(258, 318), (232, 362), (210, 430), (192, 500), (168, 590), (146, 680)], 11, VEIN)]),
+        group("basilic_vein", [vessel([(230, 420), (214, 500), (200, 580), (184, 690)], 11, VEIN)]),
+        group("inferior_vena_cava", [vessel([(350, 430), (350, 520), (352, 604)], 20, VEIN)]),
+        group("femoral_vein", [vessel([(306, 668), (296, 760), (286, 860), (282, 945)], 12, VEIN)]),
+        group("great_saphenous_vein", [vessel([(318, 676), (322, 800), (326, 930), (318, 1040), (312, 1140), (306, 1232)], 11, VEIN)]),
+        group("carotid_artery", [vessel([(388, 330), (386, 280), (384, 236), (398, 204), (408, 170), (410, 140)], 12, ARTERY)]),
+        group("subclavian_artery", [vessel([(398, 334), (440, 318), (480, 322)], 13, ARTERY)]),
+        group("brachial_artery", [vessel([(480, 324), (500, 380), (514, 440), (528, 505)], 12, ARTERY)]),
+        group("radial_artery", [vessel([(528, 505), (552, 580), (574, 640), (590, 695)], 11, ARTERY)]),
+        group("heart", [path(outline([(338, 372), (362, 356), (392, 362), (414, 384), (416, 420), (398, 452),
+                                      (372, 470), (352, 462), (336, 440), (332, 404)]), HEART, 2.5)]),
+        group("aorta", [vessel([(368, 372), (370, 338), (386, 324), (398, 336), (392, 380), (388, 480), (388, 604)], 20, ARTERY)]),
+        group("femoral_artery", [vessel([(424, 666), (430, 760), (438, 860), (444, 945)], 12, ARTERY)]),
+        group("anterior_tibial_artery", [vessel([(446, 1012), (452, 1100), (446, 1180), (440, 1236)], 11, ARTERY)]),
+        group("dorsalis_pedis_artery", [vessel([(440, 1236), (446, 1280), (454, 1318)], 11, ARTERY)]),
+    ]
+    items += named
+    return document((40, 118, 646, 1232), items, NOTE1)
+
+
+def heart_view() -> str:
+    items = [
+        # Great vessels above the heart.
+        vessel([(205, 190), (205, 120), (205, 40)], 58, VEIN),                        # superior vena cava
+        vessel([(300, 230), (292, 120), (330, 60), (400, 60), (430, 120), (430, 200)], 56, ARTERY),  # aortic arch
+        vessel([(250, 230), (262, 160), (340, 150), (420, 150)], 46, ("#5D7FD8", "#2B4592")),       # pulmonary trunk
+        path(outline([(150, 250), (230, 190), (330, 200), (420, 190), (500, 250), (540, 360), (520, 480),
+                      (440, 590), (330, 670), (260, 640), (170, 540), (120, 420), (125, 320)]), WALL, 3),
+    ]
+    chambers = [
+        ("right_atrium", RIGHT_SIDE, [(160, 300), (220, 245), (280, 262), (290, 330), (262, 372), (190, 380), (158, 350)]),
+        ("left_atrium", LEFT_SIDE, [(330, 262), (410, 240), (478, 272), (486, 330), (440, 372), (352, 366), (322, 320)]),
+        ("right_ventricle", RIGHT_SIDE, [(176, 428), (232, 420), (290, 432), (304, 500), (292, 580), (262, 612), (214, 560), (178, 490)]),
+        ("left_ventricle", LEFT_SIDE, [(346, 432), (414, 424), (470, 432), (476, 492), (448, 554), (386, 604), (340, 574), (330, 500)]),
+    ]
+    named = [group(ident, [path(outline(pts), colours, 2.5)]) for ident, colours, pts in chambers]
+    named.append(group("tricuspid_valve", [
+        path(outline([(180, 382), (212, 384), (220, 408), (204, 440), (186, 432), (176, 404)]), VALVE, 2),
+        path(outline([(236, 382), (276, 376), (282, 400), (262, 444), (242, 430), (232, 404)]), VALVE, 2),
+    ]))
+    named.append(group("mitral_valve", [
+        path(outline([(348, 372), (384, 374), (390, 398), (372, 444), (352, 434), (342, 402)]), VALVE, 2),
+        path(outline([(410, 374), (458, 368), (466, 394), (444, 444), (420, 432), (406, 402)]), VALVE, 2),
+    ]))
+    return document((90, 20, 480, 680), items + named, NOTE2)
+
+
+def build() -> tuple[dict[str, str], list[dict]]:
+    words = []
+    for word, region, view in WORDS:
+        entry = {"word": word, "region": region, "view": view}
+        if word in SAY:
+            entry["say"] = SAY[word]
+        words.append(entry)
+    return {"circulatory1": body_view(), "circulatory2": heart_view()}, words

@@ -1,0 +1,101 @@
+"""The muscles diagram: the front and back figures of the vendored body figure with named
+muscle regions, in our flat palette, and the word table (words 1-6 on the front view)."""
+
+from __future__ import annotations
+
+import json
+
+import numpy as np
+
+from svg import HAIR, MUSCLE, MUSCLE_LIGHT, REPO, SKIN, alpha_mask, document, group, path
+
+SOURCE = REPO / "content" / "art" / "third_party" / "body-highlighter" / "male_body.json"
+NOTE = ("Body figure and muscle regions from npm react-native-body-highlighter 3.2.0 (MIT, "
+        "content/art/third_party/body-highlighter), recoloured; see content/CREDITS.md")
+
+# (word, region id, view, vendored region, which of its paths: "all" or "largest" per side)
+WORDS = [
+    ("pectorals", "pectorals", "front", "chest", "all"),
+    ("biceps", "biceps", "front", "biceps", "all"),
+    ("abdominals", "abdominals", "front", "abs", "all"),
+    ("obliques", "obliques", "front", "obliques", "all"),
+    ("quadriceps", "quadriceps", "front", "quadriceps", "all"),
+    ("tibialis anterior", "tibialis_anterior", "front", "tibialis", "all"),
+    ("deltoid", "deltoid", "back", "deltoids", "all"),
+    ("trapezius", "trapezius", "back", "trapezius", "all"),
+    ("triceps", "triceps", "back", "triceps", "all"),
+    ("latissimus dorsi", "latissimus_dorsi", "back", "upper-back", "largest"),
+    ("erector spinae", "erector_spinae", "back", "lower-back", "largest"),
+    ("gluteus maximus", "gluteus_maximus", "back", "gluteal", "all"),
+    ("hamstrings", "hamstrings", "back", "hamstring", "all"),
+    ("gastrocnemius", "gastrocnemius", "back", "calves", "largest2"),
+]
+SAY = {"gastrocnemius": "gastro cnemius"}
+
+# Vendored regions that are not muscles: drawn as skin (or hair).
+SKIN_REGIONS = {"head", "hands", "feet", "knees", "ankles"}
+VIEW_NAMES = {"front": "muscles_front", "back": "muscles_back"}
+
+
+def _area(d: str, view_box: str) -> int:
+    svg = f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="{view_box}"><path d="{d}"/></svg>'
+    return int(alpha_mask(svg, 362).sum())
+
+
+def _pick(paths: list[str], how: str, view_box: str) -> tuple[list[str], list[str]]:
+    """Splits a side's paths into (the word's, the rest) by the rule `how`."""
+    if how == "all":
+        return paths, []
+    keep = 2 if how == "largest2" else 1
+    order = sorted(range(len(paths)), key=lambda i: -_area(paths[i], view_box))
+    chosen = set(order[:keep])
+    return [p for i, p in enumerate(paths) if i in chosen], [p for i, p in enumerate(paths) if i not in chosen]
+
+
+def _view_box(outline: str, view_box: str) -> tuple[float, float, float, float]:
+    x, y, w, h = (float(v) for v in view_box.split())
+    svg = (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="{view_box}" width="{w:g}" height="{h:g}">'
+           f'<path d="{outline}" fill="#000" stroke="#000" stroke-width="4"/></svg>')
+    mask = alpha_mask(svg, int(w))
+    ys, xs = np.nonzero(mask)
+    pad = 8
+    return (x + xs.min() - pad, y + ys.min() - pad, xs.max() - xs.min() + 2 * pad, ys.max() - ys.min() + 2 * pad)
+
+
+def build() -> tuple[dict[str, str], list[dict]]:
+    data = json.loads(SOURCE.read_text(encoding="utf-8"))
+    views = {}
+    for side in ("front", "back"):
+        vb = data["viewBox"][side]
+        items = [path(data["outline"][side], SKIN, 3)]
+        word_rules = {w[3]: w for w in WORDS if w[2] == side}
+        words_svg = []
+        for region in data[side]:
+            slug = region["slug"]
+            all_paths = [p for part in ("common", "left", "right") for p in region["path"].get(part, [])]
+            if slug == "hair":
+                items.append(group(None, [path(d, HAIR, 2) for d in all_paths]))
+                continue
+            if slug in SKIN_REGIONS:
+                items.append(group(None, [path(d, SKIN, 2) for d in all_paths]))
+                continue
+            rule = word_rules.get(slug)
+            if rule is None:
+                items.append(group(None, [path(d, MUSCLE_LIGHT, 2) for d in all_paths]))
+                continue
+            mine, rest = [], []
+            for part in ("common", "left", "right"):
+                m, r = _pick(region["path"].get(part, []), rule[4], vb)
+                mine += m
+                rest += r
+            if rest:
+                items.append(group(None, [path(d, MUSCLE_LIGHT, 2) for d in rest]))
+            words_svg.append(group(rule[1], [path(d, MUSCLE, 2.5) for d in mine]))
+        views[VIEW_NAMES[side]] = document(_view_box(data["outline"][side], vb), items + words_svg, NOTE)
+    table = []
+    for word, region, side, _, _ in WORDS:
+        entry = {"word": word, "region": region, "view": 1 if side == "front" else 2}
+        if word in SAY:
+            entry["say"] = SAY[word]
+        table.append(entry)
+    return views, table

@@ -1,0 +1,277 @@
+"""The twenty-two diagram scenes, "learn_<set>" and "test_<set>", with their pictures.
+
+For every diagram set whose word table and art are present, one task renders the set's
+view pictures at the size they are shown, lays out each view (diagram_layout), draws one
+leader line per word and writes both scenes. The single-view sets' picture is part of
+their scenes (images/diagrams/<set>); the two-view sets' views are pictures the app loads
+by name (images/words/english/bodyparts/<set>/images/<view>), shown in "img_word", and
+their scenes open on the first view.
+"""
+
+from __future__ import annotations
+
+import io
+import json
+from pathlib import Path
+
+from PIL import Image, ImageDraw
+
+import diagram_layout as dl
+import ui_kit
+from assets import FONTS
+from pipeline import Task, write_atomic
+
+RESOURCE_PATH = "images/words/english/bodyparts"
+TOOLS_DIR = Path(__file__).resolve().parent
+FONT_FILE = FONTS[ui_kit.FONT_BOLD + ".ttf"]
+
+# The views of every diagram set, in order; a two-view set's words 1 … split are on the
+# first view.
+VIEWS = {
+    "muscles": ["muscles_front", "muscles_back"],
+    "bones": ["main"],
+    "circulatory": ["circulatory1", "circulatory2"],
+    "respiratory": ["main"],
+    "digestive": ["main"],
+    "nervous": ["main"],
+    "endocrine": ["main"],
+    "lymphatic": ["main"],
+    "urinary": ["main"],
+    "reproductive": ["reproductive_male", "reproductive_female"],
+    "handfoot": ["main"],
+}
+SPLITS = {"muscles": 6, "circulatory": 15, "reproductive": 16}
+ANSWER_HANDLERS = {"muscles": "advanced_muscles_test_result",
+                   "circulatory": "advanced_circulatory_test_result",
+                   "reproductive": "advanced_reproductive_test_result"}
+TITLES = {
+    "muscles": "Muscles", "bones": "Bones", "circulatory": "Heart and Blood",
+    "respiratory": "Breathing", "digestive": "Digestion", "nervous": "Nerves",
+    "endocrine": "Glands", "lymphatic": "Lymph System", "urinary": "Urinary System",
+    "reproductive": "Reproduction", "handfoot": "Hand and Foot",
+}
+
+MARKER = "images/diagrams/marker"
+# Off only while drawing art: lets clashing spots through so the sheets show them.
+STRICT = True
+LABEL_INK = ui_kit.INK
+LABEL_BORDER = "#23324A"
+LEADER_SUPERSAMPLE = 4
+LEADER_WIDTH = 3.0
+LEADER_HALO = 3.0
+SPOT_DOT_R = 8.0
+MARK_SIZE = 96
+
+# Where the controls sit below the diagram.
+LEARN_PREV_XY = [60, 1650]
+LEARN_NEXT_XY = [870, 1650]
+LISTEN_SIZE = 168
+LISTEN_XY = [(ui_kit.SCREEN_W - LISTEN_SIZE) // 2, 1641]
+COUNTER_RECT = [300, 1826, 480, 64]
+READ_PROMPT_TOP = 1626
+
+
+def picture_asset(set_name: str, view: str) -> str:
+    """The asset path of a view's picture (without extension)."""
+    if len(VIEWS[set_name]) == 1:
+        return f"images/diagrams/{set_name}"
+    return f"{RESOURCE_PATH}/{set_name}/images/{view}"
+
+
+def leader_asset(set_name: str, word: int) -> str:
+    return f"images/diagrams/{set_name}/leader_{word}"
+
+
+def art_path(source: Path, set_name: str, view: str) -> Path:
+    return source / "art" / "diagrams" / set_name / f"{view}.svg"
+
+
+def tasks(ctx) -> list[Task]:
+    helpers = [str(TOOLS_DIR / "diagram_layout.py"), str(TOOLS_DIR / "ui_kit.py"), FONT_FILE]
+    out = [Task("diagram_scenes:make_marker", [MARKER + ".png"], [], {"d": dl.MARKER_D * 2})]
+    for set_name, views in VIEWS.items():
+        if set_name not in ctx.words:
+            continue
+        arts = [art_path(ctx.source, set_name, view) for view in views]
+        missing = [str(p) for p in arts if not p.is_file()]
+        if missing:
+            print(f"content: warning: {set_name}: no art yet ({', '.join(missing)}); its scenes are not built")
+            continue
+        count = len(ctx.words[set_name]["words"])
+        outputs = [picture_asset(set_name, view) + ".png" for view in views]
+        outputs += [leader_asset(set_name, n) + ".png" for n in range(1, count + 1)]
+        outputs += [f"scenes/learn_{set_name}.json", f"scenes/test_{set_name}.json"]
+        out.append(Task("diagram_scenes:make_set", outputs,
+                        [str(ctx.word_files[set_name])] + [str(p) for p in arts] + helpers,
+                        {"set": set_name}))
+    return out
+
+
+# --- the layout of a set ---------------------------------------------------------------
+
+def view_words(set_name: str, table: dict) -> list[list[tuple[int, str, str]]]:
+    """The words of each view as (number, word, region), checked against the split."""
+    views = VIEWS[set_name]
+    per_view: list[list[tuple[int, str, str]]] = [[] for _ in views]
+    for n, entry in enumerate(table["words"], start=1):
+        region = entry.get("region")
+        if not isinstance(region, str) or not region:
+            raise dl.LayoutError(f"{set_name}: word {n} ({entry.get('word')!r}) has no \"region\"")
+        if len(views) == 1:
+            per_view[0].append((n, entry["word"], region))
+            continue
+        view = entry.get("view")
+        wanted = 1 if n <= SPLITS[set_name] else 2
+        if view != wanted:
+            raise dl.LayoutError(f"{set_name}: word {n} ({entry['word']!r}) has \"view\" {view!r}, "
+                                 f"the split puts it on view {wanted}")
+        per_view[view - 1].append((n, entry["word"], region))
+    return per_view
+
+
+def layout_set(set_name: str, table: dict, art_texts: list[str]) -> list[dl.ViewLayout]:
+    """Lays out every view of a set (see diagram_layout.layout_views)."""
+    arts = [dl.parse_art(text) for text in art_texts]
+    per_view = view_words(set_name, table)
+    if len(arts) == 1:
+        rects = [dl.fit_rect(arts[0].aspect)]
+    else:
+        # Both views share img_word's rect; each picture is centred in it.
+        rects = [list(dl.picture_box())] * len(arts)
+    layouts = dl.layout_views(list(zip(VIEWS[set_name], arts, per_view, rects)), FONT_FILE)
+    if layouts[0].clashes and STRICT:
+        raise dl.LayoutError(f"{set_name}: {layouts[0].clashes} answer spot(s) could not be kept "
+                             f"{dl.SPOT_SPACING} px from the others; enlarge the structures")
+    return layouts
+
+
+# --- pictures --------------------------------------------------------------------------
+
+def render_view(art_text: str, rect: list[int]) -> bytes:
+    art = dl.parse_art(art_text)
+    return dl.rsvg_png(dl.framed_svg(art, rect[2], rect[3]))
+
+
+def leader_png(label: dl.Label) -> tuple[list[int], bytes]:
+    """The leader line of a label, from its card to its spot, ending in a dot on the spot."""
+    (ax, ay), (sx, sy) = label.anchor, label.spot
+    pad = SPOT_DOT_R + LEADER_HALO + 2
+    x0, y0 = int(min(ax, sx) - pad), int(min(ay, sy) - pad)
+    x1, y1 = int(max(ax, sx) + pad) + 1, int(max(ay, sy) + pad) + 1
+    k = LEADER_SUPERSAMPLE
+    img = Image.new("RGBA", ((x1 - x0) * k, (y1 - y0) * k), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(img)
+    a = ((ax - x0) * k, (ay - y0) * k)
+    s = ((sx - x0) * k, (sy - y0) * k)
+    white, ink = (255, 255, 255, 235), _rgba(LABEL_INK)
+    draw.line([a, s], fill=white, width=round((LEADER_WIDTH + 2 * LEADER_HALO) * k))
+    r = (SPOT_DOT_R + LEADER_HALO) * k
+    draw.ellipse([s[0] - r, s[1] - r, s[0] + r, s[1] + r], fill=white)
+    draw.line([a, s], fill=ink, width=round(LEADER_WIDTH * k))
+    r = SPOT_DOT_R * k
+    draw.ellipse([s[0] - r, s[1] - r, s[0] + r, s[1] + r], fill=ink)
+    img = img.resize((x1 - x0, y1 - y0), Image.LANCZOS)
+    buf = io.BytesIO()
+    img.save(buf, "PNG", optimize=True)
+    return [x0, y0, x1 - x0, y1 - y0], buf.getvalue()
+
+
+def _rgba(hex_colour: str) -> tuple[int, int, int, int]:
+    h = hex_colour.lstrip("#")
+    return (int(h[0:2], 16), int(h[2:4], 16), int(h[4:6], 16), 255)
+
+
+MARKER_SVG = """<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
+ <circle cx="50" cy="50" r="45" fill="#FFFFFF" fill-opacity="0.45" stroke="#FFFFFF" stroke-width="10"/>
+ <circle cx="50" cy="50" r="45" fill="none" stroke="{ring}" stroke-width="6"/>
+ <circle cx="50" cy="50" r="11" fill="{ring}" stroke="#FFFFFF" stroke-width="4"/>
+</svg>"""
+
+
+def make_marker(task: Task, root: Path) -> None:
+    d = task.params["d"]
+    svg = MARKER_SVG.replace("{ring}", ui_kit.QUIZ_DARK)
+    svg = svg.replace('viewBox="0 0 100 100"', f'viewBox="0 0 100 100" width="{d}" height="{d}"')
+    write_atomic(root / task.outputs[0], dl.rsvg_png(svg))
+
+
+# --- scene objects ---------------------------------------------------------------------
+
+def label_object(set_name: str, label: dl.Label, leader_rect: list[int]) -> dict:
+    """Word label n: its card with the word, and its leader line as a child."""
+    return {
+        "name": str(label.word), "rect": list(label.rect),
+        "box": ui_kit.box_style("#FFFFFF", 16, LABEL_BORDER, 3),
+        "text": {"value": label.text, "font": ui_kit.FONT_BOLD, "size": label.font_size,
+                 "color": LABEL_INK, "align": "center", "valign": "middle"},
+        "children": [{"name": f"leader{label.word}", "rect": leader_rect,
+                      "image": leader_asset(set_name, label.word)}],
+    }
+
+
+def centred(spot: tuple[float, float], size: int) -> list[int]:
+    return [round(spot[0] - size / 2), round(spot[1] - size / 2), size, size]
+
+
+def picture_object(set_name: str, layouts: list[dl.ViewLayout]) -> dict:
+    first = layouts[0]
+    name = "img_word" if len(layouts) > 1 else "diagram"
+    return {"name": name, "rect": list(first.picture_rect),
+            "image": picture_asset(set_name, first.name)}
+
+
+def learn_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, list[int]]) -> dict:
+    objs = [ui_kit.controller(), *ui_kit.title_bar(TITLES[set_name]), ui_kit.back_button(),
+            *ui_kit.sound_switch(), picture_object(set_name, layouts)]
+    for layout in layouts:
+        objs += [label_object(set_name, label, leaders[label.word]) for label in layout.labels]
+    count = sum(len(layout.labels) for layout in layouts)
+    counter = ui_kit.word_counter(COUNTER_RECT)
+    counter["text"]["value"] = f"1 / {count}"
+    objs += [ui_kit.prev_button(LEARN_PREV_XY), ui_kit.listen_button(LISTEN_XY, size=LISTEN_SIZE),
+             ui_kit.next_button(LEARN_NEXT_XY), counter]
+    return ui_kit.scene(f"learn_{set_name}", objs)
+
+
+def test_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, list[int]]) -> dict:
+    handler = ANSWER_HANDLERS.get(set_name, "advanced_test_result")
+    sound = ui_kit.sound_switch(ui_kit.QUIZ_DARK)
+    x, y = sound[0]["rect"][:2]
+    objs = [ui_kit.controller(), *ui_kit.title_bar(TITLES[set_name], ui_kit.QUIZ),
+            ui_kit.back_button(ui_kit.QUIZ_DARK),
+            {"name": "sound_group", "rect": [x, y, ui_kit.ROUND_BUTTON, ui_kit.ROUND_BUTTON],
+             "children": sound},
+            picture_object(set_name, layouts)]
+    labels = [label for layout in layouts for label in layout.labels]
+    spots = {n: s for layout in layouts for n, s in layout.spots.items()}
+    objs += [label_object(set_name, label, leaders[label.word]) for label in labels]
+    for n in sorted(spots):
+        objs.append({"name": f"t{n}", "rect": centred(spots[n], dl.MARKER_D), "image": MARKER,
+                     "button": {"click": [ui_kit.binding(handler, n)]}})
+    for n in sorted(spots):
+        objs.append(ui_kit.mark("check", f"check{n}", centred(spots[n], MARK_SIZE)))
+        objs.append(ui_kit.mark("cross", f"cross{n}", centred(spots[n], MARK_SIZE)))
+    objs.append(ui_kit.image("img_read", ui_kit.text_image_rect(ui_kit.SCREEN_W // 2, READ_PROMPT_TOP),
+                             f"{RESOURCE_PATH}/{set_name}/read_text/1"))
+    objs.append(ui_kit.listen_button(LISTEN_XY, ui_kit.QUIZ, LISTEN_SIZE))
+    return ui_kit.scene(f"test_{set_name}", objs)
+
+
+def make_set(task: Task, root: Path) -> None:
+    set_name = task.params["set"]
+    table_path, *rest = task.inputs
+    art_paths = rest[:len(VIEWS[set_name])]
+    table = json.loads(Path(table_path).read_text(encoding="utf-8"))
+    art_texts = [Path(p).read_text(encoding="utf-8") for p in art_paths]
+    layouts = layout_set(set_name, table, art_texts)
+    for view, art_text, layout in zip(VIEWS[set_name], art_texts, layouts):
+        write_atomic(root / (picture_asset(set_name, view) + ".png"), render_view(art_text, layout.picture_rect))
+    leaders = {}
+    for layout in layouts:
+        for label in layout.labels:
+            rect, png = leader_png(label)
+            leaders[label.word] = rect
+            write_atomic(root / (leader_asset(set_name, label.word) + ".png"), png)
+    for scene in (learn_scene(set_name, layouts, leaders), test_scene(set_name, layouts, leaders)):
+        text = json.dumps(scene, indent=1, ensure_ascii=False) + "\n"
+        write_atomic(root / "scenes" / f"{scene['scene']}.json", text.encode("utf-8"))
