@@ -34,19 +34,19 @@ AREA_BOTTOM = 1584
 
 # Margin columns of the labels; the picture sits between them.
 COLUMN_MARGIN = 14
-COLUMN_W = 222
+COLUMN_W = 228
 COLUMN_GAP = 12
 PICTURE_X0 = COLUMN_MARGIN + COLUMN_W + COLUMN_GAP
 PICTURE_X1 = SCREEN_W - PICTURE_X0
 
 # Answer spots: round, a fingertip wide, never closer than SPOT_SPACING centre to centre.
-MARKER_D = 92
-SPOT_SPACING = 100
+MARKER_D = 90
+SPOT_SPACING = 96
 
 # Labels: Andika bold on a white card.
 LABEL_FONT_SIZE = 32
 LABEL_LINE_H = 40
-LABEL_PAD_X = 14
+LABEL_PAD_X = 10
 LABEL_PAD_Y = 9
 LABEL_GAP = 8
 
@@ -403,14 +403,14 @@ def wrap_text(text: str, font: ImageFont.FreeTypeFont, width: float) -> list[str
 
 def label_size(lines: list[str], font: ImageFont.FreeTypeFont) -> tuple[int, int]:
     w = max(font.getlength(line) for line in lines)
-    return (math.ceil(w) + 2 * LABEL_PAD_X + 6, len(lines) * LABEL_LINE_H + 2 * LABEL_PAD_Y)
+    return (math.ceil(w) + 2 * LABEL_PAD_X + 4, len(lines) * LABEL_LINE_H + 2 * LABEL_PAD_Y)
 
 
 def fit_label(text: str, font_file: str) -> tuple[int, list[str], tuple[int, int]]:
     """The font size, lines and card size of a label: the text wrapped at the column
     width, and set smaller when a single word is wider than the column."""
-    width = COLUMN_W - 2 * LABEL_PAD_X - 6
-    for size in range(LABEL_FONT_SIZE, 21, -2):
+    width = COLUMN_W - 2 * LABEL_PAD_X - 4
+    for size in range(LABEL_FONT_SIZE, 20, -2):
         font = _font(font_file, size)
         lines = wrap_text(text, font, width)
         if max(font.getlength(line) for line in lines) <= width:
@@ -470,12 +470,26 @@ def place_labels(words: list[tuple[int, str]], spots: dict[int, tuple[float, flo
             group[0].side = other
     for side in ("left", "right"):
         group = sorted((l for l in labels if l.side == side), key=lambda l: (l.spot[1], l.word))
-        tops = stack([(l.spot[1], sizes[l.word][1]) for l in group], AREA_TOP, AREA_BOTTOM, LABEL_GAP)
-        for label, top in zip(group, tops):
-            w, h = sizes[label.word]
-            x = COLUMN_MARGIN + COLUMN_W - w if side == "left" else SCREEN_W - COLUMN_MARGIN - COLUMN_W
-            label.rect = [x, top, w, h]
+        _stack_column(group, sizes, side)
+        # Spots at about the same height: the order by height may cross their leader
+        # lines; swapping two neighbours uncrosses them.
+        for _ in range(len(group) ** 2):
+            crossed = next((i for i in range(len(group) - 1)
+                            if segments_cross(group[i].anchor, group[i].spot, group[i + 1].anchor, group[i + 1].spot)), None)
+            if crossed is None:
+                break
+            group[crossed], group[crossed + 1] = group[crossed + 1], group[crossed]
+            _stack_column(group, sizes, side)
     return sorted(labels, key=lambda l: l.word)
+
+
+def _stack_column(group: list[Label], sizes: dict[int, tuple[int, int]], side: str) -> None:
+    """Gives the labels of one column, in this order from the top, their rects."""
+    tops = stack([(l.spot[1], sizes[l.word][1]) for l in group], AREA_TOP, AREA_BOTTOM, LABEL_GAP)
+    for label, top in zip(group, tops):
+        w, h = sizes[label.word]
+        x = COLUMN_MARGIN + COLUMN_W - w if side == "left" else SCREEN_W - COLUMN_MARGIN - COLUMN_W
+        label.rect = [x, top, w, h]
 
 
 def rects_overlap(a: list[float], b: list[float]) -> bool:

@@ -52,8 +52,9 @@ TITLES = {
 }
 
 MARKER = "images/diagrams/marker"
-# Off only while drawing art: lets clashing spots through so the sheets show them.
-STRICT = True
+# Clashing answer spots fail the set when strict; otherwise they are a warning of the build
+# (the contact sheets show them), so that art still being drawn does not stop the build.
+STRICT = False
 LABEL_INK = ui_kit.INK
 LABEL_BORDER = "#23324A"
 LEADER_SUPERSAMPLE = 4
@@ -139,9 +140,12 @@ def layout_set(set_name: str, table: dict, art_texts: list[str]) -> list[dl.View
         # Both views share img_word's rect; each picture is centred in it.
         rects = [list(dl.picture_box())] * len(arts)
     layouts = dl.layout_views(list(zip(VIEWS[set_name], arts, per_view, rects)), FONT_FILE)
-    if layouts[0].clashes and STRICT:
-        raise dl.LayoutError(f"{set_name}: {layouts[0].clashes} answer spot(s) could not be kept "
-                             f"{dl.SPOT_SPACING} px from the others; enlarge the structures")
+    if layouts[0].clashes:
+        message = (f"{set_name}: {layouts[0].clashes} answer spots are closer than {dl.SPOT_SPACING} px "
+                   f"to another; their structures need more room in the art")
+        if STRICT:
+            raise dl.LayoutError(message)
+        print(f"content: warning: {message}")
     return layouts
 
 

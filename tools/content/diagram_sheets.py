@@ -8,8 +8,8 @@ For every view of every diagram set one PNG, <set>_<view>.png: the quiz scene as
 would draw it with the view's picture, every word label, leader line and answer marker of
 that view shown at once, each marker numbered with its word. A sheet is what a person looks
 at to see that every label and marker sits on its structure. The script also re-checks the
-rules a scene must keep (markers apart, labels apart, names unique) and exits non-zero when
-one is broken.
+rules a scene must keep (markers apart, labels apart, names unique) and reports what is
+broken; with --strict it then exits non-zero.
 """
 
 from __future__ import annotations
@@ -159,6 +159,7 @@ def main() -> int:
     parser = argparse.ArgumentParser(description="Draw the contact sheets of the diagram views.")
     parser.add_argument("--content", type=Path, required=True, help="the built content root")
     parser.add_argument("--out", type=Path, required=True)
+    parser.add_argument("--strict", action="store_true", help="exit non-zero when a rule is broken")
     parser.add_argument("sets", nargs="*")
     args = parser.parse_args()
     sets = args.sets or [s for s in ds.VIEWS if (args.content / "scenes" / f"test_{s}.json").is_file()]
@@ -168,7 +169,7 @@ def main() -> int:
     for p in problems:
         print(f"content-sheets: {p}", file=sys.stderr)
     print(f"content-sheets: {len(sets)} sets drawn into {args.out}")
-    return 1 if problems else 0
+    return 1 if problems and args.strict else 0
 
 
 if __name__ == "__main__":

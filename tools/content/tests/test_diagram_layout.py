@@ -1,0 +1,183 @@
+"""Placement on diagram views: masks from the art, spots deep inside and apart, labels in the
+margins that never overlap."""
+
+import sys
+import unittest
+from pathlib import Path
+
+import numpy as np
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+
+import diagram_layout as dl  # noqa: E402
+from assets import FONTS  # noqa: E402
+
+FONT_FILE = FONTS["fonts/andika-bold.ttf"]
+
+
+def svg(body: str, w: int = 200, h: int = 100) -> str:
+    return f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {w} {h}">{body}</svg>'
+
+
+def disc(cx, cy, r):
+    yy, xx = np.mgrid[0:200, 0:400]
+    return (xx - cx) ** 2 + (yy - cy) ** 2 <= r * r
+
+
+class MaskTest(unittest.TestCase):
+    def masks(self, body, regions, w=200, h=100, size=(200, 100)):
+        return dl.region_masks(dl.parse_art(svg(body, w, h)), regions, *size)
+
+    def test_a_shape_drawn_on_top_hides_the_region_under_it(self):
+        m = self.masks('<rect id="a" x="0" y="0" width="100" height="100" fill="#F00"/>'
+                       '<rect x="50" y="0" width="100" height="100" fill="#0F0"/>', ["a"])
+        self.assertEqual(m["a"][:, :50].sum(), 50 * 100)
+        self.assertEqual(m["a"][:, 50:].sum(), 0)
+
+    def test_a_group_region_takes_its_children_and_their_inherited_fill(self):
+        m = self.masks('<g id="pair" style="fill:#123456"><circle cx="30" cy="50" r="20"/>'
+                       '<circle cx="170" cy="50" r="20"/></g>', ["pair"])
+        self.assertTrue(m["pair"][50, 30] and m["pair"][50, 170])
+        self.assertFalse(m["pair"][50, 100])
+
+    def test_an_outline_only_shape_covers_its_stroke_not_its_inside(self):
+        m = self.masks('<circle id="ring" cx="100" cy="50" r="40" fill="none" stroke="#000" stroke-width="10"/>',
+                       ["ring"])
+        self.assertTrue(m["ring"][50, 140])
+        self.assertFalse(m["ring"][50, 100])
+
+    def test_the_art_is_fitted_and_centred_in_the_picture(self):
+        # A square art in a 200 x 100 picture is drawn 100 x 100 in the middle.
+        m = self.masks('<rect id="all" x="0" y="0" width="10" height="10" fill="#000"/>', ["all"], 10, 10)
+        cols = np.nonzero(m["all"].any(axis=0))[0]
+        self.assertEqual((cols.min(), cols.max()), (50, 149))
+
+    def test_an_unknown_region_is_an_error_naming_it(self):
+        with self.assertRaisesRegex(dl.LayoutError, "'nose'"):
+            self.masks('<rect x="0" y="0" width="10" height="10"/>', ["nose"])
+
+
+class DepthAndCandidatesTest(unittest.TestCase):
+    def test_depth_grows_from_the_edge_to_the_middle(self):
+        mask = np.zeros((21, 41), bool)
+        mask[:, :] = True
+        depth = dl.depth_map(mask)
+        self.assertEqual(depth[0, 20], 1)
+        self.assertEqual(depth[10, 20], 11)
+        self.assertEqual(depth.max(), 11)
+
+    def test_the_first_candidate_of_a_blob_is_deep_and_central(self):
+        c = dl.candidates(1, disc(200, 100, 40))
+        x, y = c.points[0]
+        self.assertLess(np.hypot(x - 200, y - 100), 6)
+        self.assertGreaterEqual(c.depth[0], 34)
+
+    def test_a_region_drawn_twice_is_marked_inside_one_part_not_between_them(self):
+        c = dl.candidates(1, disc(80, 100, 30) | disc(320, 100, 30))
+        x, y = c.points[0]
+        self.assertTrue(np.hypot(x - 80, y - 100) < 6 or np.hypot(x - 320, y - 100) < 6)
+
+    def test_an_empty_mask_has_no_candidates(self):
+        self.assertEqual(len(dl.candidates(1, np.zeros((10, 10), bool)).points), 0)
+
+
+class SpotsTest(unittest.TestCase):
+    def test_spots_of_overlapping_regions_are_pushed_apart_inside_their_regions(self):
+        # Two long bars side by side 40 px apart: their centres clash, their ends do not.
+        a = np.zeros((200, 400), bool)
+        b = np.zeros((200, 400), bool)
+        a[10:190, 100:130] = True
+        b[10:190, 140:170] = True
+        cands = [dl.candidates(1, a), dl.candidates(2, b)]
+        spots, clashes = dl.place_spots(cands, spacing=96)
+        self.assertEqual(clashes, 0)
+        (x1, y1), (x2, y2) = spots[1], spots[2]
+        self.assertTrue(a[int(y1), int(x1)] and b[int(y2), int(x2)])
+        self.assertGreaterEqual(np.hypot(x1 - x2, y1 - y2), 96)
+
+    def test_fixed_spots_of_the_other_view_are_kept_clear(self):
+        cands = [dl.candidates(1, disc(200, 100, 60))]
+        spots, clashes = dl.place_spots(cands, fixed=[(200.0, 100.0)], spacing=50)
+        self.assertEqual(clashes, 0)
+        self.assertGreaterEqual(np.hypot(spots[1][0] - 200, spots[1][1] - 100), 50)
+
+    def test_a_blocking_neighbour_is_moved_aside(self):
+        # Word 1 fits only in the small disc, where word 2 (a big region around it) was put
+        # first: the repair moves word 2 away and word 1 in.
+        small = disc(100, 100, 8)
+        big = disc(140, 100, 70)
+        cands = [dl.candidates(1, small), dl.candidates(2, big)]
+        spots = dl._repair(cands, {1: (100.0, 100.0), 2: (104.0, 100.0)}, [], 90)
+        self.assertEqual(dl._clashing(spots, [], 90), [])
+        self.assertTrue(small[int(spots[1][1]), int(spots[1][0])])
+        self.assertTrue(big[int(spots[2][1]), int(spots[2][0])])
+
+    def test_regions_too_close_for_any_placement_are_counted_as_clashes(self):
+        cands = [dl.candidates(1, disc(100, 100, 5)), dl.candidates(2, disc(120, 100, 5))]
+        _, clashes = dl.place_spots(cands, spacing=96)
+        self.assertEqual(clashes, 2)
+
+
+class LabelsTest(unittest.TestCase):
+    def test_stack_keeps_boxes_apart_in_bounds_and_near_their_wish(self):
+        cases = [
+            # (wanted centres and heights, top, bottom)
+            ([(100, 40), (300, 40)], 0, 1000),      # free: stay centred on the wish
+            ([(100, 40), (105, 40), (110, 40)], 0, 1000),
+            ([(5, 40), (8, 40)], 0, 1000),           # pushed down from the top edge
+            ([(990, 40), (995, 40)], 0, 1000),       # pushed up from the bottom edge
+            ([(500, 40)] * 10, 300, 772),            # exactly full
+        ]
+        for items, top, bottom in cases:
+            with self.subTest(items=items[:3]):
+                tops = dl.stack(items, top, bottom, 8)
+                for i, (t, (_, h)) in enumerate(zip(tops, items)):
+                    self.assertGreaterEqual(t, top)
+                    self.assertLessEqual(t + h, bottom)
+                    if i:
+                        self.assertGreaterEqual(t, tops[i - 1] + items[i - 1][1] + 8)
+        self.assertEqual(dl.stack([(100, 40), (300, 40)], 0, 1000, 8), [80, 280])
+
+    def test_stack_refuses_more_than_the_column_holds(self):
+        with self.assertRaises(dl.LayoutError):
+            dl.stack([(500, 100)] * 5, 0, 400, 8)
+
+    def test_labels_sit_on_the_side_of_their_spot_and_never_overlap(self):
+        centre = 540
+        spots = {n: (300 + (n % 2) * 480, 300 + n * 37) for n in range(1, 31)}
+        words = [(n, "word %d" % n if n % 5 else "latissimus dorsi") for n in spots]
+        labels = dl.place_labels(words, spots, FONT_FILE, centre)
+        for a in labels:
+            self.assertEqual(a.side, "left" if a.spot[0] < centre else "right")
+            self.assertGreaterEqual(a.rect[1], dl.AREA_TOP)
+            self.assertLessEqual(a.rect[1] + a.rect[3], dl.AREA_BOTTOM)
+            inner = a.rect[0] + a.rect[2] if a.side == "left" else a.rect[0]
+            self.assertTrue(inner <= dl.PICTURE_X0 if a.side == "left" else inner >= dl.PICTURE_X1)
+            for b in labels:
+                if a.word < b.word:
+                    self.assertFalse(dl.rects_overlap(a.rect, b.rect), (a.word, b.word))
+
+    def test_leader_lines_of_a_column_do_not_cross(self):
+        # Two spots at almost the same height, the lower one nearer the column.
+        spots = {1: (500.0, 800.0), 2: (300.0, 804.0)}
+        labels = dl.place_labels([(1, "arch"), (2, "heel")], spots, FONT_FILE, 800)
+        a, b = labels
+        self.assertFalse(dl.segments_cross(a.anchor, a.spot, b.anchor, b.spot))
+
+    def test_a_full_column_hands_its_labels_nearest_the_middle_to_the_other(self):
+        spots = {n: (500.0 - n, 700.0) for n in range(1, 25)}     # all left of the middle
+        labels = dl.place_labels([(n, "ulna") for n in spots], spots, FONT_FILE, 540)
+        right = [l.word for l in labels if l.side == "right"]
+        self.assertTrue(right)
+        self.assertEqual(min(right), 1)   # word 1's spot is the nearest the middle
+
+    def test_a_word_wider_than_the_column_is_set_smaller(self):
+        size, lines, (w, _) = dl.fit_label("musculocutaneous nerve", FONT_FILE)
+        self.assertLess(size, dl.LABEL_FONT_SIZE)
+        self.assertEqual(lines, ["musculocutaneous", "nerve"])
+        self.assertLessEqual(w, dl.COLUMN_W)
+        self.assertEqual(dl.fit_label("heel", FONT_FILE)[0], dl.LABEL_FONT_SIZE)
+
+
+if __name__ == "__main__":
+    unittest.main()
