@@ -3,7 +3,7 @@
 from art import View, KIDNEY, URINE, ARTERY, VEIN, SKIN, AIRWAY, DIGESTIVE, tint
 import head
 import svgpath as sp
-from shapes import blob, tube, ellipse, poly, mirror_pts, bulge_tube, circle, flatten, ring
+from shapes import blob, tube, ellipse, poly, mirror_pts, bulge_tube, circle, flatten, ring, smooth_closed
 
 MID = 297
 
@@ -72,12 +72,14 @@ def lung_tree(v, region_bronchus, region_bronchioles):
 def respiratory():
     v = View("main", (188, head.top() - 6, 222, 400 - head.top() + 6), zoom=2.0)
     v.body_below(160)
-    lungs = v.figure.subpaths("UBERON_0002048")
+    # the lungs: the vendored outlines, smoothed (the right one has a notch where it was cut)
+    lungs = [smooth_closed(flatten(sp.transform(lung, 1 / v.zoom, 1 / v.zoom, v.window[0], v.window[1])), 14)
+             for lung in v.figure.subpaths("UBERON_0002048")]
     # the pleura: a band round the right lung
-    right_pts = flatten(sp.transform(lungs[0], 1 / v.zoom, 1 / v.zoom, v.window[0], v.window[1]))
+    right_pts = lungs[0]
     v.add("pleura", ring(right_pts, 7), tint(AIRWAY, 0.35), rule="evenodd")
-    v.add_view("lung_right", sp.write(lungs[0]), AIRWAY)
-    v.add_view("lung_left", sp.write(lungs[1]), AIRWAY)
+    v.add("lung_right", poly(lungs[0]), AIRWAY)
+    v.add("lung_left", poly(lungs[1]), AIRWAY)
     v.add("diaphragm", bulge_tube([(214, 338), (238, 327), (262, 325), (284, 331), (297, 334), (312, 331),
                                    (336, 327), (360, 329), (383, 339)], [8, 10, 12, 10, 9, 10, 12, 10, 8]),
           ("#E07A6A", "#A8483C"))

@@ -152,9 +152,19 @@ def offset_outline(pts, dist):
     return out
 
 
+def smooth_closed(pts, k=6):
+    """The closed polygon with each point averaged over its 2k + 1 neighbours (drops notches)."""
+    n = len(pts)
+    return [(sum(pts[(i + j) % n][0] for j in range(-k, k + 1)) / (2 * k + 1),
+             sum(pts[(i + j) % n][1] for j in range(-k, k + 1)) / (2 * k + 1)) for i in range(n)]
+
+
 def ring(pts, dist):
-    """A band of width `dist` round the closed polygon (use with fill-rule evenodd)."""
-    return poly(offset_outline(pts, dist)) + poly(pts)
+    """A band of width `dist` round the closed polygon (use with fill-rule evenodd), for a shape
+    drawn on top of it: the band follows a smoothed outline and reaches a little under the
+    shape's edge, so small notches of the shape leave no gap."""
+    base = smooth_closed(pts)
+    return poly(offset_outline(base, dist)) + poly(offset_outline(base, -2.5))
 
 
 def bulge_tube(pts, widths, steps=8):
