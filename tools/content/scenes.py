@@ -59,7 +59,8 @@ def all_scenes(credits: list[dict]) -> list[dict]:
 
 def start(credits: list[dict]) -> dict:
     objs = [ui.controller(), {"name": "ad_manager", "ad_manager": {}}]
-    objs.append(ui.box("hero_band", [0, 0, W, 760], ui.PRIMARY, 0))
+    # Its top corners lie above the screen: only the bottom ones show rounded.
+    objs.append(ui.box("hero_band", [0, -90, W, 850], ui.PRIMARY, 90))
     objs.append(ui.round_button("btn_credits", [36, 48], ui.ICON["credits"],
                                 [binding("button_sound"), {"show": "credits_panel"}], ui.PRIMARY_DARK))
     objs += ui.sound_switch(ui.PRIMARY_DARK, (W - 36 - ui.ROUND_BUTTON, 48))
