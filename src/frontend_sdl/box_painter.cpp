@@ -59,7 +59,8 @@ void BoxPainter::draw(const SDL_Rect& where, const BoxShape& in, float opacity,
   BoxShape shape = in;
   shape.width = where.w;
   shape.height = where.h;
-  shape.radius = std::clamp(shape.radius, 0.0f, static_cast<float>(std::min(where.w, where.h)) / 2.0f);
+  shape.radius =
+      std::clamp(shape.radius, 0.0f, static_cast<float>(std::min(where.w, where.h)) / 2.0f);
   shape.border = std::clamp(shape.border, 0, std::min(where.w, where.h) / 2 + 1);
   if (shape.border == 0 || shape.border_colour.a == 0) {
     shape.border = 0;

@@ -56,8 +56,7 @@ std::vector<std::uint32_t> rasterize_box(const BoxShape& shape, int cell_w, int 
         continue;
       }
       auto channel = [&](std::uint8_t f, std::uint8_t b) {
-        return to_byte((static_cast<float>(f) * a_fill + static_cast<float>(b) * a_border) /
-                       alpha);
+        return to_byte((static_cast<float>(f) * a_fill + static_cast<float>(b) * a_border) / alpha);
       };
       pixels[i] = (std::uint32_t{to_byte(alpha * 255.0f)} << 24) |
                   (std::uint32_t{channel(shape.fill.r, shape.border_colour.r)} << 16) |

@@ -33,14 +33,15 @@ InputEvent InputMapper::map(const SDL_Event& e, const Letterbox& letterbox) {
       if (!press_ || press_->finger) return {};
       const Press press = *press_;
       press_.reset();
-      return release(press,
-                     letterbox.window_to_scene(static_cast<float>(e.button.x),
-                                               static_cast<float>(e.button.y)),
-                     letterbox);
+      return release(
+          press,
+          letterbox.window_to_scene(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+          letterbox);
     }
     case SDL_FINGERDOWN:
       if (press_) return {};  // a second finger while one is down is ignored
-      press_ = Press{true, e.tfinger.fingerId, letterbox.fraction_to_scene(e.tfinger.x, e.tfinger.y)};
+      press_ =
+          Press{true, e.tfinger.fingerId, letterbox.fraction_to_scene(e.tfinger.x, e.tfinger.y)};
       return {};
     case SDL_FINGERUP: {
       if (!press_ || !press_->finger || press_->finger_id != e.tfinger.fingerId) return {};

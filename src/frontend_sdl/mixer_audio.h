@@ -44,7 +44,7 @@ class MixerAudio {
   LogSink log_;
   bool open_ = false;
   bool said_silent_ = false;
-  std::vector<std::string> source_files_;  // the clip file of each source
+  std::vector<std::string> source_files_;     // the clip file of each source
   std::map<std::string, Mix_Chunk*> chunks_;  // decoded clips; null when it did not load
 };
 

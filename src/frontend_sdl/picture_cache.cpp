@@ -35,8 +35,8 @@ SDL_Surface* halve_surface(SDL_Surface* src) {
   auto pixel = [src](int x, int y) {
     x = std::min(x, src->w - 1);
     y = std::min(y, src->h - 1);
-    const auto* row = static_cast<const std::uint8_t*>(src->pixels) +
-                      static_cast<std::ptrdiff_t>(y) * src->pitch;
+    const auto* row =
+        static_cast<const std::uint8_t*>(src->pixels) + static_cast<std::ptrdiff_t>(y) * src->pitch;
     std::uint32_t p = 0;
     SDL_memcpy(&p, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
     return p;
@@ -55,8 +55,7 @@ SDL_Surface* halve_surface(SDL_Surface* src) {
         g += ((p >> 8) & 0xFFU) * pa;
         b += (p & 0xFFU) * pa;
       }
-      out[x] = a == 0 ? 0U
-                      : (((a + 2) / 4) << 24) | ((r / a) << 16) | ((g / a) << 8) | (b / a);
+      out[x] = a == 0 ? 0U : (((a + 2) / 4) << 24) | ((r / a) << 16) | ((g / a) << 8) | (b / a);
     }
   }
   return dst;

@@ -40,10 +40,9 @@ void TextPainter::draw(const RectF& where, const engine::TextStyle& look,
     return;
   const int size = std::max(1, static_cast<int>(std::lround(pixel_size)));
   const int wrap_width = static_cast<int>(std::floor(where.w));
-  const std::uint32_t rgb = (std::uint32_t{look.color.r} << 16) |
-                            (std::uint32_t{look.color.g} << 8) | look.color.b;
-  const Key key{font_file, size, rgb, wrap_width, static_cast<int>(look.align),
-                look.value};
+  const std::uint32_t rgb =
+      (std::uint32_t{look.color.r} << 16) | (std::uint32_t{look.color.g} << 8) | look.color.b;
+  const Key key{font_file, size, rgb, wrap_width, static_cast<int>(look.align), look.value};
 
   bool found = false;
   SDL_Texture* texture = blocks_.find(key, frame, &found);
@@ -106,9 +105,9 @@ void TextPainter::draw(const RectF& where, const engine::TextStyle& look,
   if (look.valign == VAlign::bottom) y = where.y + where.h - static_cast<float>(h);
   // Whole pixels keep the glyphs as sharp as they were rendered.
   const SDL_Rect to{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), w, h};
-  SDL_SetTextureAlphaMod(texture, static_cast<std::uint8_t>(std::lround(
-                                      std::clamp(opacity * look.color.a / 255.0f, 0.0f, 1.0f) *
-                                      255.0f)));
+  SDL_SetTextureAlphaMod(
+      texture, static_cast<std::uint8_t>(
+                   std::lround(std::clamp(opacity * look.color.a / 255.0f, 0.0f, 1.0f) * 255.0f)));
   SDL_RenderCopy(renderer_, texture, nullptr, &to);
 }
 

@@ -12,10 +12,10 @@ namespace bw::sdl {
 
 // For measuring and checking the window, not for users.
 struct WindowRun {
-  std::string scene;              // the scene to open; empty: the app's first scene
+  std::string scene;                    // the scene to open; empty: the app's first scene
   bool exit_after_first_frame = false;  // and print "first-frame-ns N" (monotonic clock)
-  std::string first_frame_png;    // save the first frame as a PNG
-  int window_width = 0;           // points; 0: the default size for the screen
+  std::string first_frame_png;          // save the first frame as a PNG
+  int window_width = 0;                 // points; 0: the default size for the screen
   int window_height = 0;
 };
 

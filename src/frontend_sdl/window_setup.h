@@ -31,8 +31,8 @@ inline SDL_Window* create_app_window(int width = 0, int height = 0) {
   int w = width > 0 ? width : default_window_width;
   int h = height > 0 ? height : default_window_height;
   SDL_Rect usable;
-  if ((width <= 0 || height <= 0) && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
-      usable.h > 0 && h > usable.h * 9 / 10) {
+  if ((width <= 0 || height <= 0) && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 &&
+      h > usable.h * 9 / 10) {
     h = std::max(usable.h * 9 / 10, 320);
     w = h * default_window_width / default_window_height;
   }

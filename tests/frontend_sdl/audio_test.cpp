@@ -38,8 +38,8 @@ void write_tone(const fs::path& file, double seconds, double hz) {
   out << "data";
   u32(n * 2);
   for (std::uint32_t i = 0; i < n; ++i)
-    u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(
-        12000.0 * std::sin(2.0 * M_PI * hz * i / rate))));
+    u16(static_cast<std::uint16_t>(
+        static_cast<std::int16_t>(12000.0 * std::sin(2.0 * M_PI * hz * i / rate))));
 }
 
 class AudioTest : public testing::Test {

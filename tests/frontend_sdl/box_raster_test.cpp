@@ -13,8 +13,7 @@ constexpr Colour blue{0x3A, 0x86, 0xFF, 255};
 constexpr Colour red{200, 0, 0, 255};
 
 std::uint32_t argb(Colour c) {
-  return (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) |
-         c.b;
+  return (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
 }
 std::uint32_t alpha_of(std::uint32_t p) { return p >> 24; }
 
@@ -26,9 +25,7 @@ struct Raster {
   }
 };
 
-Raster whole(BoxShape shape) {
-  return {shape, rasterize_box(shape, shape.width, shape.height)};
-}
+Raster whole(BoxShape shape) { return {shape, rasterize_box(shape, shape.width, shape.height)}; }
 
 TEST(BoxRaster, RoundedCornersAreCutAndSmoothedAndTheInsideIsFilled) {
   const Raster box = whole({100, 60, 20.0f, 0, blue, {}});

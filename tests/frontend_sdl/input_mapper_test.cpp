@@ -8,8 +8,7 @@
 namespace bw::sdl {
 namespace {
 
-SDL_Event mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT,
-                Uint32 which = 0) {
+SDL_Event mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
   SDL_Event e{};
   e.type = type;
   e.button.x = x;
@@ -85,15 +84,18 @@ TEST_P(InputMapperTest, MapsEventsToTheAppsInput) {
 }
 
 const InputCase input_cases[] = {
-    {"a click is a tap in scene coordinates", {down(640, 360), up(640, 360)},
+    {"a click is a tap in scene coordinates",
+     {down(640, 360), up(640, 360)},
      {{Kind::tap, 540, 960}}},
-    {"the tap is where the press went down", {down(438, 0), up(441, 3)},
+    {"the tap is where the press went down",
+     {down(438, 0), up(441, 3)},
      {{Kind::tap, (876 - 875) / 0.75f, 0}}},
     {"a press that moves away is no tap", {down(640, 360), up(700, 360)}, {}},
     {"a release without a press is no tap", {up(640, 360)}, {}},
     {"a click on the bars is no tap", {down(100, 360), up(100, 360)}, {}},
-    {"the right button does not tap", {mouse(SDL_MOUSEBUTTONDOWN, 640, 360, SDL_BUTTON_RIGHT),
-                                       mouse(SDL_MOUSEBUTTONUP, 640, 360, SDL_BUTTON_RIGHT)},
+    {"the right button does not tap",
+     {mouse(SDL_MOUSEBUTTONDOWN, 640, 360, SDL_BUTTON_RIGHT),
+      mouse(SDL_MOUSEBUTTONUP, 640, 360, SDL_BUTTON_RIGHT)},
      {}},
     {"mouse events made from touches are not counted twice",
      {finger(SDL_FINGERDOWN, 0.5f, 0.5f),
@@ -109,22 +111,26 @@ const InputCase input_cases[] = {
       finger(SDL_FINGERUP, 0.45f, 0.5f, 2), finger(SDL_FINGERUP, 0.5f, 0.5f, 1)},
      {{Kind::tap, 540, 960}}},
     {"Escape and the device back key are the back key",
-     {key(SDL_SCANCODE_ESCAPE), key(SDL_SCANCODE_AC_BACK)}, {{Kind::back}, {Kind::back}}},
-    {"a held key repeating is one back", {key(SDL_SCANCODE_ESCAPE), key(SDL_SCANCODE_ESCAPE, 1)},
+     {key(SDL_SCANCODE_ESCAPE), key(SDL_SCANCODE_AC_BACK)},
+     {{Kind::back}, {Kind::back}}},
+    {"a held key repeating is one back",
+     {key(SDL_SCANCODE_ESCAPE), key(SDL_SCANCODE_ESCAPE, 1)},
      {{Kind::back}}},
     {"other keys do nothing", {key(SDL_SCANCODE_SPACE), key(SDL_SCANCODE_RETURN)}, {}},
-    {"closing the window quits", {[] {
-                                    SDL_Event e{};
-                                    e.type = SDL_QUIT;
-                                    return e;
-                                  }()},
+    {"closing the window quits",
+     {[] {
+       SDL_Event e{};
+       e.type = SDL_QUIT;
+       return e;
+     }()},
      {{Kind::quit}}},
     {"a resized or uncovered window is redrawn",
      {window(SDL_WINDOWEVENT_SIZE_CHANGED), window(SDL_WINDOWEVENT_EXPOSED),
       window(SDL_WINDOWEVENT_MOVED)},
      {{Kind::redraw}, {Kind::redraw}}},
     {"a press dropped when the pointer leaves the window",
-     {down(640, 360), window(SDL_WINDOWEVENT_LEAVE), up(640, 360)}, {}},
+     {down(640, 360), window(SDL_WINDOWEVENT_LEAVE), up(640, 360)},
+     {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Events, InputMapperTest, testing::ValuesIn(input_cases));

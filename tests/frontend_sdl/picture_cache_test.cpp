@@ -32,8 +32,8 @@ SurfacePtr argb_surface(int w, int h, const std::vector<std::uint32_t>& pixels) 
   SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888),
                &SDL_FreeSurface);
   for (int y = 0; y < h; ++y)
-    SDL_memcpy(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch,
-               pixels.data() + y * w, static_cast<std::size_t>(w) * 4);
+    SDL_memcpy(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch, pixels.data() + y * w,
+               static_cast<std::size_t>(w) * 4);
   return s;
 }
 
@@ -91,7 +91,8 @@ class PictureCacheTest : public testing::Test {
 };
 
 TEST_F(PictureCacheTest, KeepsOneTextureForEachSizeStepAndReportsTheFullSize) {
-  PictureCache cache(renderer_, [this](const std::string& l) { log_.push_back(l); }, 1 << 20);
+  PictureCache cache(
+      renderer_, [this](const std::string& l) { log_.push_back(l); }, 1 << 20);
   const PictureTexture full = cache.get(file_, 400, 200, 1);
   ASSERT_NE(full.texture, nullptr);
   EXPECT_EQ(width_of(full.texture), 400);
@@ -106,7 +107,8 @@ TEST_F(PictureCacheTest, KeepsOneTextureForEachSizeStepAndReportsTheFullSize) {
 }
 
 TEST_F(PictureCacheTest, AMissingFileGivesNoTextureAndIsReportedOnce) {
-  PictureCache cache(renderer_, [this](const std::string& l) { log_.push_back(l); }, 1 << 20);
+  PictureCache cache(
+      renderer_, [this](const std::string& l) { log_.push_back(l); }, 1 << 20);
   EXPECT_EQ(cache.get("/nonexistent/picture.png", 10, 10, 1).texture, nullptr);
   EXPECT_EQ(cache.get("/nonexistent/picture.png", 10, 10, 2).texture, nullptr);
   ASSERT_EQ(log_.size(), 1u);
@@ -115,7 +117,8 @@ TEST_F(PictureCacheTest, AMissingFileGivesNoTextureAndIsReportedOnce) {
 
 TEST_F(PictureCacheTest, OverTheBudgetTheLeastRecentlyDrawnGoesFirst) {
   // Budget for one full-size texture (320 000 bytes) but not two.
-  PictureCache cache(renderer_, [](const std::string&) {}, 400000);
+  PictureCache cache(
+      renderer_, [](const std::string&) {}, 400000);
   const std::string copy = file_ + ".copy.png";
   std::filesystem::copy_file(file_, copy, std::filesystem::copy_options::overwrite_existing);
   SDL_Texture* first = cache.get(file_, 400, 200, 1).texture;

@@ -30,7 +30,9 @@ struct Rgb {
 class Canvas {
  public:
   Canvas(int w, int h)
-      : w_(w), h_(h), surface_(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+      : w_(w),
+        h_(h),
+        surface_(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     scene_ = std::make_unique<SceneRenderer>(
         renderer_, [this](const std::string& l) { log.push_back(l); }, BODYWORDS_TEST_FONT);
@@ -46,7 +48,8 @@ class Canvas {
   }
   Rgb at(int x, int y) const {
     std::uint32_t p = 0;
-    SDL_memcpy(&p, static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4, 4);
+    SDL_memcpy(&p, static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4,
+               4);
     return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
             static_cast<int>(p & 0xFF)};
   }
@@ -194,8 +197,9 @@ TEST(SceneRenderer, TextIsAlignedInsideItsRectangle) {
 
 TEST(SceneRenderer, TextWrapsAtTheRectangleWidth) {
   Canvas canvas(300, 300);
-  canvas.draw(scene_of(300, 300, {text_item({50, 0, 200, 300}, "the small intestine is long",
-                                            HAlign::center, VAlign::middle, 36)}));
+  canvas.draw(scene_of(300, 300,
+                       {text_item({50, 0, 200, 300}, "the small intestine is long", HAlign::center,
+                                  VAlign::middle, 36)}));
   const SDL_Rect box = canvas.ink_box();
   EXPECT_GE(box.x, 50);
   EXPECT_LE(box.x + box.w, 250);
@@ -207,8 +211,8 @@ TEST(SceneRenderer, TextIsRenderedAtTheOutputSizeNotScaledUp) {
   // stems of the letters are still solid ink, not a blur.
   auto ink_height = [](int size) {
     Canvas canvas(size, size);
-    canvas.draw(scene_of(200, 200, {text_item({0, 0, 200, 200}, "l", HAlign::center,
-                                               VAlign::middle, 60)}));
+    canvas.draw(
+        scene_of(200, 200, {text_item({0, 0, 200, 200}, "l", HAlign::center, VAlign::middle, 60)}));
     const SDL_Rect box = canvas.ink_box();
     int solid = 0;
     for (int y = box.y; y < box.y + box.h; ++y)

@@ -41,8 +41,8 @@ SurfacePtr load_argb(const fs::path& file) {
 }
 
 struct Difference {
-  double mean = 0;          // mean absolute difference per channel
-  double share_off = 0;     // share of pixels off by more than 32 in some channel
+  double mean = 0;       // mean absolute difference per channel
+  double share_off = 0;  // share of pixels off by more than 32 in some channel
 };
 
 Difference compare(const SDL_Surface* a, const SDL_Surface* b) {
@@ -173,8 +173,8 @@ class WindowSession {
     FrontendSettings settings;
     settings.default_font = BODYWORDS_TEST_FONT;
     settings.data_folder = data;
-    frontend_ = std::make_unique<SdlFrontend>(window_, renderer_, settings,
-                                              [](const std::string&) {});
+    frontend_ =
+        std::make_unique<SdlFrontend>(window_, renderer_, settings, [](const std::string&) {});
     engine::SessionOptions options;
     options.content_root = (test_data / "fixture").string();
     options.data_dir = data.string();
@@ -245,8 +245,7 @@ const TapCase tap_cases[] = {
     {"the default window, on the Learn button", 540, 960, 270, 500, "learn_menu"},
     {"the Learn button's top-left corner", 540, 960, 71, 451, "learn_menu"},
     {"just above the Learn button", 540, 960, 270, 448, "start"},
-    {"a landscape window: the button moves with the letterbox", 1280, 720, 640, 375,
-     "learn_menu"},
+    {"a landscape window: the button moves with the letterbox", 1280, 720, 640, 375, "learn_menu"},
     {"a landscape window: the bar beside the scene", 1280, 720, 100, 375, "start"},
     {"a tall window: bars above and below", 540, 1200, 270, 120 + 500, "learn_menu"},
     {"a disabled button takes no tap", 540, 960, 270, 750, "start"},
