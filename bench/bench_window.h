@@ -88,11 +88,13 @@ class AppWindow {
     sdl::FrontendSettings settings;
     settings.default_font = sdl::default_font_file(content_);
     settings.data_folder = data_;
-    frontend_ = std::make_unique<sdl::SdlFrontend>(window_, renderer_, settings,
-                                                   [](const std::string&) {});
+    frontend_ =
+        std::make_unique<sdl::SdlFrontend>(window_, renderer_, settings, [](const std::string&) {});
     engine::SessionOptions options;
     options.content_root = content_;
     options.data_dir = data_.string();
+    // As in the app, where the sound device opens after the first frame, before any switch.
+    frontend_->open_audio();
     session_ = std::make_unique<engine::Session>(options);
     session_->attach_frontend(frontend_.get());
   }

@@ -72,14 +72,14 @@ int main(int argc, char** argv) {
   const std::string other = largest == "start" ? scenes.back().name : "start";
   benchmark::RegisterBenchmark(("largest_first_visit/" + largest).c_str(), first_visit, largest)
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark(("largest_return_visit/" + largest).c_str(), return_visit,
-                               largest, other)
+  benchmark::RegisterBenchmark(("largest_return_visit/" + largest).c_str(), return_visit, largest,
+                               other)
       ->Unit(benchmark::kMillisecond);
   for (const auto& scene : scenes)
     benchmark::RegisterBenchmark(("first_visit/" + scene.name).c_str(), first_visit, scene.name)
         ->Unit(benchmark::kMillisecond);
-  benchmark::AddCustomContext("largest scene",
-                              largest + " (" + std::to_string(scenes.front().objects) + " objects)");
+  benchmark::AddCustomContext(
+      "largest scene", largest + " (" + std::to_string(scenes.front().objects) + " objects)");
 
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

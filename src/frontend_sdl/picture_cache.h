@@ -1,6 +1,7 @@
 #pragma once
-// Picture textures by file path. A picture drawn at less than half its size is kept halved
-// (box-filtered, once or more) so that it stays smooth when shrunk and takes less memory.
+// Picture textures by file path. A picture drawn at less than half its size is kept shrunk
+// (by halves, box-filtered) so that it stays smooth when drawn small and takes less memory.
+// The pictures a frame needs are decoded side by side on several threads.
 
 #include <SDL.h>
 
@@ -9,6 +10,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "frontend_sdl/log_sink.h"
 #include "frontend_sdl/texture_lru.h"
@@ -17,14 +19,22 @@ namespace bw::sdl {
 
 struct PictureTexture {
   SDL_Texture* texture = nullptr;
-  int width = 0;  // the picture's own size, before any halving
+  int width = 0;  // the picture's own size, before any shrinking
   int height = 0;
+};
+
+struct PictureRequest {
+  std::string file;
+  float draw_w = 0;  // output pixels
+  float draw_h = 0;
 };
 
 class PictureCache {
  public:
   PictureCache(SDL_Renderer* renderer, LogSink log, std::size_t budget_bytes);
 
+  // Decodes, in parallel, those of the pictures that are not kept yet.
+  void prefetch(const std::vector<PictureRequest>& pictures, std::uint64_t frame);
   // The texture to draw `file` at about draw_w x draw_h output pixels; none when the file
   // does not load (said once in the log).
   PictureTexture get(const std::string& file, float draw_w, float draw_h, std::uint64_t frame);
@@ -37,6 +47,16 @@ class PictureCache {
     int w = 0;
     int h = 0;
   };
+  struct Decoded {
+    SDL_Surface* surface = nullptr;  // shrunk as asked; null when the file did not load
+    Size size;                       // before shrinking
+    int halvings = 0;
+    std::string error;
+  };
+  static Decoded decode(const std::string& file, float draw_w, float draw_h);
+  PictureTexture keep(const std::string& file, Decoded decoded, std::uint64_t frame);
+  bool is_kept(const std::string& file, float draw_w, float draw_h) const;
+
   SDL_Renderer* renderer_;
   LogSink log_;
   TextureLru<std::pair<std::string, int>> textures_;  // by file and number of halvings
@@ -48,8 +68,9 @@ class PictureCache {
 // draw_w x draw_h.
 int halvings_for(int w, int h, float draw_w, float draw_h);
 
-// A copy of an ARGB8888 surface at half the size (rounded up), each pixel the alpha-weighted
-// mean of the 2 x 2 pixels it covers.
-SDL_Surface* halve_surface(SDL_Surface* argb);
+// A copy of a 32-bit surface with alpha, halved `halvings` times (rounding up): each pixel is
+// the alpha-weighted mean of the block of pixels it covers, so that transparent pixels do not
+// darken the edges. Same pixel format as the source.
+SDL_Surface* shrink_surface(const SDL_Surface* source, int halvings);
 
 }  // namespace bw::sdl

@@ -72,6 +72,18 @@ void SceneRenderer::draw(const engine::DrawList& list, const Letterbox& letterbo
   SDL_RenderSetClipRect(renderer_, &scene_area);
 
   const float scale = letterbox.scale();
+  std::vector<PictureRequest> pictures;
+  for (const engine::DrawItem& item : list.items) {
+    if (item.picture.empty()) continue;
+    const RectF out = letterbox.to_output(scene_rect(item.rect));
+    pictures.push_back({item.picture.string(), out.w, out.h});
+  }
+  if (list.banner && !list.banner->picture.empty()) {
+    const RectF out = letterbox.to_output(scene_rect(list.banner->rect));
+    pictures.push_back({list.banner->picture.string(), out.w, out.h});
+  }
+  pictures_.prefetch(pictures, frame_);
+
   for (const engine::DrawItem& item : list.items) {
     float opacity = std::clamp(item.opacity, 0.0f, 1.0f);
     if (item.dimmed) opacity *= dimmed_opacity;

@@ -90,12 +90,17 @@ void SdlFrontend::present(const engine::DrawList& frame) {
     first_presented_ns_ = static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
   }
   ++frames_presented_;
-  if (!audio_tried_ && !settings_.quit_after_first_frame) {
-    // The sound device opens once the first frame shows: opening it can take a while and
-    // nothing plays before the user sees the screen.
+  // The sound device opens once the first frame shows: opening it can take a while and
+  // nothing plays before the user sees the screen.
+  if (!settings_.quit_after_first_frame) open_audio();
+}
+
+bool SdlFrontend::open_audio() {
+  if (!audio_tried_) {
     audio_tried_ = true;
     audio_.open();
   }
+  return audio_.is_open();
 }
 
 int SdlFrontend::channel_for(std::uint32_t source) {
@@ -116,10 +121,7 @@ int SdlFrontend::channel_for(std::uint32_t source) {
 }
 
 void SdlFrontend::play_sound(std::uint32_t source, const std::filesystem::path& file) {
-  if (!audio_tried_) {
-    audio_tried_ = true;
-    audio_.open();
-  }
+  open_audio();
   const int channel = channel_for(source);
   audio_.assign(channel, file.string());
   audio_.play(channel);

@@ -47,6 +47,9 @@ class SdlFrontend : public engine::Frontend {
   void open_url(const std::string& url) override;
   void log_line(const std::string& line) override;
 
+  // Opens the sound device now rather than after the first frame; false when it runs silent.
+  bool open_audio();
+
   std::uint64_t frames_presented() const { return frames_presented_; }
   // The monotonic clock (CLOCK_MONOTONIC, nanoseconds) when the first frame was presented;
   // 0 before.

@@ -20,8 +20,25 @@ TextPainter::~TextPainter() {
 TTF_Font* TextPainter::font(const std::string& file, int pixel_size) {
   auto [it, inserted] = fonts_.try_emplace({file, pixel_size}, nullptr);
   if (!inserted) return it->second;
+  auto data = font_files_.find(file);
+  if (data == font_files_.end()) {
+    std::vector<std::uint8_t> bytes;
+    std::size_t size = 0;
+    if (void* loaded = SDL_LoadFile(file.c_str(), &size)) {
+      const auto* begin = static_cast<const std::uint8_t*>(loaded);
+      bytes.assign(begin, begin + size);
+      SDL_free(loaded);
+    }
+    data = font_files_.emplace(file, std::move(bytes)).first;
+  }
+  if (data->second.empty()) {
+    log_("font " + file + " does not open: it cannot be read");
+    return nullptr;
+  }
   // At SDL_ttf's 72 dots per inch a point is a pixel, so the size opens as pixels.
-  it->second = TTF_OpenFont(file.c_str(), pixel_size);
+  SDL_RWops* memory =
+      SDL_RWFromConstMem(data->second.data(), static_cast<int>(data->second.size()));
+  it->second = memory != nullptr ? TTF_OpenFontRW(memory, 1, pixel_size) : nullptr;
   if (it->second == nullptr) {
     log_("font " + file + " does not open: " + TTF_GetError());
   } else {

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/scene.h"
 #include "frontend_sdl/letterbox.h"
@@ -45,6 +46,9 @@ class TextPainter {
 
   SDL_Renderer* renderer_;
   LogSink log_;
+  // Font files are read into memory once: FreeType reads glyphs from memory many times
+  // faster than through seeks in the file, and every size shares the one copy.
+  std::map<std::string, std::vector<std::uint8_t>> font_files_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   TextureLru<Key> blocks_;
 };

@@ -61,6 +61,7 @@ class TextureLru {
     bytes_ = 0;
   }
 
+  bool contains(const Key& key) const { return entries_.contains(key); }
   std::size_t bytes() const { return bytes_; }
   std::size_t size() const { return entries_.size(); }
 

@@ -28,9 +28,9 @@ TEST(PictureHalving, HalvesWhileTheResultIsStillAsLargeAsDrawn) {
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
-SurfacePtr argb_surface(int w, int h, const std::vector<std::uint32_t>& pixels) {
-  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888),
-               &SDL_FreeSurface);
+SurfacePtr argb_surface(int w, int h, const std::vector<std::uint32_t>& pixels,
+                        Uint32 format = SDL_PIXELFORMAT_ARGB8888) {
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format), &SDL_FreeSurface);
   for (int y = 0; y < h; ++y)
     SDL_memcpy(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch, pixels.data() + y * w,
                static_cast<std::size_t>(w) * 4);
@@ -47,7 +47,7 @@ TEST(PictureHalving, TransparentPixelsDoNotDarkenTheEdge) {
   // Two opaque red pixels beside two transparent black ones: the mean is half-transparent
   // red, not dark red.
   const SurfacePtr src = argb_surface(2, 2, {0xFFFF0000u, 0x00000000u, 0xFFFF0000u, 0x00000000u});
-  const SurfacePtr half(halve_surface(src.get()), &SDL_FreeSurface);
+  const SurfacePtr half(shrink_surface(src.get(), 1), &SDL_FreeSurface);
   ASSERT_TRUE(half);
   EXPECT_EQ(half->w, 1);
   EXPECT_EQ(half->h, 1);
@@ -56,11 +56,32 @@ TEST(PictureHalving, TransparentPixelsDoNotDarkenTheEdge) {
 
 TEST(PictureHalving, OddSizesRoundUpAndKeepTheLastColumn) {
   const SurfacePtr src = argb_surface(3, 1, {0xFF000000u, 0xFF000000u, 0xFF00FF00u});
-  const SurfacePtr half(halve_surface(src.get()), &SDL_FreeSurface);
+  const SurfacePtr half(shrink_surface(src.get(), 1), &SDL_FreeSurface);
   ASSERT_TRUE(half);
   EXPECT_EQ(half->w, 2);
   EXPECT_EQ(half->h, 1);
   EXPECT_EQ(pixel(half.get(), 1, 0), 0xFF00FF00u);
+}
+
+TEST(PictureHalving, SeveralHalvingsAtOnceAverageTheWholeBlockInAnyByteOrder) {
+  // 4 x 4 in RGBA byte order (alpha in the top byte of the word is ABGR8888's layout):
+  // halved twice, one pixel, the mean of twelve opaque blue and four transparent pixels.
+  std::vector<std::uint32_t> pixels(16, 0xFFFF0000u);  // ABGR8888: opaque blue
+  for (int i : {0, 5, 10, 15})
+    pixels[static_cast<std::size_t>(i)] = 0x000000FFu;  // transparent red
+  const SurfacePtr src = argb_surface(4, 4, pixels, SDL_PIXELFORMAT_ABGR8888);
+  const SurfacePtr shrunk(shrink_surface(src.get(), 2), &SDL_FreeSurface);
+  ASSERT_TRUE(shrunk);
+  EXPECT_EQ(shrunk->w, 1);
+  EXPECT_EQ(shrunk->h, 1);
+  EXPECT_EQ(shrunk->format->format, SDL_PIXELFORMAT_ABGR8888);
+  EXPECT_EQ(pixel(shrunk.get(), 0, 0), 0xBFFF0000u) << "alpha 191 of 255, still pure blue";
+}
+
+TEST(PictureHalving, ASurfaceWithoutAlphaIsNotShrunkBlindly) {
+  SurfacePtr rgb(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 24, SDL_PIXELFORMAT_RGB24),
+                 &SDL_FreeSurface);
+  EXPECT_EQ(shrink_surface(rgb.get(), 1), nullptr);
 }
 
 class PictureCacheTest : public testing::Test {
@@ -104,6 +125,34 @@ TEST_F(PictureCacheTest, KeepsOneTextureForEachSizeStepAndReportsTheFullSize) {
   EXPECT_EQ(small.width, 400) << "placement uses the picture's own shape";
   EXPECT_EQ(small.height, 200);
   EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(PictureCacheTest, PrefetchedPicturesAreTheOnesDrawn) {
+  PictureCache cache(
+      renderer_, [this](const std::string& l) { log_.push_back(l); }, 4 << 20);
+  std::vector<std::string> files;
+  for (int i = 0; i < 4; ++i) {
+    files.push_back(file_ + "." + std::to_string(i) + ".png");
+    std::filesystem::copy_file(file_, files.back(),
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  cache.prefetch({{files[0], 400, 200},
+                  {files[1], 100, 50},
+                  {files[2], 400, 200},
+                  {files[0], 400, 200},
+                  {"/nonexistent/a.png", 10, 10},
+                  {files[3], 50, 25}},
+                 1);
+  // Full size, a quarter, full size, an eighth: 320 000 + 20 000 + 320 000 + 5 000 bytes.
+  EXPECT_EQ(cache.kept_bytes(), 665000u);
+  ASSERT_EQ(log_.size(), 1u) << "the missing one is reported once";
+  const std::size_t before = cache.kept_bytes();
+  SDL_Texture* small = cache.get(files[1], 100, 50, 2).texture;
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(width_of(small), 100);
+  EXPECT_EQ(cache.kept_bytes(), before) << "nothing is decoded twice";
+  EXPECT_EQ(cache.get("/nonexistent/a.png", 10, 10, 2).texture, nullptr);
+  EXPECT_EQ(log_.size(), 1u);
 }
 
 TEST_F(PictureCacheTest, AMissingFileGivesNoTextureAndIsReportedOnce) {
