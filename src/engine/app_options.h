@@ -15,6 +15,9 @@ struct AppOptions {
   std::string data_dir;               // empty: the frontend's data folder (headless: memory)
   std::optional<std::uint32_t> seed;  // empty: headless 1, window a fresh seed each launch
   std::string script;                 // headless: the command file; empty: standard input
+  // Window: close right after the first frame and print when it was presented, for
+  // measuring start-up.
+  bool exit_after_first_frame = false;
 };
 
 // The scene the app opens on.

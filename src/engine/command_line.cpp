@@ -16,7 +16,9 @@ std::string usage_text() {
          "  --check-content  load every scene and check every asset the app can ask for\n"
          "  --content DIR    the content root\n"
          "  --data-dir DIR   where the app keeps what it stores (headless default: memory)\n"
-         "  --seed N         the seed of the random source\n";
+         "  --seed N         the seed of the random source\n"
+         "  --exit-after-first-frame  close the window after its first frame, printing\n"
+         "                   \"first-frame-ns N\" (the monotonic clock then), to time start-up\n";
 }
 
 std::optional<AppOptions> parse_command_line(const std::vector<std::string>& args,
@@ -63,6 +65,8 @@ std::optional<AppOptions> parse_command_line(const std::vector<std::string>& arg
       const std::string* v = value();
       if (v == nullptr) return std::nullopt;
       options.script = *v;
+    } else if (arg == "--exit-after-first-frame") {
+      options.exit_after_first_frame = true;
     } else if (arg == "--seed") {
       const std::string* v = value();
       if (v == nullptr) return std::nullopt;

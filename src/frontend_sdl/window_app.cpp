@@ -52,13 +52,14 @@ int run_window(const engine::AppOptions& options, const WindowRun& run) {
     return 1;
   }
 
+  const bool exit_after_first_frame = run.exit_after_first_frame || options.exit_after_first_frame;
   int status = 0;
   {
     const TextLibrary text_library;
     FrontendSettings settings;
     settings.default_font = default_font_file(options.content_dir);
     if (!options.data_dir.empty()) settings.data_folder = options.data_dir;
-    settings.quit_after_first_frame = run.exit_after_first_frame;
+    settings.quit_after_first_frame = exit_after_first_frame;
     settings.on_first_frame = [&run](SDL_Renderer* r) {
       if (!run.first_frame_png.empty()) {
         std::string error;
@@ -69,7 +70,7 @@ int run_window(const engine::AppOptions& options, const WindowRun& run) {
     SdlFrontend frontend(window, renderer, settings);
 
     status = engine::run_app(frontend, options, run.scene);
-    if (status == 0 && run.exit_after_first_frame && frontend.first_presented_ns() != 0) {
+    if (status == 0 && exit_after_first_frame && frontend.first_presented_ns() != 0) {
       std::printf("first-frame-ns %lld\n", frontend.first_presented_ns());
       std::fflush(stdout);
     }

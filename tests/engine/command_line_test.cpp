@@ -19,6 +19,8 @@ TEST(CommandLine, NoArgumentsOpenTheWindowOnTheBuiltContent) {
   EXPECT_EQ(options->content_dir, "/built/content");
   EXPECT_FALSE(options->seed);
   EXPECT_TRUE(options->data_dir.empty());
+  EXPECT_FALSE(options->exit_after_first_frame);
+  EXPECT_TRUE(parse({"--exit-after-first-frame"})->exit_after_first_frame);
 }
 
 TEST(CommandLine, ReadsTheHeadlessOptions) {

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -90,7 +91,9 @@ class PictureCacheTest : public testing::Test {
     target_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer_ = SDL_CreateSoftwareRenderer(target_);
     ASSERT_NE(renderer_, nullptr);
-    file_ = (std::filesystem::path(testing::TempDir()) / "picture_cache_400x200.png").string();
+    file_ = (std::filesystem::path(testing::TempDir()) /
+             ("picture_cache_400x200_" + std::to_string(::getpid()) + ".png"))
+                .string();
     std::vector<std::uint32_t> pixels(400 * 200, 0xFF2080C0u);
     const SurfacePtr picture = argb_surface(400, 200, pixels);
     ASSERT_EQ(IMG_SavePNG(picture.get(), file_.c_str()), 0);
@@ -98,6 +101,9 @@ class PictureCacheTest : public testing::Test {
   void TearDown() override {
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(target_);
+    std::error_code ec;
+    for (const char* suffix : {"", ".copy.png", ".0.png", ".1.png", ".2.png", ".3.png"})
+      std::filesystem::remove(file_ + suffix, ec);
   }
   static int width_of(SDL_Texture* t) {
     int w = 0;

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -137,8 +138,9 @@ TEST(SceneRenderer, ARoundedBoxWithBorderIsDrawnAtTheOutputScale) {
 }
 
 TEST(SceneRenderer, APictureKeepsItsShapeCentredInItsRectangle) {
-  const std::string file =
-      (std::filesystem::path(testing::TempDir()) / "renderer_picture_200x100.png").string();
+  const std::string file = (std::filesystem::path(testing::TempDir()) /
+                            ("renderer_picture_200x100_" + std::to_string(::getpid()) + ".png"))
+                               .string();
   {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 200, 100, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(s, nullptr, 0xFF3A86FFu);
@@ -156,6 +158,7 @@ TEST(SceneRenderer, APictureKeepsItsShapeCentredInItsRectangle) {
   expect_colour(canvas.at(100, 144), blue, 0, "picture's bottom");
   expect_colour(canvas.at(100, 180), cream, 0, "below the picture");
   EXPECT_TRUE(canvas.log.empty());
+  std::filesystem::remove(file);
 }
 
 DrawItem text_item(engine::Rect r, std::string value, HAlign align, VAlign valign,
