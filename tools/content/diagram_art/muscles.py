@@ -30,7 +30,7 @@ WORDS = [
     ("hamstrings", "hamstrings", "back", "hamstring", "all"),
     ("gastrocnemius", "gastrocnemius", "back", "calves", "largest2"),
 ]
-SAY = {"gastrocnemius": "gastro cnemius"}
+SAY = {"gastrocnemius": "gastrock neemius"}
 
 # Vendored regions that are not muscles: drawn as skin (or hair).
 SKIN_REGIONS = {"head", "hands", "feet", "knees", "ankles"}
