@@ -46,20 +46,20 @@ FRAME = (420.0, 998.0)
 
 
 def male():
-    zoom = 1.08
-    v = View("reproductive_male", (68, 150, FRAME[0] / zoom, FRAME[1] / zoom), zoom=zoom)
+    zoom = 1.27
+    v = View("reproductive_male", (112, 146, FRAME[0] / zoom, FRAME[1] / zoom), zoom=zoom)
     pelvis(v, female=False)
-    v.add("rectum", bulge_tube([(420, 20), (432, 120), (432, 220), (418, 320), (392, 400), (374, 440)],
+    v.add("rectum", bulge_tube([(404, 20), (414, 120), (414, 220), (402, 320), (384, 400), (370, 440)],
                                [36, 38, 40, 38, 32, 26]), tint(DIGESTIVE, -0.1))
-    v.add("anus", bulge_tube([(376, 438), (368, 462), (364, 478)], [22, 20, 16]), tint(DIGESTIVE, -0.3))
+    v.add("anus", bulge_tube([(371, 436), (365, 460), (362, 476)], [22, 20, 16]), tint(DIGESTIVE, -0.3))
     v.add("pubic_bone", ellipse(178, 300, 19, 40, -18), BONE)
     v.add("bladder", blob([(196, 230), (214, 198), (252, 186), (292, 194), (318, 220), (316, 258), (294, 284),
                            (262, 292), (226, 284), (202, 262)]), URINE)
     v.add("seminal_vesicle", blob([(330, 226), (350, 222), (366, 240), (364, 268), (348, 290), (332, 292),
                                    (326, 270), (336, 250)]), tint(R, 0.15))
     # the urethra: from the bladder through the prostate, bending forward into the penis
-    urethra = [(256, 288), (254, 322), (250, 356), (244, 384), (224, 398), (198, 412), (171, 443), (142, 482),
-               (112, 520)]
+    urethra = [(256, 288), (254, 322), (250, 356), (244, 384), (226, 398), (204, 414), (188, 446), (176, 486),
+               (168, 528)]
     duct = [(330, 286), (300, 306), (272, 322), (257, 330)]
     prostate = blob([(226, 300), (252, 292), (282, 298), (300, 318), (292, 346), (268, 362), (240, 362),
                      (222, 342), (218, 318)])
@@ -84,13 +84,13 @@ def male():
           tint(R, -0.3))
     v.add("ejaculatory_duct", bulge_tube(duct, [7, 9, 9, 7]), tint(R, -0.25))
     # the shaft hangs in front of the scrotum; the urethra runs along its back
-    shaft = [(214, 378), (186, 400), (160, 432), (134, 470), (114, 505)]
-    v.add("penis", hole(bulge_tube(shaft, [40, 44, 48, 56, 46]), tube_pts(urethra[4:], 12)), tint(SKIN, -0.08),
+    shaft = [(214, 376), (192, 400), (176, 436), (164, 474), (158, 508)]
+    v.add("penis", hole(bulge_tube(shaft, [40, 44, 50, 52, 44]), tube_pts(urethra[4:], 12)), tint(SKIN, -0.08),
           rule="evenodd")
     v.add("urethra", bulge_tube(urethra, [10, 10, 12, 15, 12, 10, 10, 9, 8]), tint(URINE, -0.05))
-    v.add("glans", blob([(118, 492), (134, 510), (130, 540), (110, 556), (88, 550), (80, 528), (94, 504)]),
+    v.add("glans", blob([(154, 506), (176, 512), (182, 536), (170, 560), (150, 566), (134, 552), (134, 522)]),
           tint(R, 0.1))
-    v.add("foreskin", bulge_tube([(142, 486), (136, 502), (112, 508), (90, 500)], [10, 12, 12, 10]),
+    v.add("foreskin", bulge_tube([(133, 512), (148, 518), (168, 518), (184, 510)], [10, 12, 12, 10]),
           tint(SKIN, -0.2))
     words = [
         w("testis", "testis", view=1),
