@@ -472,15 +472,26 @@ def place_labels(words: list[tuple[int, str]], spots: dict[int, tuple[float, flo
         group = sorted((l for l in labels if l.side == side), key=lambda l: (l.spot[1], l.word))
         _stack_column(group, sizes, side)
         # Spots at about the same height: the order by height may cross their leader
-        # lines; swapping two neighbours uncrosses them.
+        # lines; swapping the two labels uncrosses them (kept only when it helps).
         for _ in range(len(group) ** 2):
-            crossed = next((i for i in range(len(group) - 1)
-                            if segments_cross(group[i].anchor, group[i].spot, group[i + 1].anchor, group[i + 1].spot)), None)
-            if crossed is None:
+            before = _crossings(group)
+            pair = next(((i, j) for i in range(len(group)) for j in range(i + 1, len(group))
+                         if segments_cross(group[i].anchor, group[i].spot, group[j].anchor, group[j].spot)), None)
+            if pair is None:
                 break
-            group[crossed], group[crossed + 1] = group[crossed + 1], group[crossed]
+            i, j = pair
+            group[i], group[j] = group[j], group[i]
             _stack_column(group, sizes, side)
+            if _crossings(group) >= before:
+                group[i], group[j] = group[j], group[i]
+                _stack_column(group, sizes, side)
+                break
     return sorted(labels, key=lambda l: l.word)
+
+
+def _crossings(group: list[Label]) -> int:
+    return sum(segments_cross(a.anchor, a.spot, b.anchor, b.spot)
+               for i, a in enumerate(group) for b in group[i + 1:])
 
 
 def _stack_column(group: list[Label], sizes: dict[int, tuple[int, int]], side: str) -> None:

@@ -21,7 +21,6 @@ WORDS = [
     ("sacrum", "sacrum"), ("coccyx", "coccyx"), ("femur", "femur"), ("patella", "patella"),
     ("tibia", "tibia"), ("fibula", "fibula"), ("tarsals", "tarsals"), ("metatarsals", "metatarsals"),
 ]
-SAY = {"coccyx": "cock six", "phalanges": "fa lan jeez"}
 
 
 def both(points_fn) -> list[str]:
@@ -271,7 +270,5 @@ def build() -> tuple[dict[str, str], list[dict]]:
     words = []
     for word, region in WORDS:
         entry = {"word": word, "region": region}
-        if word in SAY:
-            entry["say"] = SAY[word]
         words.append(entry)
     return {"main": svg}, words

@@ -33,7 +33,6 @@ WORDS = [
     ("left atrium", "left_atrium", 2), ("left ventricle", "left_ventricle", 2),
     ("tricuspid valve", "tricuspid_valve", 2), ("mitral valve", "mitral_valve", 2),
 ]
-SAY = {"cephalic vein": "sef alick vein", "great saphenous vein": "great sa feenus vein"}
 
 
 def vessel(centre, width, colours, ident=None) -> str:
@@ -113,7 +112,5 @@ def build() -> tuple[dict[str, str], list[dict]]:
     words = []
     for word, region, view in WORDS:
         entry = {"word": word, "region": region, "view": view}
-        if word in SAY:
-            entry["say"] = SAY[word]
         words.append(entry)
     return {"circulatory1": body_view(), "circulatory2": heart_view()}, words

@@ -5,7 +5,7 @@ from __future__ import annotations
 
 import math
 
-from shapes import band, ellipse_points, outline
+from shapes import band, ellipse_points, outline, polygon
 from svg import NAIL, SKIN, document, group, path
 
 NOTE = "Hand and foot drawn for this project"
@@ -45,7 +45,7 @@ def _crease(p, q) -> str:
 def hand() -> list[str]:
     items = []
     # Forearm and the back of the hand.
-    items.append(path(outline([(164, 640), (336, 640), (340, 700), (344, 772), (156, 772), (160, 700)]), SKIN, 3))
+    items.append(path(polygon([(166, 630), (334, 630), (342, 742), (158, 742)]), SKIN, 3))
     back = [(152, 612), (142, 520), (146, 440), (160, 380), (180, 352), (240, 338), (300, 348), (356, 374),
             (372, 424), (366, 500), (350, 580), (338, 612), (250, 622)]
     fingers, nails, joints = [], [], []
@@ -59,7 +59,7 @@ def hand() -> list[str]:
             dx, dy = math.cos(math.radians(lean)) * width * 0.22, math.sin(math.radians(lean)) * width * 0.22
             joints.append(_crease((cx - dx, cy - dy), (cx + dx, cy + dy)))
         joints.append(None)
-    thumb_base, thumb_lean, thumb_len = (186, 530), -50, 206
+    thumb_base, thumb_lean, thumb_len = (184, 536), -42, 184
     thumb_tip = _along(*thumb_base, thumb_len, thumb_lean)
     thumb = group("thumb", [path(band([thumb_base, _along(*thumb_base, thumb_len * 0.55, thumb_lean - 4), thumb_tip], [70, 58, 50]), SKIN_PART, 2.5)])
     nx, ny = _along(*thumb_base, thumb_len - 26, thumb_lean)
