@@ -8,6 +8,7 @@
 
 #include "engine/content_fixture.h"
 #include "headless_process.h"
+#include "state/catalogue.h"
 
 namespace bw::testing {
 namespace {
@@ -89,6 +90,48 @@ TEST_F(ShippedContent, AnswerAListeningQuizAndLeaveItByTheBackKey) {
   const auto last = app.read_line();
   ASSERT_TRUE(last);
   EXPECT_EQ(json::parse(*last)["events"].back(), (json{{"kind", "quit"}}));
+  EXPECT_EQ(app.finish(), 0) << app.errors();
+}
+
+TEST_F(ShippedContent, EveryDiagramQuizTakesTheRightAnswerAtItsMarker) {
+  // Each set in both modes: three turns, each answered by a tap on the target's marker.
+  for (const char* mode : {"listen", "read"}) {
+    for (const auto& set : catalogue_sets) {
+      if (set.kind == SetKind::picture) continue;
+      HeadlessProcess app(headless());
+      app.send(std::string("call load_test_menu ") + mode);
+      app.send("call load_advanced_test_scene " + std::string(set.name));
+      app.send("wait 1.1");  // a two-view quiz that opens on its second view waits a second
+      for (int turn = 0; turn < 3; ++turn) {
+        json dump = app.dump();
+        ASSERT_EQ(dump["scene"], "test_" + std::string(set.name)) << app.errors();
+        const std::string n = std::to_string(dump["globals"]["current_word_no"].get<int>());
+        EXPECT_EQ(object_named(dump, "t" + n)["opacity"], 1) << set.name << " turn " << turn;
+        app.send("tap t" + n);
+        dump = app.dump();
+        EXPECT_EQ(object_named(dump, "check" + n)["opacity"], 1)
+            << mode << " " << set.name << ": the tap on t" << n << " did not answer it";
+        app.send("wait 1.1");
+      }
+      EXPECT_EQ(app.finish(), 0) << app.errors();
+    }
+  }
+}
+
+TEST_F(ShippedContent, LearningATwoViewSetSwitchesTheViewAtTheSplit) {
+  HeadlessProcess app(headless());
+  app.send("tap btn_learn");
+  app.send("tap btn_muscular");
+  json dump = app.dump();
+  ASSERT_EQ(dump["scene"], "learn_muscles") << app.errors();
+  const std::string views = "images/words/english/bodyparts/muscles/images/";
+  EXPECT_EQ(object_named(dump, "img_word")["picture"], views + "muscles_front");
+  for (int word = 2; word <= 7; ++word) app.send("tap btn_next");
+  dump = app.dump();
+  EXPECT_EQ(dump["globals"]["current_word_no"], 7);
+  EXPECT_EQ(object_named(dump, "img_word")["picture"], views + "muscles_back");
+  EXPECT_EQ(object_named(dump, "7")["opacity"], 1);
+  EXPECT_EQ(object_named(dump, "6")["opacity"], 0);
   EXPECT_EQ(app.finish(), 0) << app.errors();
 }
 
