@@ -7,6 +7,7 @@ quiz marks and text images visible (the first turn hides them by opacity).
 
 from __future__ import annotations
 
+import functools
 import json
 from pathlib import Path
 
@@ -89,11 +90,40 @@ def start(credits: list[dict]) -> dict:
     return ui.scene("start", objs)
 
 
+@functools.lru_cache(maxsize=None)
+def _font(font_file: str, size: int):
+    from PIL import ImageFont
+    return ImageFont.truetype(font_file, size)
+
+
+def wrapped_lines(text: str, font_file: str, size: int, width: float) -> int:
+    """How many lines the text takes when wrapped word by word at the width."""
+    font = _font(font_file, size)
+    lines, current = 0, ""
+    for word in text.split():
+        trial = f"{current} {word}" if current else word
+        if current and font.getlength(trial) > width:
+            lines, current = lines + 1, word
+        else:
+            current = trial
+    return lines + (1 if current else 0)
+
+
+def line_skip(font_file: str, size: int) -> int:
+    """The distance between two wrapped lines, as the text renderer spaces them."""
+    ascent, descent = _font(font_file, size).getmetrics()
+    return ascent + descent
+
+
 def credits_panel(credits: list[dict]) -> dict:
     """The credits: a card over a dimmed screen, opened by btn_credits, closed by a tap.
 
-    The card ends above the banner, which is drawn over the scene.
+    The card ends above the banner, which is drawn over the scene. Every source gets its
+    title, author and licence, and a note of the package, what it is used for and what we
+    changed; the sizes shrink until all notes fit the card.
     """
+    from assets import FONTS
+    regular, bold = FONTS[ui.FONT_REGULAR + ".ttf"], FONTS[ui.FONT_BOLD + ".ttf"]
     card = [50, 50, W - 100, ui.SCREEN_H - ui.BANNER_H - 90]
     x, y, w, h = card
     children = [
@@ -103,22 +133,46 @@ def credits_panel(credits: list[dict]) -> dict:
         ui.text("credits_intro", [x + 50, y + 112, w - 100, 60],
                 "Made with these free materials. Thank you!", 34, ui.INK_SOFT),
     ]
-    top, bottom = y + 200, y + h - 170
-    row_h = (bottom - top) // max(1, len(credits))
-    scale = min(1.0, row_h / 215)
-    for i, entry in enumerate(credits, start=1):
-        t, s_, d = round(40 * scale), round(30 * scale), round(26 * scale)
-        children.append(ui.text(f"credits_{i}_title", [x + 50, top, w - 100, t + 14],
-                                entry["title"], t, ui.INK, bold=True, align="left"))
-        children.append(ui.text(f"credits_{i}_source", [x + 50, top + t + 12, w - 100, s_ + 12],
-                                f"{entry['author']} · {entry['licence']}",
-                                s_, ui.PRIMARY_DARK, align="left"))
-        detail_top = top + t + s_ + 30
-        children.append(ui.text(f"credits_{i}_detail", [x + 50, detail_top, w - 100, top + row_h - detail_top - 8],
-                                f"{entry['package']} {entry['version']}, for {entry['used_for']}. "
-                                f"Changed: {entry['changes']}.",
-                                d, ui.INK_SOFT, align="left", valign="top"))
-        top += row_h
+    top, bottom, text_w = y + 190, y + h - 170, w - 100
+    def rows(title_size, note_size):
+        heights = []
+        for entry, note in zip(credits, notes):
+            title_h = line_skip(bold, title_size)
+            source_h = line_skip(regular, note_size + 4)
+            note_h = line_skip(regular, note_size) * wrapped_lines(note, regular, note_size, text_w)
+            heights.append((title_h, source_h, note_h))
+        return heights
+
+    gap = 14
+    # Full notes at the largest size that fits; with very many sources, first the changes
+    # and then the notes are left to CREDITS.md, so what shows stays readable.
+    def note_for(entry, level):
+        if level == 2:
+            return ""
+        text = f"{entry['package']} {entry['version']}, for {entry['used_for']}."
+        return text + (f" Changed: {entry['changes']}." if level == 0 else "")
+
+    for level in (0, 1, 2):
+        notes = [note_for(e, level) for e in credits]
+        title_size, note_size = 38, 26
+        while True:
+            heights = rows(title_size, note_size)
+            fits = sum(sum(r) for r in heights) + gap * (len(credits) - 1) <= bottom - top
+            if fits or note_size <= 20:
+                break
+            title_size, note_size = title_size - 2, note_size - 1
+        if fits:
+            break
+    for i, (entry, note, (title_h, source_h, note_h)) in enumerate(zip(credits, notes, heights), start=1):
+        children.append(ui.text(f"credits_{i}_title", [x + 50, top, text_w, title_h],
+                                entry["title"], title_size, ui.INK, bold=True, align="left"))
+        children.append(ui.text(f"credits_{i}_source", [x + 50, top + title_h, text_w, source_h],
+                                f"{entry['author']} · {entry['licence']}", note_size + 4,
+                                ui.PRIMARY_DARK, align="left"))
+        if note:
+            children.append(ui.text(f"credits_{i}_detail", [x + 50, top + title_h + source_h, text_w, note_h],
+                                    note, note_size, ui.INK_SOFT, align="left", valign="top"))
+        top += title_h + source_h + note_h + gap
     children.append(ui.button("btn_credits_close", [x + w // 2 - 200, y + h - 150, 400, 120], "Close",
                               icon=ui.ICON["close"], color=ui.PRIMARY,
                               clicks=[binding("button_sound"), {"hide": "credits_panel"}], label_size=50))

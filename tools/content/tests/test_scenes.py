@@ -1,0 +1,122 @@
+"""The scenes outside the diagram sets hold what their controller relies on."""
+
+import sys
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+
+import scenes  # noqa: E402
+import ui_kit  # noqa: E402
+
+CREDITS = [{"title": f"Source {i}", "author": "Someone", "licence": "MIT", "package": "npm thing",
+            "version": "1.0.0", "used_for": "the pictures of the everyday body words and more",
+            "changes": "single pieces taken out, recoloured to our palette, rendered to PNG"}
+           for i in range(3)]
+
+QUIZ_OBJECTS = ([f"btn_word{i}" for i in range(1, 5)] + [f"check{i}" for i in range(1, 5)]
+                + [f"cross{i}" for i in range(1, 5)])
+SYSTEM_BUTTONS = [name for name, _, _ in scenes.BODY_SYSTEMS]
+SWITCH = ["btn_sound_on", "btn_sound_off"]
+
+# scene -> (objects it must hold, objects it must not hold)
+CONTRACT = {
+    "start": (["ad_manager", "btn_learn", "btn_quiz", "btn_quit", "btn_credits"] + SWITCH,
+              ["btn_back"]),
+    "rate": (["btn_rate_yes", "btn_rate_maybe", "btn_rate_no"], ["btn_back"] + SWITCH),
+    "learn_menu": (["btn_easy", "btn_medium", "btn_hard", "btn_handfoot", "btn_back"] + SYSTEM_BUTTONS + SWITCH, []),
+    "test_menu": (["btn_easy", "btn_medium", "btn_hard", "btn_handfoot", "btn_back"] + SYSTEM_BUTTONS + SWITCH, []),
+    "test_type": (["btn_type_listen", "btn_type_read", "btn_back"] + SWITCH, ["btn_listen"]),
+    "learn": (["img_word", "img_english", "btn_next", "btn_prev", "txt_current_word_no", "btn_listen",
+               "btn_back"] + SWITCH, []),
+    "test_listen": (QUIZ_OBJECTS + [f"img_english{i}" for i in range(1, 5)] + ["btn_listen", "btn_back"],
+                    SWITCH + ["img_english"]),
+    "test_read": (QUIZ_OBJECTS + ["img_english", "btn_back"] + SWITCH, ["btn_listen", "img_english1"]),
+}
+
+
+def walk(objects):
+    for obj in objects:
+        yield obj
+        yield from walk(obj.get("children", []))
+
+
+def clicks(obj):
+    return [(b.get("call") or b.get("show") or b.get("hide"), b.get("arg")) for b in obj.get("button", {}).get("click", [])]
+
+
+class SceneContractTest(unittest.TestCase):
+    def setUp(self):
+        self.scenes = {s["scene"]: s for s in scenes.all_scenes(CREDITS)}
+
+    def objects(self, name):
+        return {o["name"]: o for o in walk(self.scenes[name]["objects"])}
+
+    def test_every_scene_has_a_title_a_controller_with_the_click_and_unique_names(self):
+        self.assertEqual(sorted(self.scenes), sorted(CONTRACT))
+        for name, scene in self.scenes.items():
+            with self.subTest(scene=name):
+                names = [o["name"] for o in walk(scene["objects"])]
+                self.assertEqual(len(names), len(set(names)), "duplicate object names")
+                controllers = [o for o in walk(scene["objects"]) if "controller" in o]
+                self.assertEqual(len(controllers), 1)
+                self.assertEqual(controllers[0]["controller"]["click_sound"], "sounds/ui/click")
+                self.assertIn("title", names)
+
+    def test_each_scene_holds_what_its_set_up_uses_and_not_what_it_must_not_offer(self):
+        for name, (present, absent) in CONTRACT.items():
+            with self.subTest(scene=name):
+                objects = self.objects(name)
+                for wanted in present:
+                    self.assertIn(wanted, objects)
+                    self.assertNotEqual(objects[wanted].get("active"), False, f"{wanted} opens inactive")
+                for unwanted in absent:
+                    self.assertNotIn(unwanted, objects)
+
+    def test_controls_call_the_operations_of_their_place(self):
+        cases = [
+            ("start", "btn_learn", [("load_learn_menu", None)]),
+            ("start", "btn_quiz", [("load_test_type", None)]),
+            ("start", "btn_quit", [("quit_app", None)]),
+            ("rate", "btn_rate_maybe", [("rate_handler", "maybe")]),
+            ("learn_menu", "btn_hard", [("load_learn_scene", "hard")]),
+            ("learn_menu", "btn_handfoot", [("load_learn_advanced", "handfoot")]),
+            ("test_menu", "btn_easy", [("load_test_scene", "easy")]),
+            ("test_menu", "btn_handfoot", [("load_advanced_test_scene", "handfoot")]),
+            ("test_type", "btn_type_read", [("load_test_menu", "read")]),
+            ("learn", "btn_next", [("load_next_learn_word", None)]),
+            ("learn", "btn_prev", [("load_prev_learn_word", None)]),
+            ("learn", "btn_sound_off", [("sound_on_off", None)]),
+            ("test_listen", "btn_listen", [("listen_current_word", None)]),
+            ("test_read", "btn_back", [("back_button_click", None)]),
+            # Wired at run time: no bindings in the data.
+            ("learn_menu", "btn_skeletal", []),
+            ("test_listen", "btn_word3", []),
+        ]
+        for scene, name, expected in cases:
+            with self.subTest(scene=scene, control=name):
+                self.assertEqual(clicks(self.objects(scene)[name]), expected)
+
+    def test_quiz_marks_sit_beside_the_word_buttons_not_inside_them(self):
+        # A wrong answer makes its button transparent; a mark inside it would vanish too.
+        for scene in ("test_listen", "test_read"):
+            for obj in self.scenes[scene]["objects"]:
+                if obj["name"].startswith("btn_word"):
+                    self.assertNotIn("children", obj)
+
+    def test_the_credits_fit_their_card_however_many_sources_there_are(self):
+        for count in (1, 6, 10, 13):
+            with self.subTest(sources=count):
+                panel = scenes.credits_panel((CREDITS * 5)[:count])
+                self.assertFalse(panel["active"])
+                objects = {o["name"]: o for o in walk([panel])}
+                close_top = objects["btn_credits_close"]["rect"][1]
+                last = (objects.get(f"credits_{count}_detail") or objects[f"credits_{count}_source"])["rect"]
+                self.assertLessEqual(last[1] + last[3], close_top)
+                card = objects["credits_card"]["rect"]
+                self.assertLessEqual(card[1] + card[3], ui_kit.SCREEN_H - ui_kit.BANNER_H)
+                self.assertEqual(clicks(objects["btn_credits_close"])[-1], ("credits_panel", None))
+
+
+if __name__ == "__main__":
+    unittest.main()
