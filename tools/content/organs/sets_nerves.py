@@ -29,7 +29,7 @@ def arm_line(offset, t0, t1, mirror=False, n=8):
         f = min(t / seg[i], 1.0)
         (x0, y0), (x1, y1) = ARM[i], ARM[i + 1]
         dx, dy = (x1 - x0) / seg[i], (y1 - y0) / seg[i]
-        nx, ny = dy, -dx  # outer side of the left-hand arm
+        nx, ny = -dy, dx  # outer (thumb) side of the arm on the left of the picture
         x, y = x0 + (x1 - x0) * f + nx * offset, y0 + (y1 - y0) * f + ny * offset
         out.append((2 * MID - x, y) if mirror else (x, y))
     return out

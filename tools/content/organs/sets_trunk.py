@@ -58,7 +58,8 @@ def great_vessels(v, renal=True):
 
 def lung_tree(v, region_bronchus, region_bronchioles):
     """Main bronchi from the foot of the trachea, and small airways branching in the left lung."""
-    v.add(region_bronchus, [bulge_tube([(297, 226), (286, 233), (276, 242), (266, 252)], [10, 10, 10, 8]),
+    # the right main bronchus is the wider, shorter and steeper one
+    v.add(region_bronchus, [bulge_tube([(297, 226), (288, 236), (280, 248), (273, 260)], [11, 11, 10, 9]),
                             bulge_tube([(297, 226), (309, 232), (320, 240), (330, 248)], [10, 10, 9, 8])],
           tint(AIRWAY, -0.15))
     twigs = [[(330, 248), (342, 238), (352, 226), (358, 214)],
@@ -137,6 +138,9 @@ def digestive():
     v.add("caecum", blob([(226, 476), (240, 468), (254, 476), (256, 494), (246, 506), (230, 504), (222, 490)]),
           tint(D, -0.04))
     v.add("rectum", bulge_tube([(306, 516), (302, 528), (300, 541), (299, 552)], [15, 17, 16, 12]), tint(D, -0.28))
+    # the esophagus runs down behind the liver into the stomach
+    v.add("esophagus", bulge_tube([(308, 186), (305, 220), (303, 260), (305, 300), (314, 330), (326, 348)],
+                                  [9, 11, 14, 11, 9, 9]), tint(D, -0.05))
     v.add("liver", blob([(226, 336), (254, 320), (290, 317), (326, 322), (344, 332), (326, 348), (300, 362),
                          (274, 376), (248, 384), (230, 372)]), ("#B5654A", "#7A3B27"))
     v.add("gallbladder", blob([(260, 373), (272, 370), (281, 381), (277, 396), (265, 394)]), ("#8DB255", "#56752B"))
@@ -145,8 +149,6 @@ def digestive():
     v.add("duodenum", bulge_tube([(297, 396), (284, 402), (278, 415), (283, 430), (298, 434)], [10, 11, 12, 11, 10]),
           tint(D, 0.08))
     v.add("pancreas", bulge_tube([(295, 422), (312, 416), (332, 410), (350, 404)], [13, 12, 10, 8]), tint(D, 0.35))
-    v.add("esophagus", bulge_tube([(308, 186), (305, 220), (303, 260), (305, 300), (314, 330), (326, 348)],
-                                  [9, 11, 14, 11, 9, 9]), tint(D, -0.05))
     head.draw(v, {"mouth": "mouth", "parotid": "salivary_gland", "pharynx": "pharynx"},
               show={"brain", "nasal_cavity", "nose", "palate", "teeth", "tongue", "esophagus", "trachea", "larynx",
                     "epiglottis", "ear"},
