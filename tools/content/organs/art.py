@@ -65,11 +65,7 @@ class View:
     def add(self, rid, d, pal, width=2.5, rule=None):
         """Add a shape drawn in body coordinates; `d` may be a list of pieces (one region)."""
         pieces = d if isinstance(d, list) else [d]
-        if rid is not None:
-            if rid in self.ids:
-                raise ValueError("%s: region %s drawn twice" % (self.name, rid))
-            self.ids.add(rid)
-        self.items.append((rid, [self._map(p) for p in pieces], pal, width, rule))
+        self.add_view(rid, [self._map(p) for p in pieces], pal, width, rule)
 
     def add_view(self, rid, d, pal, width=2.5, rule=None):
         """Add a shape already in view coordinates (the vendored figure's shapes)."""

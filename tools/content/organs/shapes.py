@@ -64,7 +64,7 @@ def circle(cx, cy, r):
     return ellipse(cx, cy, r, r)
 
 
-def tube(pts, width, end_caps=True, steps=8):
+def tube(pts, width, steps=8):
     """Outline of a tube of `width` (a number, or (start, end) tapering) along a smooth line."""
     line = _catmull(pts, False, steps)
     # drop repeated points
@@ -72,9 +72,14 @@ def tube(pts, width, end_caps=True, steps=8):
     for p in line[1:]:
         if math.hypot(p[0] - clean[-1][0], p[1] - clean[-1][1]) > 1e-6:
             clean.append(p)
-    line = clean
-    n = len(line)
+    n = len(clean)
     w0, w1 = (width, width) if isinstance(width, (int, float)) else width
+    return _outline(clean, [w0 + (w1 - w0) * i / (n - 1) for i in range(n)])
+
+
+def _outline(line, wl):
+    """The closed outline round the points of `line`, `wl[i]` wide at point i, with round ends."""
+    n = len(line)
     left, right = [], []
     for i, p in enumerate(line):
         a = line[max(i - 1, 0)]
@@ -82,15 +87,10 @@ def tube(pts, width, end_caps=True, steps=8):
         dx, dy = b[0] - a[0], b[1] - a[1]
         ln = math.hypot(dx, dy) or 1.0
         nx, ny = -dy / ln, dx / ln
-        w = (w0 + (w1 - w0) * i / (n - 1)) / 2
+        w = wl[i] / 2
         left.append((p[0] + nx * w, p[1] + ny * w))
         right.append((p[0] - nx * w, p[1] - ny * w))
-    out = list(left)
-    if end_caps:
-        out += _cap(line[-1], line[-2], w1 / 2)
-    out += list(reversed(right))
-    if end_caps:
-        out += _cap(line[0], line[1], w0 / 2)
+    out = left + _cap(line[-1], line[-2], wl[-1] / 2) + list(reversed(right)) + _cap(line[0], line[1], wl[0] / 2)
     return poly(out)
 
 
@@ -172,23 +172,10 @@ def bulge_tube(pts, widths, steps=8):
     line = _catmull(pts, False, steps)
     wl = []
     for i in range(len(pts) - 1):
-        for s in range(steps):
-            t = s / steps
-            wl.append(widths[i] + (widths[i + 1] - widths[i]) * t)
+        for k in range(steps):
+            wl.append(widths[i] + (widths[i + 1] - widths[i]) * k / steps)
     wl.append(widths[-1])
-    n = len(line)
-    left, right = [], []
-    for i, p in enumerate(line):
-        a = line[max(i - 1, 0)]
-        b = line[min(i + 1, n - 1)]
-        dx, dy = b[0] - a[0], b[1] - a[1]
-        ln = math.hypot(dx, dy) or 1.0
-        nx, ny = -dy / ln, dx / ln
-        w = wl[i] / 2
-        left.append((p[0] + nx * w, p[1] + ny * w))
-        right.append((p[0] - nx * w, p[1] - ny * w))
-    out = left + _cap(line[-1], line[-2], wl[-1] / 2) + list(reversed(right)) + _cap(line[0], line[1], wl[0] / 2)
-    return poly(out)
+    return _outline(line, wl)
 
 
 def smooth(pts, steps=8):
