@@ -48,15 +48,15 @@ def tint(pal, f):
 class View:
     """One diagram view: a window (x, y, w, h) of body coordinates shown at `zoom`."""
 
-    def __init__(self, name, window, zoom=1.0, sex="male"):
+    def __init__(self, name, window, zoom=1.0):
         self.name = name
         self.window = window
         self.zoom = zoom
         self.items = []  # (id or None, [path data], palette, stroke width, fill rule)
         self.ids = set()
         scale = BODY_SCALE * zoom
-        self.figure = anatomogram.Figure(sex, scale, (-window[0] * zoom, -window[1] * zoom))
-        self.body_figure = anatomogram.Figure(sex, BODY_SCALE, (0, 0))
+        self.figure = anatomogram.Figure("male", scale, (-window[0] * zoom, -window[1] * zoom))
+        self.body_figure = anatomogram.Figure("male", BODY_SCALE, (0, 0))
 
     def _map(self, d):
         z = self.zoom
@@ -82,8 +82,7 @@ class View:
 
     def body(self, subpath=0):
         """The silhouette of the figure, under everything else."""
-        outline = "human_male_outline" if self.figure.by_id.get("human_male_outline") is not None else None
-        subs = self.figure.subpaths(outline)
+        subs = self.figure.subpaths("human_male_outline")
         self.add_view(None, sp.write(subs[subpath]), SKIN, 3)
 
     def body_below(self, ycut):
