@@ -97,6 +97,7 @@ class View:
     view_box: tuple[float, float, float, float]
     draw: object                # draw(part, edge_w) -> svg markup
     parts: tuple[str, ...]
+    fade: tuple[str, ...] = ()  # edges where the view cuts the body: faded out, not cut
 
 
 # --- the standing figure (front and back) ----------------------------------------------
@@ -427,13 +428,16 @@ def sole_figure(part: str | None, edge_w: float) -> str:
 
 VIEWS = {
     "front": View((8, 0, 112, 126), lambda p, e: front_figure(p, e), ("head", "knee")),
-    "bust": View((36, -1, 56, 52), lambda p, e: front_figure(p, e), ("head", "neck", "shoulder")),
+    "bust": View((36, -1, 56, 52), lambda p, e: front_figure(p, e), ("head", "neck", "shoulder"),
+                 ("bottom",)),
     "torso": View((30, 4, 68, 82), lambda p, e: front_figure(p, e),
-                  ("shoulder", "chest", "belly", "throat", "waist", "hip", "collarbone", "navel")),
-    "legs": View((30, 62, 68, 64), lambda p, e: front_figure(p, e), ("knee",)),
-    "torso_arm_up": View((22, 0, 72, 80), lambda p, e: front_figure(p, e, arm_up=True), ("armpit",)),
+                  ("shoulder", "chest", "belly", "throat", "waist", "hip", "collarbone", "navel"),
+                  ("bottom",)),
+    "legs": View((30, 62, 68, 64), lambda p, e: front_figure(p, e), ("knee",), ("top",)),
+    "torso_arm_up": View((22, 0, 72, 80), lambda p, e: front_figure(p, e, arm_up=True), ("armpit",),
+                         ("bottom",)),
     "back": View((22, 0, 84, 88), lambda p, e: back_figure(p, e),
-                 ("back", "shoulder_blade", "spine", "buttocks")),
+                 ("back", "shoulder_blade", "spine", "buttocks"), ("bottom",)),
     "face": View((0, 0, 128, 128), face_figure,
                  ("forehead", "eyebrow", "cheek", "chin", "jaw", "temple", "mouth")),
     "eye": View((0, 0, 128, 128), eye_figure, ("eyelash", "eyelid")),
@@ -451,7 +455,23 @@ def figure_svg(view_name: str, part: str | None, margin: float = 0.06) -> str:
     x, y, w, h = view.view_box
     side = max(w, h) * (1 + 2 * margin)
     cx, cy = x + w / 2, y + h / 2
+    left, top = cx - side / 2, cy - side / 2
     edge_w = EDGE_PX * side / OUT_PX
     body = view.draw(part, edge_w)
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="{cx - side / 2:g} {cy - side / 2:g} {side:g} {side:g}" '
-            f'width="{OUT_PX}" height="{OUT_PX}">{body}</svg>')
+    defs = ""
+    if view.fade:
+        # Where the view cuts through the body, the body fades out over the margin and a
+        # little more, so no straight cut meets the edge of the card it is shown on.
+        stops = {"top": (0.0, 0.16), "bottom": (1.0, 0.84)}
+        grads = ""
+        for i, edge in enumerate(view.fade):
+            clear, solid = stops[edge]
+            grads += (f'<linearGradient id="fade{i}" x1="0" y1="{clear}" x2="0" y2="{solid}">'
+                      f'<stop offset="0" stop-color="#000"/><stop offset="1" stop-color="#fff"/></linearGradient>')
+        rects = "".join(f'<rect x="{left:g}" y="{top:g}" width="{side:g}" height="{side:g}" fill="url(#fade{i})"/>'
+                        for i in range(len(view.fade)))
+        defs = (f'<defs>{grads}<mask id="cut" maskUnits="userSpaceOnUse" x="{left:g}" y="{top:g}" '
+                f'width="{side:g}" height="{side:g}">{rects}</mask></defs>')
+        body = f'<g mask="url(#cut)">{body}</g>'
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="{left:g} {top:g} {side:g} {side:g}" '
+            f'width="{OUT_PX}" height="{OUT_PX}">{defs}{body}</svg>')
