@@ -40,15 +40,15 @@ def tasks(ctx) -> list[Task]:
         if table is None:
             continue
         for n, entry in enumerate(table["words"], start=1):
-            spec = entry.get("picture")
-            if not spec:
+            source = entry.get("picture")
+            if not source:
                 raise SystemExit(f"content: words/{set_name}.json: word {n} {entry['word']!r} has no \"picture\"")
             output = [f"{RESOURCE_PATH}/{set_name}/images/{n}.png"]
-            kind, _, what = spec.partition(":")
+            kind, _, what = source.partition(":")
             if kind == "noto":
                 name = what.split("/")[0]
                 out.append(Task("pictures:make_noto", output, [str(ctx.source / NOTO_DIR / f"{name}.svg")],
-                                {"spec": what}))
+                                {"source": what}))
             elif kind == "figure":
                 view, _, part = what.partition("/")
                 if view not in figures.VIEWS or part not in figures.VIEWS[view].parts:
@@ -56,7 +56,7 @@ def tasks(ctx) -> list[Task]:
                 out.append(Task("pictures:make_figure", output, [str(Path(figures.__file__))],
                                 {"view": view, "part": part}))
             else:
-                raise SystemExit(f"content: words/{set_name}.json: word {n}: unknown picture {spec!r}")
+                raise SystemExit(f"content: words/{set_name}.json: word {n}: unknown picture {source!r}")
     return out
 
 
@@ -94,7 +94,7 @@ def noto_svg(svg: str, overlay_key: tuple[str, str] | None) -> str:
 
 
 def make_noto(task: Task, root: Path) -> None:
-    name, _, part = task.params["spec"].partition("/")
+    name, _, part = task.params["source"].partition("/")
     key = (name, part) if part else None
     if key and key not in OVERLAYS:
         raise KeyError(f"no highlight {part!r} for the emoji {name!r}")
