@@ -249,7 +249,7 @@ def set_menu(name: str, credits: list[dict]) -> dict:
     call = binding("load_learn_advanced", "handfoot") if learning else binding("load_advanced_test_scene", "handfoot")
     objs.append(ui.tile_button("btn_handfoot", [56, y, W - 112, tile_h], "Hands and feet",
                                icon="ui/system_handfoot", icon_color=ui.SYSTEM_DARK,
-                               caption=f"{set_word_count('handfoot')} bones", clicks=[call]))
+                               caption=f"{set_word_count('handfoot')} words", clicks=[call]))
     return ui.scene(name, objs)
 
 
