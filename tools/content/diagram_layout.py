@@ -546,25 +546,152 @@ def view_candidates(name: str, art: Art, words: list[tuple[int, str, str]],
     return out
 
 
-def layout_views(views: list[tuple[str, Art, list[tuple[int, str, str]], list[int]]],
-                 font_file: str) -> list[ViewLayout]:
-    """Lays out the views of one set; `views` are (name, art, words, rect), words being
-    (number, word, region).
+def picture_alpha(art: Art, width: int, height: int) -> np.ndarray:
+    """Where the picture of the art drawn at width x height is not transparent."""
+    png = rsvg_png(framed_svg(art, width, height))
+    return np.asarray(Image.open(io.BytesIO(png)).convert("RGBA"))[:, :, 3] > 24
 
-    The spots of all views are placed together, apart from each other across views too:
-    the markers of the view not on screen are hidden, but a hidden marker still takes taps.
+
+OBSTACLE_PAD = 8
+# How far (px) a label beside a wide picture may sit from its spot's height.
+MAX_LABEL_SHIFT = 160
+
+
+def place_labels_around(words: list[tuple[int, str]], spots: dict[int, tuple[float, float]],
+                        font_file: str, centre_x: float, obstacles: np.ndarray) -> list[Label] | None:
+    """Labels in the margin columns where the picture reaches into them.
+
+    `obstacles` marks (in scene pixels) what a label must keep clear of: the picture and the
+    markers. Each label takes the free place nearest its spot's height, against the inner
+    or the outer edge of its column. Gives None when a label finds no place, or when leader
+    lines would cross each other or pass through another label.
     """
-    per_view = [view_candidates(name, art, words, rect) for name, art, words, rect in views]
+    labels, sizes = [], {}
+    for word, text in words:
+        font_size, lines, size = fit_label(text, font_file)
+        label = Label(word, text, lines, spots[word], font_size)
+        label.side = "left" if label.spot[0] < centre_x else "right"
+        labels.append(label)
+        sizes[word] = size
+    pad = OBSTACLE_PAD
+    placed: list[Label] = []
+    for label in sorted(labels, key=lambda l: (l.spot[1], l.word)):
+        w, h = sizes[label.word]
+        if label.side == "left":
+            xs = [COLUMN_MARGIN + COLUMN_W - w, COLUMN_MARGIN]
+        else:
+            xs = [SCREEN_W - COLUMN_MARGIN - COLUMN_W, SCREEN_W - COLUMN_MARGIN - w]
+        want = round(label.spot[1] - h / 2)
+        best = None
+        for x in xs:
+            blocked = obstacles[:, max(0, x - pad):x + w + pad].any(axis=1)
+            for d in range(0, AREA_BOTTOM - AREA_TOP):
+                if best is not None and d >= best[0]:
+                    break
+                for top in (want - d, want + d):
+                    if top < AREA_TOP or top + h > AREA_BOTTOM:
+                        continue
+                    if blocked[max(0, top - pad):top + h + pad].any():
+                        continue
+                    rect = [x, top, w, h]
+                    if any(rects_overlap([r[0] - LABEL_GAP, r[1] - LABEL_GAP, r[2] + 2 * LABEL_GAP, r[3] + 2 * LABEL_GAP], rect)
+                           for r in (p.rect for p in placed)):
+                        continue
+                    best = (d, rect)
+                    break
+                else:
+                    continue
+                break
+        if best is None or best[0] > MAX_LABEL_SHIFT:
+            return None
+        label.rect = best[1]
+        placed.append(label)
+    for a in labels:
+        for b in labels:
+            if a.word < b.word and segments_cross(a.anchor, a.spot, b.anchor, b.spot):
+                return None
+            if a is not b and (segment_hits_rect(a.anchor, a.spot, b.rect)
+                               or point_segment_distance(b.spot, a.anchor, a.spot) < MARKER_D / 2):
+                return None
+    return sorted(labels, key=lambda l: l.word)
+
+
+def point_segment_distance(c, p, q) -> float:
+    dx, dy = q[0] - p[0], q[1] - p[1]
+    length2 = dx * dx + dy * dy or 1.0
+    t = max(0.0, min(1.0, ((c[0] - p[0]) * dx + (c[1] - p[1]) * dy) / length2))
+    return math.hypot(c[0] - p[0] - t * dx, c[1] - p[1] - t * dy)
+
+
+def segment_hits_rect(p, q, rect) -> bool:
+    """Whether the segment p-q passes through the inside of rect."""
+    x, y, w, h = rect
+    for k in range(1, 40):
+        t = k / 40
+        px, py = p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t
+        if x < px < x + w and y < py < y + h:
+            return True
+    return False
+
+
+# Widths of the picture box tried before the one between the margin columns: a picture may
+# reach into the columns where no label needs the room.
+WIDE_BOXES = [1052, 960, 880, 800, 720, 660]
+
+
+def _box(width: int) -> tuple[int, int, int, int]:
+    return ((SCREEN_W - width) // 2, AREA_TOP, width, AREA_BOTTOM - AREA_TOP)
+
+
+def layout_views(views: list[tuple[str, Art, list[tuple[int, str, str]]]], font_file: str) -> list[ViewLayout]:
+    """Lays out the views of one set; `views` are (name, art, words), words being
+    (number, word, region). The views of a two-view set share one picture rect.
+
+    The picture is made as large as the labels allow: wide boxes are tried first, where the
+    labels must find room beside the picture, then the box between the margin columns. The
+    spots of all views are placed together, apart from each other across views too: the
+    markers of the view not on screen are hidden, but a hidden marker still takes taps.
+    """
+    shared = len(views) > 1
+    narrow = picture_box()
+    for width in WIDE_BOXES:
+        box = _box(width)
+        rects = [list(box)] * len(views) if shared else [fit_rect(views[0][1].aspect, box)]
+        if max(r[2] for r in rects) <= narrow[2] or (shared and all(fit_rect(a.aspect, box)[2] <= narrow[2] for _, a, _ in views)):
+            break
+        layouts = _layout(views, rects, font_file, wide=True)
+        if layouts is not None:
+            return layouts
+    rects = [list(narrow)] * len(views) if shared else [fit_rect(views[0][1].aspect)]
+    return _layout(views, rects, font_file, wide=False)
+
+
+def _layout(views, rects, font_file, wide: bool) -> list[ViewLayout] | None:
+    per_view = [view_candidates(name, art, words, rect) for (name, art, words), rect in zip(views, rects)]
     spots, clashes = place_spots([c for cands in per_view for c in cands])
+    if wide and clashes:
+        return None
     layouts = []
-    for (name, art, words, rect), cands in zip(views, per_view):
+    for (name, art, words), rect, cands in zip(views, rects, per_view):
         depth_of = {}
         for c in cands:
             sx, sy = spots[c.word]
             hit = np.nonzero((c.points[:, 0] == int(sx)) & (c.points[:, 1] == int(sy)))[0]
             depth_of[c.word] = int(c.depth[hit[0]]) if len(hit) else 0
         view_spots = {c.word: (spots[c.word][0] + 0.5, spots[c.word][1] + 0.5) for c in cands}
-        labels = place_labels([(n, word) for n, word, _ in words], view_spots, font_file,
-                              rect[0] + rect[2] / 2)
+        pairs = [(n, word) for n, word, _ in words]
+        centre_x = rect[0] + rect[2] / 2
+        if wide:
+            obstacles = np.zeros((SCREEN_H, SCREEN_W), bool)
+            x0, y0, w, h = rect
+            obstacles[y0:y0 + h, x0:x0 + w] = picture_alpha(art, w, h)
+            r = MARKER_D // 2 + 2
+            for sx, sy in view_spots.values():
+                obstacles[max(0, int(sy) - r):int(sy) + r, max(0, int(sx) - r):int(sx) + r] = True
+            labels = place_labels_around(pairs, view_spots, font_file, centre_x, obstacles)
+            if labels is None:
+                return None
+        else:
+            labels = place_labels(pairs, view_spots, font_file, centre_x)
         layouts.append(ViewLayout(name, list(rect), view_spots, labels, depth_of, clashes))
     return layouts

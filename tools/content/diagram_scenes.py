@@ -134,12 +134,7 @@ def layout_set(set_name: str, table: dict, art_texts: list[str]) -> list[dl.View
     """Lays out every view of a set (see diagram_layout.layout_views)."""
     arts = [dl.parse_art(text) for text in art_texts]
     per_view = view_words(set_name, table)
-    if len(arts) == 1:
-        rects = [dl.fit_rect(arts[0].aspect)]
-    else:
-        # Both views share img_word's rect; each picture is centred in it.
-        rects = [list(dl.picture_box())] * len(arts)
-    layouts = dl.layout_views(list(zip(VIEWS[set_name], arts, per_view, rects)), FONT_FILE)
+    layouts = dl.layout_views(list(zip(VIEWS[set_name], arts, per_view)), FONT_FILE)
     if layouts[0].clashes:
         message = (f"{set_name}: {layouts[0].clashes} answer spots are closer than {dl.SPOT_SPACING} px "
                    f"to another; their structures need more room in the art")
@@ -186,9 +181,9 @@ def _rgba(hex_colour: str) -> tuple[int, int, int, int]:
 
 
 MARKER_SVG = """<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
- <circle cx="50" cy="50" r="45" fill="#FFFFFF" fill-opacity="0.45" stroke="#FFFFFF" stroke-width="10"/>
- <circle cx="50" cy="50" r="45" fill="none" stroke="{ring}" stroke-width="6"/>
- <circle cx="50" cy="50" r="11" fill="{ring}" stroke="#FFFFFF" stroke-width="4"/>
+ <circle cx="50" cy="50" r="43" fill="#FFFFFF" fill-opacity="0.55" stroke="#FFFFFF" stroke-width="13"/>
+ <circle cx="50" cy="50" r="43" fill="none" stroke="{ring}" stroke-width="8"/>
+ <circle cx="50" cy="50" r="13" fill="{ring}" stroke="#FFFFFF" stroke-width="5"/>
 </svg>"""
 
 

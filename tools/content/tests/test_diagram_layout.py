@@ -171,6 +171,19 @@ class LabelsTest(unittest.TestCase):
         self.assertTrue(right)
         self.assertEqual(min(right), 1)   # word 1's spot is the nearest the middle
 
+    def test_beside_a_wide_picture_labels_keep_clear_of_it_or_give_up(self):
+        obstacles = np.zeros((dl.SCREEN_H, dl.SCREEN_W), bool)
+        obstacles[600:900, 0:400] = True          # a hand reaching into the left column
+        spots = {1: (300.0, 700.0), 2: (300.0, 1200.0)}
+        labels = dl.place_labels_around([(1, "thumb"), (2, "heel")], spots, FONT_FILE, 540, obstacles)
+        self.assertIsNotNone(labels)
+        for label in labels:
+            x, y, w, h = label.rect
+            self.assertFalse(obstacles[y:y + h, x:x + w].any())
+        self.assertLessEqual(abs(labels[1].rect[1] + labels[1].rect[3] / 2 - 1200), 1)
+        obstacles[:, 0:400] = True                 # no room at all in the column
+        self.assertIsNone(dl.place_labels_around([(1, "thumb")], spots, FONT_FILE, 540, obstacles))
+
     def test_a_word_wider_than_the_column_is_set_smaller(self):
         size, lines, (w, _) = dl.fit_label("musculocutaneous nerve", FONT_FILE)
         self.assertLess(size, dl.LABEL_FONT_SIZE)

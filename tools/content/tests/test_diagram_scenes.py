@@ -11,8 +11,13 @@ import diagram_layout as dl  # noqa: E402
 import diagram_scenes as ds  # noqa: E402
 
 CONTENT = Path(__file__).resolve().parents[3] / "content"
-# The sets whose art is drawn with this generator; their spots must never clash.
-OWN_SETS = {"bones": 22, "handfoot": 15, "muscles": 14, "circulatory": 21}
+# Every diagram set with its word count.
+COUNTS = {"muscles": 14, "bones": 22, "circulatory": 21, "respiratory": 17, "digestive": 14, "nervous": 23,
+          "endocrine": 10, "lymphatic": 12, "urinary": 5, "reproductive": 26, "handfoot": 15}
+# The sets present in this checkout (art and word table).
+SETS = {s: n for s, n in COUNTS.items()
+        if (CONTENT / "words" / f"{s}.json").is_file()
+        and all(ds.art_path(CONTENT, s, v).is_file() for v in ds.VIEWS[s])}
 
 
 def load(set_name):
@@ -43,9 +48,10 @@ def scenes_of(set_name):
     return ds.learn_scene(set_name, layouts, leaders), ds.test_scene(set_name, layouts, leaders)
 
 
-class OwnSetsTest(unittest.TestCase):
+class DiagramSetsTest(unittest.TestCase):
     def test_tables_have_their_counts_and_regions_that_exist_in_the_art(self):
-        for set_name, count in OWN_SETS.items():
+        self.assertIn("bones", SETS)
+        for set_name, count in SETS.items():
             with self.subTest(set=set_name):
                 table, arts = load(set_name)
                 self.assertEqual(len(table["words"]), count)
@@ -56,7 +62,7 @@ class OwnSetsTest(unittest.TestCase):
                     self.assertIn(entry["region"], ids, entry["word"])
 
     def test_spots_are_apart_across_views_inside_their_regions_and_labels_apart(self):
-        for set_name in OWN_SETS:
+        for set_name in SETS:
             with self.subTest(set=set_name):
                 table, layouts = layouts_of(set_name)
                 self.assertEqual(layouts[0].clashes, 0)
