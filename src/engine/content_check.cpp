@@ -101,7 +101,7 @@ class Checker {
   }
 
   void check_required_scenes() {
-    std::vector<std::string> names = {"start", "rate",       "learn_menu", "test_type",
+    std::vector<std::string> names = {"start",     "rate",  "learn_menu",  "test_type",
                                       "test_menu", "learn", "test_listen", "test_read"};
     for (const auto& set : catalogue_sets) {
       if (set.kind == SetKind::picture) continue;
@@ -128,7 +128,8 @@ class Checker {
     }
     expect_all("test_listen", {"img_english1", "img_english2", "img_english3", "img_english4"});
     expect_all("test_read", {"img_english"});
-    if (auto start = scenes_.find("start"); start != scenes_.end() && start->second.ad_manager < 0) {
+    if (auto start = scenes_.find("start");
+        start != scenes_.end() && start->second.ad_manager < 0) {
       fault("scenes/start.json: no object carries the banner component (\"ad_manager\": {})");
     }
   }
@@ -225,12 +226,14 @@ class Checker {
       expect_object(scene, number, "the label of word " + number);
       expect_object(scene, "check" + number, "the check mark of word " + number);
       expect_object(scene, "cross" + number, "the cross mark of word " + number);
-      const SceneObject* marker = expect_object(scene, "t" + number, "the target marker of word " + number);
+      const SceneObject* marker =
+          expect_object(scene, "t" + number, "the target marker of word " + number);
       if (marker == nullptr) continue;
       const std::string wanted = handler + "(" + number + ")";
       bool bound = false;
       if (marker->button) {
-        for (const auto& binding : marker->button->bindings) bound = bound || binding.describe() == wanted;
+        for (const auto& binding : marker->button->bindings)
+          bound = bound || binding.describe() == wanted;
       }
       if (!bound) {
         fault(scene.file + ": object \"t" + number + "\": expected a button bound to " + wanted);
@@ -263,11 +266,13 @@ class Checker {
                                    const std::string& role) {
     const auto index = scene.index_of(name);
     if (!index) {
-      fault(scene.file + ": missing object \"" + name + "\"" + (role.empty() ? "" : " (" + role + ")"));
+      fault(scene.file + ": missing object \"" + name + "\"" +
+            (role.empty() ? "" : " (" + role + ")"));
       return nullptr;
     }
     const SceneObject& object = scene.objects[*index];
-    for (int i = static_cast<int>(*index); i >= 0; i = scene.objects[static_cast<std::size_t>(i)].parent) {
+    for (int i = static_cast<int>(*index); i >= 0;
+         i = scene.objects[static_cast<std::size_t>(i)].parent) {
       if (!scene.objects[static_cast<std::size_t>(i)].active) {
         fault(scene.file + ": object \"" + name +
               "\" is inactive when the scene opens, so the app cannot find it");
@@ -303,8 +308,8 @@ int run_content_check(const std::string& content_root, const std::string& banner
         << " in the content at " << content_root << '\n';
     return 1;
   }
-  out << "content at " << content_root << ": " << report.scenes << " scenes and "
-      << report.assets << " assets checked, no fault\n";
+  out << "content at " << content_root << ": " << report.scenes << " scenes and " << report.assets
+      << " assets checked, no fault\n";
   return 0;
 }
 

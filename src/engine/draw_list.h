@@ -27,7 +27,7 @@ struct DrawItem {
 };
 
 struct BannerItem {
-  Rect rect;                      // full width, at the bottom
+  Rect rect;  // full width, at the bottom
   std::filesystem::path picture;
 };
 

@@ -34,8 +34,10 @@ std::vector<std::string> split_words(std::string_view text) {
 }
 
 std::string_view trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+    text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    text.remove_suffix(1);
   return text;
 }
 
@@ -118,7 +120,8 @@ class Driver {
     if (operation == nullptr) throw CommandError("unknown operation \"" + words[1] + "\"");
     // The argument is the rest of the line: a word, or a JSON string for one with spaces
     // or an empty one.
-    std::string_view rest = trim(text.substr(text.find(words[1], words[0].size()) + words[1].size()));
+    std::string_view rest =
+        trim(text.substr(text.find(words[1], words[0].size()) + words[1].size()));
     std::optional<std::variant<std::string, std::int32_t>> arg;
     switch (operation->arg) {
       case ArgKind::none:
@@ -166,8 +169,8 @@ class Driver {
 
 }  // namespace
 
-int run_headless(const AppOptions& options, std::istream& in, std::ostream& out,
-                 std::ostream& err, FrameRenderer* renderer) {
+int run_headless(const AppOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
+                 FrameRenderer* renderer) {
   SessionOptions session_options;
   session_options.seed = options.seed.value_or(1);
   session_options.content_root = options.content_dir;
@@ -175,8 +178,8 @@ int run_headless(const AppOptions& options, std::istream& in, std::ostream& out,
   Session session(session_options);
   session.open(first_scene);
   if (session.scene_name() != first_scene) {
-    err << "bodywords: no scene \"" << first_scene << "\" in the content at "
-        << options.content_dir << "; bodywords --check-content says why\n";
+    err << "bodywords: no scene \"" << first_scene << "\" in the content at " << options.content_dir
+        << "; bodywords --check-content says why\n";
     for (const Event& event : session.take_events()) {
       if (event.kind == "log") err << "  " << event.value.value_or("") << '\n';
     }

@@ -13,7 +13,7 @@ namespace bw::engine {
 class FrameRenderer;
 
 // renderer: draws `shot` files; none when the build has no renderer.
-int run_headless(const AppOptions& options, std::istream& in, std::ostream& out,
-                 std::ostream& err, FrameRenderer* renderer);
+int run_headless(const AppOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
+                 FrameRenderer* renderer);
 
 }  // namespace bw::engine

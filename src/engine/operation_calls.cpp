@@ -15,6 +15,8 @@ bool perform_operation(const OperationInfo& operation, const std::optional<Argum
   assert((operation.arg == ArgKind::none) == !arg.has_value());
   if (operation.on_banner_component && banner == nullptr) return false;
 
+  // One line an operation, so that it reads as the table it is.
+  // clang-format off
   switch (operation.operation) {
     case Operation::load_learn_menu: gm.load_learn_menu(); break;
     case Operation::load_test_type: gm.load_test_type(); break;
@@ -48,6 +50,7 @@ bool perform_operation(const OperationInfo& operation, const std::optional<Argum
     case Operation::CreateBannerView: banner->CreateBannerView(); break;
     case Operation::DestroyAd: banner->DestroyAd(); break;
   }
+  // clang-format on
   return true;
 }
 

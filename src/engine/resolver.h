@@ -43,8 +43,7 @@ class Resolver {
   std::optional<std::filesystem::path> look_up(std::string_view path, AssetKind kind) const;
 
   std::filesystem::path root_;  // canonical
-  mutable std::map<std::pair<std::string, AssetKind>, std::optional<std::filesystem::path>>
-      cache_;
+  mutable std::map<std::pair<std::string, AssetKind>, std::optional<std::filesystem::path>> cache_;
 };
 
 }  // namespace bw::engine

@@ -22,8 +22,7 @@ void RoutineScheduler::start(std::unique_ptr<platform::Routine> routine, std::ui
   file(std::move(entry), resume, frame, now);
 }
 
-void RoutineScheduler::file(Entry entry, platform::Resume resume, std::uint64_t frame,
-                            double now) {
+void RoutineScheduler::file(Entry entry, platform::Resume resume, std::uint64_t frame, double now) {
   switch (resume.kind) {
     case platform::Resume::Kind::finished:
       return;

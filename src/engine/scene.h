@@ -50,8 +50,8 @@ struct BoxStyle {
 
 struct Button {
   bool enabled = true;
-  std::vector<Binding> bindings;                  // from the scene data; never removed
-  std::vector<std::function<void()>> handlers;    // attached at run time
+  std::vector<Binding> bindings;                // from the scene data; never removed
+  std::vector<std::function<void()>> handlers;  // attached at run time
 };
 
 struct SceneObject {
@@ -66,8 +66,8 @@ struct SceneObject {
   bool controller = false;
   std::optional<std::string> click_sound;  // the controller's click sound
   bool ad_manager = false;
-  int parent = -1;                 // index in the scene's objects, -1 at the top
-  std::uint32_t id = 0;            // 0 in a definition; unique within the run in play
+  int parent = -1;       // index in the scene's objects, -1 at the top
+  std::uint32_t id = 0;  // 0 in a definition; unique within the run in play
 };
 
 struct SceneDefinition {

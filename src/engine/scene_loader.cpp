@@ -53,9 +53,8 @@ class Reader {
     scene.size = {size->at(0).get<float>(), size->at(1).get<float>()};
 
     if (const json* background = find(document, "background")) {
-      scene.background = colour(*background, [&](const std::string& what) {
-        fail_scene("background", what);
-      });
+      scene.background =
+          colour(*background, [&](const std::string& what) { fail_scene("background", what); });
     }
 
     const json* objects = find(document, "objects");
@@ -127,15 +126,17 @@ class Reader {
     for (const json& item : list) {
       ++position;
       if (!item.is_object()) {
-        const std::string where = parent < 0 ? std::string("the top")
-                                             : "\"" + scene.objects[static_cast<std::size_t>(parent)].name + "\"";
+        const std::string where =
+            parent < 0 ? std::string("the top")
+                       : "\"" + scene.objects[static_cast<std::size_t>(parent)].name + "\"";
         throw ContentError(options_.file + ": object " + std::to_string(position) + " under " +
                            where + ": expected a JSON object");
       }
       const json* name = find(item, "name");
       if (name == nullptr || !name->is_string() || name->get<std::string>().empty()) {
-        const std::string where = parent < 0 ? std::string("the top")
-                                             : "\"" + scene.objects[static_cast<std::size_t>(parent)].name + "\"";
+        const std::string where =
+            parent < 0 ? std::string("the top")
+                       : "\"" + scene.objects[static_cast<std::size_t>(parent)].name + "\"";
         throw ContentError(options_.file + ": object " + std::to_string(position) + " under " +
                            where + ": field \"name\": expected a non-empty string");
       }
@@ -165,7 +166,8 @@ class Reader {
       bool ok = rect->is_array() && rect->size() == 4;
       for (std::size_t i = 0; ok && i < 4; ++i) ok = rect->at(i).is_number();
       if (ok) ok = rect->at(2).get<double>() >= 0 && rect->at(3).get<double>() >= 0;
-      if (!ok) fail(name, "rect", "expected [x, y, width, height], four numbers, sizes not negative");
+      if (!ok)
+        fail(name, "rect", "expected [x, y, width, height], four numbers, sizes not negative");
       object.rect = {rect->at(0).get<float>(), rect->at(1).get<float>(), rect->at(2).get<float>(),
                      rect->at(3).get<float>()};
     }
@@ -221,7 +223,8 @@ class Reader {
       box.radius = radius->get<float>();
     }
     if (const json* border = find(value, "border")) {
-      box.border = colour(*border, [&](const std::string& what) { fail(name, "box.border", what); });
+      box.border =
+          colour(*border, [&](const std::string& what) { fail(name, "box.border", what); });
     }
     if (const json* width = find(value, "border_width")) {
       if (!width->is_number() || width->get<double>() < 0) {
@@ -257,17 +260,25 @@ class Reader {
     }
     if (const json* align = find(value, "align")) {
       const std::string a = align->is_string() ? align->get<std::string>() : "";
-      if (a == "left") text.align = HAlign::left;
-      else if (a == "center") text.align = HAlign::center;
-      else if (a == "right") text.align = HAlign::right;
-      else fail(name, "text.align", "expected \"left\", \"center\" or \"right\"");
+      if (a == "left")
+        text.align = HAlign::left;
+      else if (a == "center")
+        text.align = HAlign::center;
+      else if (a == "right")
+        text.align = HAlign::right;
+      else
+        fail(name, "text.align", "expected \"left\", \"center\" or \"right\"");
     }
     if (const json* valign = find(value, "valign")) {
       const std::string a = valign->is_string() ? valign->get<std::string>() : "";
-      if (a == "top") text.valign = VAlign::top;
-      else if (a == "middle") text.valign = VAlign::middle;
-      else if (a == "bottom") text.valign = VAlign::bottom;
-      else fail(name, "text.valign", "expected \"top\", \"middle\" or \"bottom\"");
+      if (a == "top")
+        text.valign = VAlign::top;
+      else if (a == "middle")
+        text.valign = VAlign::middle;
+      else if (a == "bottom")
+        text.valign = VAlign::bottom;
+      else
+        fail(name, "text.valign", "expected \"top\", \"middle\" or \"bottom\"");
     }
     return text;
   }
@@ -319,8 +330,8 @@ class Reader {
       fail(name, field + ".call", "unknown operation \"" + binding.target + "\"");
     }
     const json* arg = find(value, "arg");
-    const std::string wants = "\"" + binding.target + "\" takes " +
-                              std::string(arg_kind_name(operation->arg));
+    const std::string wants =
+        "\"" + binding.target + "\" takes " + std::string(arg_kind_name(operation->arg));
     switch (operation->arg) {
       case ArgKind::none:
         if (arg != nullptr) fail(name, field + ".arg", wants);
@@ -332,9 +343,9 @@ class Reader {
       case ArgKind::integer: {
         if (arg == nullptr || !arg->is_number_integer()) fail(name, field + ".arg", wants);
         const auto number = arg->get<std::int64_t>();
-        if (arg->is_number_unsigned() && arg->get<std::uint64_t>() >
-                                             static_cast<std::uint64_t>(
-                                                 std::numeric_limits<std::int32_t>::max())) {
+        if (arg->is_number_unsigned() &&
+            arg->get<std::uint64_t>() >
+                static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
           fail(name, field + ".arg", "integer out of the 32-bit range");
         }
         if (number < std::numeric_limits<std::int32_t>::min() ||
@@ -391,8 +402,7 @@ class Reader {
 
 }  // namespace
 
-SceneDefinition load_scene_definition(std::string_view json_text,
-                                      const SceneLoadOptions& options) {
+SceneDefinition load_scene_definition(std::string_view json_text, const SceneLoadOptions& options) {
   return Reader(options).read(json_text);
 }
 

@@ -173,7 +173,8 @@ struct Session::Impl final : platform::Scenes,
     std::vector<std::string> missing;
     load.asset_faults = &missing;
     try {
-      auto loaded = std::make_shared<const SceneDefinition>(load_scene_definition(text.str(), load));
+      auto loaded =
+          std::make_shared<const SceneDefinition>(load_scene_definition(text.str(), load));
       for (const auto& fault : missing) log_info("scene: " + fault);
       definitions[name] = loaded;
       return loaded;
@@ -210,9 +211,9 @@ struct Session::Impl final : platform::Scenes,
     const SceneObject& carrier = scene->objects()[static_cast<std::size_t>(next->controller)];
     if (carrier.click_sound) controller->btn_sound = load_sound(*carrier.click_sound);
     if (next->ad_manager >= 0) {
-      banner_component = std::make_unique<AdManager>(
-          ads, *this, options.ad_unit_id.value_or(BODYWORDS_AD_UNIT_ID),
-          options.ad_keyword.value_or(BODYWORDS_AD_KEYWORD));
+      banner_component =
+          std::make_unique<AdManager>(ads, *this, options.ad_unit_id.value_or(BODYWORDS_AD_UNIT_ID),
+                                      options.ad_keyword.value_or(BODYWORDS_AD_KEYWORD));
       controller->adManager = banner_component.get();
     }
     controller->bind_scene_objects();
@@ -230,8 +231,7 @@ struct Session::Impl final : platform::Scenes,
   }
 
   void not_a(const SceneObject& object, const char* ability) {
-    log_info("scene \"" + scene->name() + "\": object \"" + object.name + "\" is not " +
-             ability);
+    log_info("scene \"" + scene->name() + "\": object \"" + object.name + "\" is not " + ability);
   }
 
   platform::ObjectRef find_object(const std::string& name) const override {
@@ -341,8 +341,7 @@ struct Session::Impl final : platform::Scenes,
     if (clip && controller && clip == controller->btn_sound) {
       events.push_back({"click", std::nullopt});
     } else {
-      events.push_back(
-          {"play", clip ? std::optional<std::string>(clip.path()) : std::nullopt});
+      events.push_back({"play", clip ? std::optional<std::string>(clip.path()) : std::nullopt});
     }
     if (frontend == nullptr) return;
     frontend->stop_sound(source.id);
@@ -527,9 +526,7 @@ void Session::set_stored(const std::string& key, std::int32_t value) {
 
 std::string Session::scene_name() const { return impl_->current_scene_name(); }
 
-Size Session::scene_size() const {
-  return impl_->scene ? impl_->scene->definition().size : Size{};
-}
+Size Session::scene_size() const { return impl_->scene ? impl_->scene->definition().size : Size{}; }
 
 bool Session::quit_requested() const { return impl_->quit; }
 

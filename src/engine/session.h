@@ -27,9 +27,9 @@ class Frontend;
 
 struct SessionOptions {
   std::uint32_t seed = 1;
-  std::string content_root;        // empty: no files; scenes come from add_scene_json
-  bool any_asset_exists = false;   // every asset path resolves (to itself), for tests
-  std::string data_dir;            // empty: an in-memory store
+  std::string content_root;               // empty: no files; scenes come from add_scene_json
+  bool any_asset_exists = false;          // every asset path resolves (to itself), for tests
+  std::string data_dir;                   // empty: an in-memory store
   std::optional<std::string> ad_unit_id;  // empty: the build's
   std::optional<std::string> ad_keyword;  // empty: the build's
 };

@@ -19,13 +19,14 @@ using nlohmann::json;
 class ShippedContent : public ::testing::Test {
  protected:
   void SetUp() override {
-    data_ = scratch_folder("shipped_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    data_ = scratch_folder(
+        "shipped_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(data_);
   }
   void TearDown() override { fs::remove_all(data_); }
   std::vector<std::string> headless() const {
-    return {"--headless", "--seed", "5", "--content", BODYWORDS_BUILT_CONTENT, "--data-dir",
-            data_.string()};
+    return {"--headless", "--seed",      "5", "--content", BODYWORDS_BUILT_CONTENT,
+            "--data-dir", data_.string()};
   }
   fs::path data_;
 };
@@ -46,7 +47,8 @@ TEST_F(ShippedContent, LearnAPictureSetWordByWord) {
   EXPECT_EQ(object_named(dump, "img_word")["picture"], pictures + "images/2");
   EXPECT_TRUE(object_named(dump, "btn_prev")["active"]);
   bool spoken = false;
-  for (const auto& e : dump["events"]) spoken = spoken || e == json{{"kind", "play"}, {"path", "sounds/hard/2"}};
+  for (const auto& e : dump["events"])
+    spoken = spoken || e == json{{"kind", "play"}, {"path", "sounds/hard/2"}};
   EXPECT_TRUE(spoken) << dump["events"];
   app.send("back");
   EXPECT_EQ(app.dump()["scene"], "learn_menu");

@@ -17,22 +17,22 @@ using nlohmann::json;
 
 class FixtureSession : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    content_ = new ContentFixture(scratch_folder("e2e_content"));
-  }
+  static void SetUpTestSuite() { content_ = new ContentFixture(scratch_folder("e2e_content")); }
   static void TearDownTestSuite() {
     fs::remove_all(content_->root());
     delete content_;
   }
   void SetUp() override {
-    data_ = scratch_folder("e2e_data_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    data_ = scratch_folder(
+        "e2e_data_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(data_);
   }
   void TearDown() override { fs::remove_all(data_); }
 
   std::vector<std::string> headless(std::uint32_t seed = 1) const {
-    return {"--headless", "--seed", std::to_string(seed), "--content", content_->root().string(),
-            "--data-dir", data_.string()};
+    return {
+        "--headless", "--seed",      std::to_string(seed), "--content", content_->root().string(),
+        "--data-dir", data_.string()};
   }
 
   static ContentFixture* content_;
@@ -84,13 +84,15 @@ TEST_F(FixtureSession, StartOpenASetAnswerAndGoBack) {
   app.send("tap btn_word" + std::to_string(right));
   dump = app.dump();
   EXPECT_EQ(object_named(dump, "check" + std::to_string(right))["opacity"], 1);
-  for (int i = 1; i <= 4; ++i) EXPECT_EQ(object_named(dump, "btn_word" + std::to_string(i))["enabled"], false);
+  for (int i = 1; i <= 4; ++i)
+    EXPECT_EQ(object_named(dump, "btn_word" + std::to_string(i))["enabled"], false);
   app.send("wait 0.9");
   EXPECT_EQ(object_named(app.dump(), "check" + std::to_string(right))["opacity"], 1);
   app.send("wait 0.2");
   dump = app.dump();
   EXPECT_EQ(object_named(dump, "check" + std::to_string(right))["opacity"], 0);
-  for (int i = 1; i <= 4; ++i) EXPECT_EQ(object_named(dump, "btn_word" + std::to_string(i))["enabled"], true);
+  for (int i = 1; i <= 4; ++i)
+    EXPECT_EQ(object_named(dump, "btn_word" + std::to_string(i))["enabled"], true);
 
   // The on-screen back button returns to the quiz menu with the test type kept.
   app.send("tap btn_back");
@@ -154,7 +156,8 @@ TEST_F(FixtureSession, ADamagedStoreIsSetAsideAndTheAppStartsFresh) {
   EXPECT_EQ(dump["store"]["Run_Counter"], 1);
   bool reported = false;
   for (const auto& e : dump["events"]) {
-    reported = reported || (e["kind"] == "log" && e["text"].get<std::string>().find("damaged") != std::string::npos);
+    reported = reported || (e["kind"] == "log" &&
+                            e["text"].get<std::string>().find("damaged") != std::string::npos);
   }
   EXPECT_TRUE(reported) << dump["events"];
   EXPECT_TRUE(fs::exists(data_ / "store.damaged-1.json"));
@@ -163,7 +166,8 @@ TEST_F(FixtureSession, ADamagedStoreIsSetAsideAndTheAppStartsFresh) {
 TEST_F(FixtureSession, AMalformedLineFailsTheRunAndNamesTheLine) {
   const auto launch = run_to_end(headless(), "dump\nfrobnicate 3\ntap btn_quit\n");
   EXPECT_NE(launch.code, 0);
-  EXPECT_NE(launch.err.find("<stdin>:2: unknown command \"frobnicate\""), std::string::npos) << launch.err;
+  EXPECT_NE(launch.err.find("<stdin>:2: unknown command \"frobnicate\""), std::string::npos)
+      << launch.err;
   // The quit still ended the run with a last dump.
   EXPECT_NE(launch.out.find("{\"kind\":\"quit\"}"), std::string::npos);
 }

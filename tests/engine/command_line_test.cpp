@@ -1,6 +1,6 @@
-#include "engine/app_options.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/app_options.h"
 
 namespace bw::engine {
 namespace {

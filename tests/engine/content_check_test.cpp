@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 using bw::testing::ContentFixture;
 
 fs::path fixture_root() {
-  return bw::testing::scratch_folder("check_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  return bw::testing::scratch_folder(
+      "check_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
 }
 
 std::string all(const ContentReport& report) {
@@ -51,7 +52,8 @@ TEST_P(BrokenContent, IsReportedByNameAndFailsTheCheck) {
   bool found = false;
   for (const auto& fault : report.faults) {
     bool all_parts = true;
-    for (const auto& part : GetParam().expected) all_parts = all_parts && fault.find(part) != std::string::npos;
+    for (const auto& part : GetParam().expected)
+      all_parts = all_parts && fault.find(part) != std::string::npos;
     found = found || all_parts;
   }
   EXPECT_TRUE(found) << GetParam().what << "; faults:\n" << all(report);
@@ -68,21 +70,25 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"picture of a word",
                  [](ContentFixture& c) { c.remove(base + "hard/images/16.png"); },
                  {"set \"hard\"", "hard/images/16", "picture"}},
-        Breakage{"text image", [](ContentFixture& c) { c.remove(base + "easy/text/1.png"); },
+        Breakage{"text image",
+                 [](ContentFixture& c) { c.remove(base + "easy/text/1.png"); },
                  {"easy/text/1"}},
         Breakage{"reading prompt",
                  [](ContentFixture& c) { c.remove(base + "bones/read_text/12.png"); },
                  {"bones/read_text/12"}},
-        Breakage{"word sound", [](ContentFixture& c) { c.remove("sounds/urinary/5.wav"); },
+        Breakage{"word sound",
+                 [](ContentFixture& c) { c.remove("sounds/urinary/5.wav"); },
                  {"sounds/urinary/5", "sound"}},
         Breakage{"second diagram view",
                  [](ContentFixture& c) { c.remove(base + "circulatory/images/circulatory2.svg"); },
                  {"view 2", "circulatory/images/circulatory2"}},
-        Breakage{"house banner", [](ContentFixture& c) { c.remove("ads/learning.png"); },
+        Breakage{"house banner",
+                 [](ContentFixture& c) { c.remove("ads/learning.png"); },
                  {"banner", "ads/learning"}},
         Breakage{"word table count",
                  [](ContentFixture& c) {
-                   c.write("words/urinary.json", R"({"set": "urinary", "words": [{"word": "kidney"}]})");
+                   c.write("words/urinary.json",
+                           R"({"set": "urinary", "words": [{"word": "kidney"}]})");
                  },
                  {"words/urinary.json", "1 words", "says 5"}},
         Breakage{"word table of another set",
@@ -102,13 +108,17 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"word in the wrong view",
                  [](ContentFixture& c) {
                    nlohmann::json words = nlohmann::json::array();
-                   for (int n = 1; n <= 14; ++n) words.push_back({{"word", "w"}, {"view", n == 6 ? 2 : (n <= 6 ? 1 : 2)}});
-                   c.write("words/muscles.json", nlohmann::json{{"set", "muscles"}, {"words", words}}.dump());
+                   for (int n = 1; n <= 14; ++n)
+                     words.push_back({{"word", "w"}, {"view", n == 6 ? 2 : (n <= 6 ? 1 : 2)}});
+                   c.write("words/muscles.json",
+                           nlohmann::json{{"set", "muscles"}, {"words", words}}.dump());
                  },
                  {"words/muscles.json: word 6", "field \"view\"", "expected 1"}},
-        Breakage{"missing word table", [](ContentFixture& c) { c.remove("words/hard.json"); },
+        Breakage{"missing word table",
+                 [](ContentFixture& c) { c.remove("words/hard.json"); },
                  {"words/hard.json", "missing"}},
-        Breakage{"missing scene", [](ContentFixture& c) { c.remove("scenes/test_type.json"); },
+        Breakage{"missing scene",
+                 [](ContentFixture& c) { c.remove("scenes/test_type.json"); },
                  {"scenes/test_type.json", "missing"}},
         Breakage{"broken scene",
                  [](ContentFixture& c) { c.write("scenes/rate.json", "{\"scene\": \"rate\""); },
@@ -124,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                      scene["objects"].push_back(ContentFixture::object(s));
                      scene["objects"].push_back(ContentFixture::object("check" + s));
                      scene["objects"].push_back(ContentFixture::object("cross" + s));
-                     scene["objects"].push_back(
-                         c.button("t" + s, ContentFixture::calls("advanced_test_result", n == 10 ? 11 : n)));
+                     scene["objects"].push_back(c.button(
+                         "t" + s, ContentFixture::calls("advanced_test_result", n == 10 ? 11 : n)));
                    }
                    c.write_scene(scene);
                  },
@@ -152,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                      for (const std::string& name : {s, "check" + s, "cross" + s}) {
                        scene["objects"].push_back(ContentFixture::object(name));
                      }
-                     auto marker = c.button("t" + s, ContentFixture::calls("advanced_test_result", n));
+                     auto marker =
+                         c.button("t" + s, ContentFixture::calls("advanced_test_result", n));
                      marker["opacity"] = 0;
                      // Marker 4 lies over the middle of marker 2.
                      if (n == 2) marker["rect"] = {100, 100, 90, 90};
@@ -164,9 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"scenes/test_urinary.json", "centre of \"t2\" goes to \"t4\""}},
         Breakage{"missing word label",
                  [](ContentFixture& c) {
-                   c.write_scene(c.scene("learn_urinary",
-                                         {ContentFixture::object("1"), ContentFixture::object("2"),
-                                          ContentFixture::object("3"), ContentFixture::object("5")}));
+                   c.write_scene(
+                       c.scene("learn_urinary",
+                               {ContentFixture::object("1"), ContentFixture::object("2"),
+                                ContentFixture::object("3"), ContentFixture::object("5")}));
                  },
                  {"scenes/learn_urinary.json", "missing object \"4\"", "label of word 4"}},
         Breakage{"word button inactive",

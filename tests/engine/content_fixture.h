@@ -4,13 +4,13 @@
 // asset the catalogue lets the app build (empty files: only their presence matters to the
 // engine without a window), and the word tables. Tests break it on purpose.
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "engine/operations.h"
 #include "state/catalogue.h"
@@ -20,8 +20,7 @@ namespace bw::testing {
 
 // A folder of its own for a test, apart from other test processes running at the same time.
 inline std::filesystem::path scratch_folder(const std::string& name) {
-  return std::filesystem::temp_directory_path() /
-         ("bw_" + name + "_" + std::to_string(::getpid()));
+  return std::filesystem::temp_directory_path() / ("bw_" + name + "_" + std::to_string(::getpid()));
 }
 
 class ContentFixture {
@@ -143,14 +142,14 @@ class ContentFixture {
         objects.push_back(button(std::string("btn_") + set,
                                  calls(learning ? "load_learn_scene" : "load_test_scene", set)));
       }
-      for (const char* name : {"btn_muscular", "btn_skeletal", "btn_circulatory", "btn_digestive",
-                               "btn_respiratory", "btn_nervous", "btn_reproductive",
-                               "btn_urinary", "btn_lymphatic", "btn_endocrine"}) {
+      for (const char* name :
+           {"btn_muscular", "btn_skeletal", "btn_circulatory", "btn_digestive", "btn_respiratory",
+            "btn_nervous", "btn_reproductive", "btn_urinary", "btn_lymphatic", "btn_endocrine"}) {
         objects.push_back(button(name));
       }
-      objects.push_back(button("btn_handfoot", calls(learning ? "load_learn_advanced"
-                                                              : "load_advanced_test_scene",
-                                                     "handfoot")));
+      objects.push_back(
+          button("btn_handfoot",
+                 calls(learning ? "load_learn_advanced" : "load_advanced_test_scene", "handfoot")));
       objects.push_back(button("btn_back", calls("back_button_click")));
       append(objects, sound_switch());
       write_scene(scene(learning ? "learn_menu" : "test_menu", objects));
@@ -163,7 +162,8 @@ class ContentFixture {
       write_scene(scene("test_type", objects));
     }
     {
-      nlohmann::json objects = {image("img_word"), image("img_english"),
+      nlohmann::json objects = {image("img_word"),
+                                image("img_english"),
                                 button("btn_next", calls("load_next_learn_word")),
                                 button("btn_prev", calls("load_prev_learn_word")),
                                 button("btn_listen", calls("listen_current_word")),

@@ -1,7 +1,6 @@
 #include "engine/draw_list.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -52,7 +51,8 @@ TEST(DrawList, ListsWhatIsVisibleWithOpacityAndDimmingCarriedDown) {
 }
 
 TEST(DrawList, TheBannerSpansTheWidthAtTheBottomWhenItsPictureExists) {
-  const auto root = std::filesystem::temp_directory_path() / ("bw_draw_" + std::to_string(::getpid()));
+  const auto root =
+      std::filesystem::temp_directory_path() / ("bw_draw_" + std::to_string(::getpid()));
   std::filesystem::create_directories(root / "ads");
   std::ofstream(root / "ads" / "house.png") << "png";
   auto definition = std::make_shared<const SceneDefinition>(load_scene_definition(

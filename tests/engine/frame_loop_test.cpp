@@ -97,18 +97,17 @@ TEST_F(FrameLoopTest, AQuizWaitsOneSecondAsleepAndDrawsWhenTheTurnComes) {
   frontend.script.push_back({102.0, tap(0 + 100, 100 + 50)});    // test_type: listen
   frontend.script.push_back({103.0, tap(0 + 100, 100 + 50)});    // test_menu: easy
   // The word spoken last is the target: tap the button that shows its picture.
-  frontend.script.push_back({110.0, {}, [](const ScriptedFrontend& f) {
-                               const std::string word = f.played.back().substr(
-                                   0, f.played.back().find('.'));
-                               for (const auto& item : f.last_frame.items) {
-                                 if (item.name.rfind("btn_word", 0) == 0 &&
-                                     item.picture.stem() == word) {
-                                   return tap(item.rect.centre_x(), item.rect.centre_y());
-                                 }
-                               }
-                               ADD_FAILURE() << "no button shows word " << word;
-                               return InputEvent{InputEvent::Kind::quit};
-                             }});
+  frontend.script.push_back(
+      {110.0, {}, [](const ScriptedFrontend& f) {
+         const std::string word = f.played.back().substr(0, f.played.back().find('.'));
+         for (const auto& item : f.last_frame.items) {
+           if (item.name.rfind("btn_word", 0) == 0 && item.picture.stem() == word) {
+             return tap(item.rect.centre_x(), item.rect.centre_y());
+           }
+         }
+         ADD_FAILURE() << "no button shows word " << word;
+         return InputEvent{InputEvent::Kind::quit};
+       }});
   frontend.script.push_back({200.0, {InputEvent::Kind::quit}});
   EXPECT_EQ(run_app(frontend, options()), 0);
 
@@ -123,7 +122,8 @@ TEST_F(FrameLoopTest, AQuizWaitsOneSecondAsleepAndDrawsWhenTheTurnComes) {
   EXPECT_EQ(drawn_in(110.001, 110.999), 0);
   EXPECT_GE(drawn_in(110.999, 111.001), 1);
   bool slept_a_second = false;
-  for (const auto& wait : frontend.waits) slept_a_second = slept_a_second || (wait && *wait > 0.9 && *wait <= 1.0);
+  for (const auto& wait : frontend.waits)
+    slept_a_second = slept_a_second || (wait && *wait > 0.9 && *wait <= 1.0);
   EXPECT_TRUE(slept_a_second);
   int zero_waits = 0;
   for (const auto& wait : frontend.waits) zero_waits += wait && *wait == 0.0;

@@ -11,7 +11,8 @@ TEST(ParseColor, ReadsSixAndEightDigitForms) {
 }
 
 TEST(ParseColor, RejectsOtherForms) {
-  for (const char* text : {"", "#", "3A86FF", "#3A86F", "#3A86FFF", "#GG0000", "red", "#3A86FF800"}) {
+  for (const char* text :
+       {"", "#", "3A86FF", "#3A86F", "#3A86FFF", "#GG0000", "red", "#3A86FF800"}) {
     EXPECT_FALSE(parse_color(text).has_value()) << text;
   }
 }

@@ -88,9 +88,11 @@ TEST_F(HeadlessTest, RunsTheCommandsAndDumpsOneLineEach) {
     EXPECT_TRUE(button["enabled"].get<bool>());
   }
   // It spoke the target.
-  const std::string target = "sounds/easy/" + std::to_string(lines[1]["globals"]["current_word_no"].get<int>());
+  const std::string target =
+      "sounds/easy/" + std::to_string(lines[1]["globals"]["current_word_no"].get<int>());
   bool spoken = false;
-  for (const auto& event : lines[1]["events"]) spoken = spoken || (event["kind"] == "play" && event["path"] == target);
+  for (const auto& event : lines[1]["events"])
+    spoken = spoken || (event["kind"] == "play" && event["path"] == target);
   EXPECT_TRUE(spoken) << lines[1]["events"];
 
   EXPECT_EQ(lines[2]["scene"], "test_menu");
@@ -111,18 +113,19 @@ TEST_F(HeadlessTest, TheBackKeyOnTheStartScreenQuits) {
 }
 
 TEST_F(HeadlessTest, MalformedLinesAreNamedAndFailTheRunWhichGoesOn) {
-  const int code = run("tap\n"
-                       "tap nothing_here\n"
-                       "tapat 1 two\n"
-                       "wait -1\n"
-                       "frames 2.5\n"
-                       "call fly\n"
-                       "call load_test_menu\n"
-                       "call play_word x\n"
-                       "call quit_app now\n"
-                       "dance\n"
-                       "shot out.png\n"
-                       "dump\n");
+  const int code =
+      run("tap\n"
+          "tap nothing_here\n"
+          "tapat 1 two\n"
+          "wait -1\n"
+          "frames 2.5\n"
+          "call fly\n"
+          "call load_test_menu\n"
+          "call play_word x\n"
+          "call quit_app now\n"
+          "dance\n"
+          "shot out.png\n"
+          "dump\n");
   EXPECT_NE(code, 0);
   const std::string errors = err_.str();
   const char* expected[] = {

@@ -17,8 +17,8 @@ namespace {
 const char* const controller_object = R"({"name": "controller", "controller": {}})";
 
 std::string scene_with(const std::string& objects) {
-  return R"({"scene": "menu", "size": [1080, 1920], "objects": [)" + std::string(controller_object) +
-         (objects.empty() ? "" : ", ") + objects + "]}";
+  return R"({"scene": "menu", "size": [1080, 1920], "objects": [)" +
+         std::string(controller_object) + (objects.empty() ? "" : ", ") + objects + "]}";
 }
 
 SceneLoadOptions in_file(const char* file) {
@@ -135,9 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"scene": "other", "size": [1, 1], "objects": []})",
                     {"field \"scene\"", "\"menu\"", "\"other\""}},
         BrokenScene{"size not two numbers",
-                    R"({"scene": "menu", "size": [1080], "objects": []})", {"field \"size\""}},
-        BrokenScene{"no controller", R"({"scene": "menu", "size": [1, 1], "objects": []})",
-                    {"controller"}},
+                    R"({"scene": "menu", "size": [1080], "objects": []})",
+                    {"field \"size\""}},
+        BrokenScene{
+            "no controller", R"({"scene": "menu", "size": [1, 1], "objects": []})", {"controller"}},
         BrokenScene{"two controllers",
                     scene_with(R"({"name": "second", "controller": {}})"),
                     {"object \"second\"", "second controller", "\"controller\""}},
@@ -189,17 +190,23 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenScene{"object without a name",
                     scene_with(R"({"name": "a", "children": [{"rect": [0, 0, 1, 1]}]})"),
                     {"object 1 under \"a\"", "field \"name\""}},
-        BrokenScene{"bad colour", scene_with(R"({"name": "box", "box": {"fill": "blue"}})"),
+        BrokenScene{"bad colour",
+                    scene_with(R"({"name": "box", "box": {"fill": "blue"}})"),
                     {"object \"box\"", "box.fill", "#RRGGBB"}},
-        BrokenScene{"box without fill", scene_with(R"({"name": "box", "box": {"radius": 3}})"),
+        BrokenScene{"box without fill",
+                    scene_with(R"({"name": "box", "box": {"radius": 3}})"),
                     {"object \"box\"", "box.fill", "missing"}},
-        BrokenScene{"opacity above one", scene_with(R"({"name": "o", "opacity": 1.5})"),
+        BrokenScene{"opacity above one",
+                    scene_with(R"({"name": "o", "opacity": 1.5})"),
                     {"object \"o\"", "field \"opacity\""}},
-        BrokenScene{"rect with three numbers", scene_with(R"({"name": "r", "rect": [1, 2, 3]})"),
+        BrokenScene{"rect with three numbers",
+                    scene_with(R"({"name": "r", "rect": [1, 2, 3]})"),
                     {"object \"r\"", "field \"rect\""}},
-        BrokenScene{"negative size", scene_with(R"({"name": "r", "rect": [1, 2, -3, 4]})"),
+        BrokenScene{"negative size",
+                    scene_with(R"({"name": "r", "rect": [1, 2, -3, 4]})"),
                     {"object \"r\"", "field \"rect\""}},
-        BrokenScene{"active not a bool", scene_with(R"({"name": "r", "active": 1})"),
+        BrokenScene{"active not a bool",
+                    scene_with(R"({"name": "r", "active": 1})"),
                     {"object \"r\"", "field \"active\""}},
         BrokenScene{"bad alignment",
                     scene_with(R"({"name": "t", "text": {"value": "x", "align": "middle"}})"),
@@ -211,19 +218,21 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenScene{"show of a missing object",
                     scene_with(R"({"name": "b", "button": {"click": [{"show": "credits"}]}})"),
                     {"object \"b\"", "no object \"credits\""}},
-        BrokenScene{"escaping asset path", scene_with(R"({"name": "pic", "image": "../x"})"),
+        BrokenScene{"escaping asset path",
+                    scene_with(R"({"name": "pic", "image": "../x"})"),
                     {"object \"pic\"", "field \"image\"", "\"../x\""}},
-        BrokenScene{"second banner component",
-                    scene_with(R"({"name": "a1", "ad_manager": {}}, {"name": "a2", "ad_manager": {}})"),
-                    {"object \"a2\"", "second banner component"}}),
+        BrokenScene{
+            "second banner component",
+            scene_with(R"({"name": "a1", "ad_manager": {}}, {"name": "a2", "ad_manager": {}})"),
+            {"object \"a2\"", "second banner component"}}),
     [](const ::testing::TestParamInfo<BrokenScene>& param) { return test_name(param.param.what); });
 
 class LoaderAssets : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = std::filesystem::temp_directory_path() /
-            ("bw_loader_" + std::to_string(::getpid()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("bw_loader_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(root_ / "ui");
     std::ofstream(root_ / "ui" / "here.png") << "png";
   }
@@ -235,7 +244,8 @@ TEST_F(LoaderAssets, AMissingAssetNamesTheObjectFieldAndFilesLookedFor) {
   const Resolver resolver(root_);
   SceneLoadOptions options = in_file("scenes/menu.json");
   options.assets = &resolver;
-  EXPECT_NO_THROW(load_scene_definition(scene_with(R"({"name": "ok", "image": "ui/here"})"), options));
+  EXPECT_NO_THROW(
+      load_scene_definition(scene_with(R"({"name": "ok", "image": "ui/here"})"), options));
   try {
     load_scene_definition(scene_with(R"({"name": "ok", "image": "ui/here"},
                                         {"name": "pic", "image": "ui/gone"})"),

@@ -35,10 +35,11 @@ const char* const start_scene = R"({
   ]})";
 
 std::string menu_scene() {
-  std::string objects = R"({"name": "controller", "controller": {"click_sound": "sounds/ui/click"}})";
-  const char* names[] = {"btn_muscular",   "btn_skeletal", "btn_circulatory", "btn_digestive",
-                         "btn_respiratory", "btn_nervous", "btn_reproductive", "btn_urinary",
-                         "btn_lymphatic",  "btn_endocrine"};
+  std::string objects =
+      R"({"name": "controller", "controller": {"click_sound": "sounds/ui/click"}})";
+  const char* names[] = {"btn_muscular",    "btn_skeletal", "btn_circulatory",  "btn_digestive",
+                         "btn_respiratory", "btn_nervous",  "btn_reproductive", "btn_urinary",
+                         "btn_lymphatic",   "btn_endocrine"};
   int y = 0;
   for (const char* name : names) {
     objects += R"(, {"name": ")" + std::string(name) + R"(", "rect": [0, )" + std::to_string(y) +
@@ -144,7 +145,8 @@ TEST_F(SessionTest, TapsFindButtonsThroughHitTesting) {
 
   // A transparent button still takes taps: its binding plays the click.
   EXPECT_TRUE(session.tap("ghost"));
-  EXPECT_EQ(session.take_events(), (std::vector<Event>{{"stop", std::nullopt}, {"click", std::nullopt}}));
+  EXPECT_EQ(session.take_events(),
+            (std::vector<Event>{{"stop", std::nullopt}, {"click", std::nullopt}}));
 
   EXPECT_FALSE(session.tap_at(1050, 1900));
   EXPECT_FALSE(session.tap("no_such_object"));
@@ -223,8 +225,8 @@ TEST_F(SessionTest, TheDumpListsSceneGlobalsStoreObjectsAndEvents) {
 }
 
 TEST_F(SessionTest, AFileStoreCarriesTheVisitCountAcrossLaunches) {
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("bw_session_store_" + std::to_string(::getpid()));
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("bw_session_store_" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   for (int launch = 1; launch <= 2; ++launch) {
     SessionOptions options = in_memory();
@@ -238,8 +240,8 @@ TEST_F(SessionTest, AFileStoreCarriesTheVisitCountAcrossLaunches) {
 }
 
 TEST(SessionContent, AMissingAssetDoesNotKeepTheSceneFromOpening) {
-  const auto root = std::filesystem::temp_directory_path() /
-                    ("bw_session_content_" + std::to_string(::getpid()));
+  const auto root =
+      std::filesystem::temp_directory_path() / ("bw_session_content_" + std::to_string(::getpid()));
   std::filesystem::create_directories(root / "scenes");
   std::ofstream(root / "scenes" / "menu.json") << R"({"scene": "menu", "size": [100, 100],
       "objects": [{"name": "gm", "controller": {}},
@@ -271,8 +273,8 @@ TEST(AdStandIn, TheBannerArrivesInALaterFrameAndGoesWithItsView) {
   const Resolver no_content;
   AdStandIn ads(no_content, /*any_banner=*/true);
   ads.set_frame(5);
-  const auto view = ads.create_banner("unit", platform::BannerSize::full_width,
-                                      platform::BannerPosition::bottom);
+  const auto view =
+      ads.create_banner("unit", platform::BannerSize::full_width, platform::BannerPosition::bottom);
   auto request = ads.new_ad_request();
   EXPECT_TRUE(request.keywords.empty());
   request.keywords.push_back("learning");
@@ -291,8 +293,8 @@ TEST(AdStandIn, TheBannerArrivesInALaterFrameAndGoesWithItsView) {
 TEST(AdStandIn, AKeywordWithoutAHouseBannerShowsNothing) {
   const Resolver no_content;
   AdStandIn ads(no_content, /*any_banner=*/false);
-  const auto view = ads.create_banner("unit", platform::BannerSize::full_width,
-                                      platform::BannerPosition::bottom);
+  const auto view =
+      ads.create_banner("unit", platform::BannerSize::full_width, platform::BannerPosition::bottom);
   ads.load_banner(view, {{"learning"}});
   ads.run_frame(1);
   EXPECT_FALSE(ads.shown());
