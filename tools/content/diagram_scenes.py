@@ -14,7 +14,7 @@ import io
 import json
 from pathlib import Path
 
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFont
 
 import diagram_layout as dl
 import ui_kit
@@ -64,11 +64,17 @@ SPOT_DOT_R = 8.0
 MARK_SIZE = 96
 
 # Where the controls sit below the diagram.
-LEARN_PREV_XY = [60, 1650]
-LEARN_NEXT_XY = [870, 1650]
+LEARN_PREV_XY = [80, 1744]
+LEARN_NEXT_XY = [850, 1744]
 LISTEN_SIZE = 168
 LISTEN_XY = [(ui_kit.SCREEN_W - LISTEN_SIZE) // 2, 1641]
-COUNTER_RECT = [300, 1826, 480, 64]
+LEARN_LISTEN_XY = [(ui_kit.SCREEN_W - LISTEN_SIZE) // 2, 1735]
+# Learning scenes: the word counter under the title, and the current word written large
+# between the diagram and the buttons (a child of its label, so it shows with it).
+TITLE_RECT = [180, 14, 720, 132]
+COUNTER_RECT = [180, 132, 720, 56]
+CAPTION_RECT = [40, 1592, 1000, 124]
+CAPTION_SIZE = 84
 READ_PROMPT_TOP = 1626
 
 
@@ -219,16 +225,29 @@ def picture_object(set_name: str, layouts: list[dl.ViewLayout]) -> dict:
             "image": picture_asset(set_name, first.name)}
 
 
+def caption_size(text: str) -> int:
+    """The largest size up to CAPTION_SIZE at which the word fits the caption on one line."""
+    size = CAPTION_SIZE
+    while size > 40 and ImageFont.truetype(FONT_FILE, size).getlength(text) > CAPTION_RECT[2] - 40:
+        size -= 4
+    return size
+
+
 def learn_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, list[int]]) -> dict:
-    objs = [ui_kit.controller(), *ui_kit.title_bar(TITLES[set_name]), ui_kit.back_button(),
-            *ui_kit.sound_switch(), picture_object(set_name, layouts)]
-    for layout in layouts:
-        objs += [label_object(set_name, label, leaders[label.word]) for label in layout.labels]
+    title = ui_kit.title_bar(TITLES[set_name])
+    title[1]["rect"] = list(TITLE_RECT)
     count = sum(len(layout.labels) for layout in layouts)
-    counter = ui_kit.word_counter(COUNTER_RECT)
-    counter["text"]["value"] = f"1 / {count}"
-    objs += [ui_kit.prev_button(LEARN_PREV_XY), ui_kit.listen_button(LISTEN_XY, size=LISTEN_SIZE),
-             ui_kit.next_button(LEARN_NEXT_XY), counter]
+    counter = ui_kit.text("txt_current_word_no", COUNTER_RECT, f"1 / {count}", 40, ui_kit.ON_COLOUR, bold=True)
+    objs = [ui_kit.controller(), *title, counter, ui_kit.back_button(), *ui_kit.sound_switch(),
+            picture_object(set_name, layouts)]
+    for layout in layouts:
+        for label in layout.labels:
+            obj = label_object(set_name, label, leaders[label.word])
+            obj["children"].append(ui_kit.text(f"caption{label.word}", CAPTION_RECT, label.text,
+                                               caption_size(label.text), ui_kit.INK, bold=True))
+            objs.append(obj)
+    objs += [ui_kit.prev_button(LEARN_PREV_XY), ui_kit.listen_button(LEARN_LISTEN_XY, size=LISTEN_SIZE),
+             ui_kit.next_button(LEARN_NEXT_XY)]
     return ui_kit.scene(f"learn_{set_name}", objs)
 
 
