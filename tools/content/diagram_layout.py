@@ -102,13 +102,19 @@ def parse_art(svg_text: str) -> Art:
 
 
 def framed_svg(art: Art, width: int, height: int, root: ET.Element | None = None) -> str:
-    """The art as a stand-alone SVG of exactly width x height pixels, fitted and centred."""
-    src = copy.copy(root if root is not None else art.root)
-    src.set("width", str(width))
-    src.set("height", str(height))
-    src.set("viewBox", " ".join(f"{v:g}" for v in art.view_box))
-    src.set("preserveAspectRatio", "xMidYMid meet")
-    return ET.tostring(src, encoding="unicode")
+    """The art as a stand-alone SVG of exactly width x height pixels, fitted and centred,
+    and cut at its viewBox (so what shows never depends on the room around it)."""
+    x, y, w, h = fit_rect(art.aspect, (0, 0, width, height))
+    inner = copy.copy(root if root is not None else art.root)
+    for key, value in (("x", x), ("y", y), ("width", w), ("height", h)):
+        inner.set(key, str(value))
+    inner.set("viewBox", " ".join(f"{v:g}" for v in art.view_box))
+    inner.set("preserveAspectRatio", "xMidYMid meet")
+    inner.set("overflow", "hidden")
+    outer = ET.Element(f"{{{SVG_NS}}}svg", {"width": str(width), "height": str(height),
+                                             "viewBox": f"0 0 {width} {height}"})
+    outer.append(inner)
+    return ET.tostring(outer, encoding="unicode")
 
 
 def rsvg_png(svg_text: str) -> bytes:

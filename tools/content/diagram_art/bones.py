@@ -7,7 +7,7 @@ from __future__ import annotations
 import math
 
 from shapes import band, ellipse_points, mirror, outline, polygon
-from svg import BONE, document, group, path
+from svg import BONE, document, group, path, tight_view_box
 
 M = 260.0
 HOLE = ("#B8AD93", "#A89C82")
@@ -266,7 +266,7 @@ def build() -> tuple[dict[str, str], list[dict]]:
         group("skull", skull()),
         group("mandible", mandible()),
     ]
-    svg = document((40, 10, 440, 1320), layers, NOTE)
+    svg = document(tight_view_box(layers), layers, NOTE)
     words = []
     for word, region in WORDS:
         entry = {"word": word, "region": region}

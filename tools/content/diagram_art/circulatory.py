@@ -7,7 +7,7 @@ from __future__ import annotations
 import json
 
 from shapes import band, outline
-from svg import ARTERY, HAIR, REPO, SKIN, VEIN, document, group, path
+from svg import ARTERY, HAIR, REPO, SKIN, VEIN, document, group, path, tight_view_box
 
 SOURCE = REPO / "content" / "art" / "third_party" / "body-highlighter" / "male_body.json"
 NOTE1 = ("Body outline from npm react-native-body-highlighter 3.2.0 (MIT, content/art/third_party/"
@@ -78,7 +78,7 @@ def body_view() -> str:
         group("dorsalis_pedis_artery", [vessel([(440, 1236), (446, 1280), (454, 1318)], 11, ARTERY)]),
     ]
     items += named
-    return document((40, 118, 646, 1232), items, NOTE1)
+    return document(tight_view_box(items), items, NOTE1)
 
 
 def heart_view() -> str:
@@ -105,7 +105,7 @@ def heart_view() -> str:
         path(outline([(348, 372), (384, 374), (390, 398), (372, 444), (352, 434), (342, 402)]), VALVE, 2),
         path(outline([(410, 374), (458, 368), (466, 394), (444, 444), (420, 432), (406, 402)]), VALVE, 2),
     ]))
-    return document((90, 20, 480, 680), items + named, NOTE2)
+    return document(tight_view_box(items + named), items + named, NOTE2)
 
 
 def build() -> tuple[dict[str, str], list[dict]]:

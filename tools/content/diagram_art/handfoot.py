@@ -6,7 +6,7 @@ from __future__ import annotations
 import math
 
 from shapes import band, ellipse_points, outline, polygon
-from svg import NAIL, SKIN, document, group, path
+from svg import NAIL, SKIN, document, group, path, tight_view_box
 
 NOTE = "Hand and foot drawn for this project"
 
@@ -96,5 +96,6 @@ def foot() -> list[str]:
 
 
 def build() -> tuple[dict[str, str], list[dict]]:
-    svg = document((30, 60, 510, 1080), hand() + foot(), NOTE)
+    items = hand() + foot()
+    svg = document(tight_view_box(items), items, NOTE)
     return {"main": svg}, [{"word": w, "region": r} for w, r in WORDS]

@@ -5,9 +5,7 @@ from __future__ import annotations
 
 import json
 
-import numpy as np
-
-from svg import HAIR, MUSCLE, MUSCLE_LIGHT, REPO, SKIN, alpha_mask, document, group, path
+from svg import HAIR, MUSCLE, MUSCLE_LIGHT, REPO, SKIN, alpha_mask, document, group, path, tight_view_box
 
 SOURCE = REPO / "content" / "art" / "third_party" / "body-highlighter" / "male_body.json"
 NOTE = ("Body figure and muscle regions from npm react-native-body-highlighter 3.2.0 (MIT, "
@@ -52,16 +50,6 @@ def _pick(paths: list[str], how: str, view_box: str) -> tuple[list[str], list[st
     return [p for i, p in enumerate(paths) if i in chosen], [p for i, p in enumerate(paths) if i not in chosen]
 
 
-def _view_box(outline: str, view_box: str) -> tuple[float, float, float, float]:
-    x, y, w, h = (float(v) for v in view_box.split())
-    svg = (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="{view_box}" width="{w:g}" height="{h:g}">'
-           f'<path d="{outline}" fill="#000" stroke="#000" stroke-width="4"/></svg>')
-    mask = alpha_mask(svg, int(w))
-    ys, xs = np.nonzero(mask)
-    pad = 8
-    return (x + xs.min() - pad, y + ys.min() - pad, xs.max() - xs.min() + 2 * pad, ys.max() - ys.min() + 2 * pad)
-
-
 def build() -> tuple[dict[str, str], list[dict]]:
     data = json.loads(SOURCE.read_text(encoding="utf-8"))
     views = {}
@@ -91,7 +79,9 @@ def build() -> tuple[dict[str, str], list[dict]]:
             if rest:
                 items.append(group(None, [path(d, MUSCLE_LIGHT, 2) for d in rest]))
             words_svg.append(group(rule[1], [path(d, MUSCLE, 2.5) for d in mine]))
-        views[VIEW_NAMES[side]] = document(_view_box(data["outline"][side], vb), items + words_svg, NOTE)
+        x0 = float(vb.split()[0])
+        view_box = tight_view_box(items + words_svg, search=(x0 - 100, -100, 924, 1700))
+        views[VIEW_NAMES[side]] = document(view_box, items + words_svg, NOTE)
     table = []
     for word, region, side, _, _ in WORDS:
         entry = {"word": word, "region": region, "view": 1 if side == "front" else 2}

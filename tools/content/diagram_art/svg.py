@@ -74,3 +74,17 @@ def alpha_mask(svg_text: str, width: int) -> np.ndarray:
     png = subprocess.run(["rsvg-convert", "--format=png", f"--width={width}"], input=svg_text.encode(),
                          capture_output=True, check=True).stdout
     return np.asarray(Image.open(io.BytesIO(png)).convert("RGBA"))[:, :, 3] > 0
+
+
+def tight_view_box(items: list[str], pad: float = 8, scale: float = 1.0,
+                   search: tuple[float, float, float, float] = (-200, -200, 1600, 1800)) -> tuple[float, float, float, float]:
+    """The smallest box (plus `pad`) holding everything the items draw, so that no part of
+    the art is cut off when the picture fills its rect."""
+    x, y, w, h = search
+    svg = (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="{x:g} {y:g} {w:g} {h:g}" '
+           f'width="{w * scale:g}" height="{h * scale:g}">' + "".join(items) + "</svg>")
+    mask = alpha_mask(svg, int(w * scale))
+    ys, xs = np.nonzero(mask)
+    x0, x1 = x + xs.min() / scale - pad, x + (xs.max() + 1) / scale + pad
+    y0, y1 = y + ys.min() / scale - pad, y + (ys.max() + 1) / scale + pad
+    return (round(x0, 1), round(y0, 1), round(x1 - x0, 1), round(y1 - y0, 1))

@@ -52,6 +52,17 @@ class MaskTest(unittest.TestCase):
         cols = np.nonzero(m["all"].any(axis=0))[0]
         self.assertEqual((cols.min(), cols.max()), (50, 149))
 
+    def test_nothing_outside_the_view_box_is_drawn_even_where_there_is_room(self):
+        # A square art in a wide picture leaves room at the sides; a shape reaching out of
+        # the view box must still be cut at it, in the masks as in the picture.
+        body = '<rect id="wide" x="-50" y="0" width="110" height="10" fill="#000"/>'
+        m = self.masks(body, ["wide"], 10, 10)
+        cols = np.nonzero(m["wide"].any(axis=0))[0]
+        self.assertEqual((cols.min(), cols.max()), (50, 149))
+        art = dl.parse_art(svg(body, 10, 10))
+        alpha = dl.picture_alpha(art, 200, 100)
+        self.assertFalse(alpha[:, :48].any())
+
     def test_an_unknown_region_is_an_error_naming_it(self):
         with self.assertRaisesRegex(dl.LayoutError, "'nose'"):
             self.masks('<rect x="0" y="0" width="10" height="10"/>', ["nose"])
