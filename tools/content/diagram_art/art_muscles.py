@@ -5,7 +5,7 @@ from __future__ import annotations
 
 import json
 
-from svg import HAIR, MUSCLE, MUSCLE_LIGHT, REPO, SKIN, alpha_mask, document, group, path, tight_view_box
+from art_svg import HAIR, MUSCLE, MUSCLE_LIGHT, REPO, SKIN, alpha_mask, document, group, path, tight_view_box
 
 SOURCE = REPO / "content" / "art" / "third_party" / "body-highlighter" / "male_body.json"
 NOTE = ("Body figure and muscle regions from npm react-native-body-highlighter 3.2.0 (MIT, "
@@ -28,7 +28,7 @@ WORDS = [
     ("hamstrings", "hamstrings", "back", "hamstring", "all"),
     ("gastrocnemius", "gastrocnemius", "back", "calves", "largest2"),
 ]
-SAY = {"gastrocnemius": "gastrock neemius"}
+SAY = {"gastrocnemius": "gastrock neemius", "triceps": "try seps"}
 
 # Vendored regions that are not muscles: drawn as skin (or hair).
 SKIN_REGIONS = {"head", "hands", "feet", "knees", "ankles"}

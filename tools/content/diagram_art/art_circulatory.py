@@ -6,8 +6,8 @@ from __future__ import annotations
 
 import json
 
-from shapes import band, outline
-from svg import ARTERY, HAIR, REPO, SKIN, VEIN, document, group, path, tight_view_box
+from art_shapes import band, outline
+from art_svg import ARTERY, HAIR, REPO, SKIN, VEIN, document, group, path, tight_view_box
 
 SOURCE = REPO / "content" / "art" / "third_party" / "body-highlighter" / "male_body.json"
 NOTE1 = ("Body outline from npm react-native-body-highlighter 3.2.0 (MIT, content/art/third_party/"
@@ -33,6 +33,10 @@ WORDS = [
     ("left atrium", "left_atrium", 2), ("left ventricle", "left_ventricle", 2),
     ("tricuspid valve", "tricuspid_valve", 2), ("mitral valve", "mitral_valve", 2),
 ]
+
+
+# What the voice reads where it says the word wrongly (it says "bah-silick").
+SAY = {"basilic vein": "buh sillick vein"}
 
 
 def vessel(centre, width, colours, ident=None) -> str:
@@ -112,5 +116,7 @@ def build() -> tuple[dict[str, str], list[dict]]:
     words = []
     for word, region, view in WORDS:
         entry = {"word": word, "region": region, "view": view}
+        if word in SAY:
+            entry["say"] = SAY[word]
         words.append(entry)
     return {"circulatory1": body_view(), "circulatory2": heart_view()}, words

@@ -5,8 +5,8 @@ from __future__ import annotations
 
 import math
 
-from shapes import band, ellipse_points, outline, polygon
-from svg import NAIL, SKIN, document, group, path, tight_view_box
+from art_shapes import band, ellipse_points, outline, polygon
+from art_svg import NAIL, SKIN, document, group, path, tight_view_box
 
 NOTE = "Hand and foot drawn for this project"
 

@@ -6,8 +6,8 @@ from __future__ import annotations
 
 import math
 
-from shapes import band, ellipse_points, mirror, outline, polygon
-from svg import BONE, document, group, path, tight_view_box
+from art_shapes import band, ellipse_points, mirror, outline, polygon
+from art_svg import BONE, document, group, path, tight_view_box
 
 M = 260.0
 HOLE = ("#B8AD93", "#A89C82")
