@@ -455,7 +455,9 @@ def stack(items: list[tuple[float, int]], top: float, bottom: float, gap: float)
 
 def place_labels(words: list[tuple[int, str]], spots: dict[int, tuple[float, float]],
                  font_file: str, centre_x: float) -> list[Label]:
-    """Puts each word's label in the margin column on its spot's side, stacked by height."""
+    """Puts each word's label in the margin column on its spot's side, stacked by height;
+    then moves a label across when that spares its leader line a crossing or a run
+    through another spot."""
     labels, sizes = [], {}
     for word, text in words:
         font_size, lines, size = fit_label(text, font_file)
@@ -474,6 +476,24 @@ def place_labels(words: list[tuple[int, str]], spots: dict[int, tuple[float, flo
         while height_of(side) > capacity:
             group = sorted((l for l in labels if l.side == side), key=lambda l: abs(l.spot[0] - centre_x))
             group[0].side = other
+    _arrange_columns(labels, sizes)
+    score = _leader_faults(labels, spots)
+    for label in sorted(labels, key=lambda l: abs(l.spot[0] - centre_x)):
+        if score == 0:
+            break
+        label.side = "right" if label.side == "left" else "left"
+        if height_of(label.side) <= capacity:
+            _arrange_columns(labels, sizes)
+            new_score = _leader_faults(labels, spots)
+            if new_score < score:
+                score = new_score
+                continue
+        label.side = "right" if label.side == "left" else "left"
+        _arrange_columns(labels, sizes)
+    return sorted(labels, key=lambda l: l.word)
+
+
+def _arrange_columns(labels: list[Label], sizes: dict[int, tuple[int, int]]) -> None:
     for side in ("left", "right"):
         group = sorted((l for l in labels if l.side == side), key=lambda l: (l.spot[1], l.word))
         _stack_column(group, sizes, side)
@@ -492,7 +512,16 @@ def place_labels(words: list[tuple[int, str]], spots: dict[int, tuple[float, flo
                 group[i], group[j] = group[j], group[i]
                 _stack_column(group, sizes, side)
                 break
-    return sorted(labels, key=lambda l: l.word)
+
+
+def _leader_faults(labels: list[Label], spots: dict[int, tuple[float, float]]) -> int:
+    """Crossing leader lines, and leader lines that run through another word's spot."""
+    faults = _crossings(labels)
+    for label in labels:
+        for word, spot in spots.items():
+            if word != label.word and point_segment_distance(spot, label.anchor, label.spot) < MARKER_D / 2:
+                faults += 1
+    return faults
 
 
 def _crossings(group: list[Label]) -> int:
