@@ -175,6 +175,13 @@ class LabelsTest(unittest.TestCase):
         a, b = labels
         self.assertFalse(dl.segments_cross(a.anchor, a.spot, b.anchor, b.spot))
 
+    def test_a_leader_line_that_would_run_through_another_spot_goes_to_the_other_side(self):
+        # Spot 1 is right of the middle, but spot 2 lies between it and the right column.
+        spots = {1: (600.0, 800.0), 2: (760.0, 802.0)}
+        labels = dl.place_labels([(1, "sacrum"), (2, "pelvis")], spots, FONT_FILE, 540)
+        self.assertEqual([l.side for l in labels], ["left", "right"])
+        self.assertEqual(dl._leader_faults(labels, spots), 0)
+
     def test_a_full_column_hands_its_labels_nearest_the_middle_to_the_other(self):
         spots = {n: (500.0 - n, 700.0) for n in range(1, 25)}     # all left of the middle
         labels = dl.place_labels([(n, "ulna") for n in spots], spots, FONT_FILE, 540)
