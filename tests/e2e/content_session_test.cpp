@@ -157,6 +157,43 @@ TEST_F(ShippedContent, TheRatingReminderComesAcrossLaunches) {
   EXPECT_EQ(back["store"]["Run_Counter"], 17);
 }
 
+TEST_F(ShippedContent, ControlsThatMoveOnClickAndControlsThatSpeakDoNot) {
+  // One walk through the menus; each step names the scene it reaches and whether the click
+  // sounded on the way. The back buttons go back silently; Next speaks its word instead.
+  struct Step {
+    const char* command;
+    const char* scene;
+    bool clicks;
+  };
+  const Step walk[] = {
+      {"tap btn_learn", "learn_menu", true},      {"tap btn_easy", "learn", true},
+      {"tap btn_next", "learn", false},           {"tap btn_back", "learn_menu", false},
+      {"tap btn_skeletal", "learn_bones", true},  {"tap btn_back", "learn_menu", false},
+      {"tap btn_handfoot", "learn_handfoot", true}, {"back", "learn_menu", false},
+      {"tap btn_back", "start", false},           {"tap btn_quiz", "test_type", true},
+      {"tap btn_type_read", "test_menu", true},   {"tap btn_urinary", "test_urinary", true},
+      {"tap btn_back", "test_menu", false},       {"tap btn_hard", "test_read", true},
+  };
+  HeadlessProcess app(headless());
+  ASSERT_EQ(app.dump()["scene"], "start") << app.errors();
+  for (const Step& step : walk) {
+    app.send(step.command);
+    const json dump = app.dump();
+    ASSERT_EQ(dump["scene"], step.scene) << step.command << "\n" << app.errors();
+    bool clicked = false, before_the_move = false;
+    for (const auto& e : dump["events"]) {
+      if (e["kind"] == "click") clicked = true;
+      if (e["kind"] == "scene" && clicked) before_the_move = true;
+    }
+    EXPECT_EQ(clicked, step.clicks) << step.command << " in the way to " << step.scene << "\n"
+                                    << dump["events"];
+    if (step.clicks && std::string(step.command) != "tap btn_next") {
+      EXPECT_TRUE(before_the_move) << step.command << ": the click came after the move";
+    }
+  }
+  EXPECT_EQ(app.finish(), 0) << app.errors();
+}
+
 TEST_F(ShippedContent, EveryVisitOfTheStartScreenAsksForANewBanner) {
   const auto launch = run_to_end(headless(), "tap btn_learn\nback\ndump\n");
   ASSERT_EQ(launch.code, 0) << launch.err;

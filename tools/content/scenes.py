@@ -79,10 +79,10 @@ def start(credits: list[dict]) -> dict:
                              box=ui.box_style(ui.CARD, size // 2, "#BFD8FF", 6)))
     objs.append(ui.button("btn_learn", [120, 870, 840, 220], "Learn", icon=ui.ICON["learn"],
                           color=ui.PRIMARY, caption="Pictures, words and sounds",
-                          clicks=[binding("load_learn_menu")], label_size=68))
+                          clicks=[binding("button_sound"), binding("load_learn_menu")], label_size=68))
     objs.append(ui.button("btn_quiz", [120, 1130, 840, 220], "Quiz", icon=ui.ICON["quiz"],
                           color=ui.QUIZ, caption="Listen or read, then tap",
-                          clicks=[binding("load_test_type")], label_size=68))
+                          clicks=[binding("button_sound"), binding("load_test_type")], label_size=68))
     objs.append(ui.button("btn_quit", [330, 1420, 420, 130], "Quit", icon=ui.ICON["quit"],
                           color=ui.NEUTRAL, clicks=[binding("quit_app")], label_size=50))
     # The bottom ui.BANNER_H pixels stay free for the full-width banner.
@@ -203,7 +203,7 @@ def rate() -> dict:
                ("btn_rate_no", "No, thanks", ui.NEUTRAL, "no", None)]
     for i, (name, label, color, answer, icon) in enumerate(answers):
         objs.append(ui.button(name, [140, 1050 + i * 210, 800, 170], label, icon=icon, color=color,
-                              clicks=[binding("rate_handler", answer)], label_size=58))
+                              clicks=[binding("button_sound"), binding("rate_handler", answer)], label_size=58))
     return ui.scene("rate", objs)
 
 
@@ -217,12 +217,15 @@ def set_menu(name: str, credits: list[dict]) -> dict:
     objs.append(ui.text("pictures_heading", [56, 225, W - 112, 70],
                         "Everyday words" if learning else "Everyday words: tap the picture",
                         42, ui.INK_SOFT, bold=True, align="left"))
-    card_w, gap = 312, 28
+    # Three cards across the width the body-system tiles below take.
+    gap = 28
+    card_w = (W - 112 - 2 * gap) // 3
     for i, (set_name, label, set_color, stars) in enumerate(PICTURE_SET_BUTTONS):
         x, y = 56 + i * (card_w + gap), 300
         call = binding("load_learn_scene", set_name) if learning else binding("load_test_scene", set_name)
         btn = {"name": f"btn_{set_name}", "rect": [x, y, card_w, 250],
-               "box": ui.box_style(set_color, ui.RADIUS), "button": {"click": [call]}, "children": []}
+               "box": ui.box_style(set_color, ui.RADIUS),
+               "button": {"click": [binding("button_sound"), call]}, "children": []}
         star, star_gap = 56, 8
         sx = x + (card_w - (stars * star + (stars - 1) * star_gap)) // 2
         for s in range(stars):
@@ -241,15 +244,18 @@ def set_menu(name: str, credits: list[dict]) -> dict:
     for i, (btn_name, set_name, label) in enumerate(BODY_SYSTEMS):
         x = 56 + (i % 2) * (tile_w + col_gap)
         y = 668 + (i // 2) * (tile_h + row_gap)
-        # No clicks of their own: the controller wires them when the menu opens.
+        # Only the click in the data: the controller wires the move when the menu opens,
+        # and the data's bindings run before the handlers it attaches.
         objs.append(ui.tile_button(btn_name, [x, y, tile_w, tile_h], label,
                                    icon=f"ui/system_{set_name}", icon_color=ui.SYSTEM,
-                                   caption=f"{set_word_count(set_name)} words", clicks=None))
+                                   caption=f"{set_word_count(set_name)} words",
+                                   clicks=[binding("button_sound")]))
     y = 668 + 5 * (tile_h + row_gap)
     call = binding("load_learn_advanced", "handfoot") if learning else binding("load_advanced_test_scene", "handfoot")
     objs.append(ui.tile_button("btn_handfoot", [56, y, W - 112, tile_h], "Hands and feet",
                                icon="ui/system_handfoot", icon_color=ui.SYSTEM_DARK,
-                               caption=f"{set_word_count('handfoot')} words", clicks=[call]))
+                               caption=f"{set_word_count('handfoot')} words",
+                               clicks=[binding("button_sound"), call]))
     return ui.scene(name, objs)
 
 
@@ -270,7 +276,8 @@ def test_type() -> dict:
                ("btn_type_read", "Read", "Read a word, then tap its picture", "read", ui.ICON["read"], ui.PRIMARY)]
     for i, (name, label, caption, kind, icon, color) in enumerate(choices):
         objs.append(ui.button(name, [80, 440 + i * 460, W - 160, 400], label, icon=icon, color=color,
-                              caption=caption, clicks=[binding("load_test_menu", kind)], label_size=80))
+                              caption=caption, label_size=80,
+                              clicks=[binding("button_sound"), binding("load_test_menu", kind)]))
     return ui.scene("test_type", objs)
 
 

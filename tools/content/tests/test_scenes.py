@@ -41,6 +41,9 @@ def walk(objects):
         yield from walk(obj.get("children", []))
 
 
+CLICK = ("button_sound", None)
+
+
 def clicks(obj):
     return [(b.get("call") or b.get("show") or b.get("hide"), b.get("arg")) for b in obj.get("button", {}).get("click", [])]
 
@@ -75,22 +78,30 @@ class SceneContractTest(unittest.TestCase):
 
     def test_controls_call_the_operations_of_their_place(self):
         cases = [
-            ("start", "btn_learn", [("load_learn_menu", None)]),
-            ("start", "btn_quiz", [("load_test_type", None)]),
+            # A control that moves to another scene clicks first: the click plays on after
+            # its scene goes.
+            ("start", "btn_learn", [CLICK, ("load_learn_menu", None)]),
+            ("start", "btn_quiz", [CLICK, ("load_test_type", None)]),
+            ("rate", "btn_rate_maybe", [CLICK, ("rate_handler", "maybe")]),
+            ("rate", "btn_rate_yes", [CLICK, ("rate_handler", "yes")]),
+            ("learn_menu", "btn_hard", [CLICK, ("load_learn_scene", "hard")]),
+            ("learn_menu", "btn_handfoot", [CLICK, ("load_learn_advanced", "handfoot")]),
+            ("test_menu", "btn_easy", [CLICK, ("load_test_scene", "easy")]),
+            ("test_menu", "btn_handfoot", [CLICK, ("load_advanced_test_scene", "handfoot")]),
+            ("test_type", "btn_type_read", [CLICK, ("load_test_menu", "read")]),
+            # The move is wired at run time, after the click of the data.
+            ("learn_menu", "btn_skeletal", [CLICK]),
+            ("test_menu", "btn_urinary", [CLICK]),
+            # Quitting needs no click; the back buttons go back silently.
             ("start", "btn_quit", [("quit_app", None)]),
-            ("rate", "btn_rate_maybe", [("rate_handler", "maybe")]),
-            ("learn_menu", "btn_hard", [("load_learn_scene", "hard")]),
-            ("learn_menu", "btn_handfoot", [("load_learn_advanced", "handfoot")]),
-            ("test_menu", "btn_easy", [("load_test_scene", "easy")]),
-            ("test_menu", "btn_handfoot", [("load_advanced_test_scene", "handfoot")]),
-            ("test_type", "btn_type_read", [("load_test_menu", "read")]),
+            ("test_read", "btn_back", [("back_button_click", None)]),
+            ("learn_menu", "btn_back", [("back_button_click", None)]),
+            # These speak a word, which a click would cut off.
             ("learn", "btn_next", [("load_next_learn_word", None)]),
             ("learn", "btn_prev", [("load_prev_learn_word", None)]),
             ("learn", "btn_sound_off", [("sound_on_off", None)]),
             ("test_listen", "btn_listen", [("listen_current_word", None)]),
-            ("test_read", "btn_back", [("back_button_click", None)]),
-            # Wired at run time: no bindings in the data.
-            ("learn_menu", "btn_skeletal", []),
+            # Answer buttons: wired by each quiz turn, nothing in the data.
             ("test_listen", "btn_word3", []),
         ]
         for scene, name, expected in cases:
