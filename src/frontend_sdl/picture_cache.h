@@ -1,7 +1,8 @@
 #pragma once
 // Picture textures by file path. A picture drawn at less than half its size is kept shrunk
 // (by halves, box-filtered) so that it stays smooth when drawn small and takes less memory.
-// The pictures a frame needs are decoded side by side on several threads.
+// The pictures a frame needs are decoded side by side on several threads, or taken from a
+// preloader that decoded them earlier.
 
 #include <SDL.h>
 
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "frontend_sdl/log_sink.h"
+#include "frontend_sdl/picture_decoding.h"
+#include "frontend_sdl/picture_preloader.h"
 #include "frontend_sdl/texture_lru.h"
 
 namespace bw::sdl {
@@ -23,15 +26,11 @@ struct PictureTexture {
   int height = 0;
 };
 
-struct PictureRequest {
-  std::string file;
-  float draw_w = 0;  // output pixels
-  float draw_h = 0;
-};
-
 class PictureCache {
  public:
-  PictureCache(SDL_Renderer* renderer, LogSink log, std::size_t budget_bytes);
+  // preloader: where pictures decoded ahead are taken from, or none.
+  PictureCache(SDL_Renderer* renderer, LogSink log, std::size_t budget_bytes,
+               PicturePreloader* preloader = nullptr);
 
   // Decodes, in parallel, those of the pictures that are not kept yet.
   void prefetch(const std::vector<PictureRequest>& pictures, std::uint64_t frame);
@@ -47,30 +46,17 @@ class PictureCache {
     int w = 0;
     int h = 0;
   };
-  struct Decoded {
-    SDL_Surface* surface = nullptr;  // shrunk as asked; null when the file did not load
-    Size size;                       // before shrinking
-    int halvings = 0;
-    std::string error;
-  };
-  static Decoded decode(const std::string& file, float draw_w, float draw_h);
-  PictureTexture keep(const std::string& file, Decoded decoded, std::uint64_t frame);
+  // The preloaded picture of the file fitted to the drawn size, when there is one that fits.
+  std::optional<DecodedPicture> preloaded(const std::string& file, float draw_w, float draw_h);
+  PictureTexture keep(const std::string& file, DecodedPicture decoded, std::uint64_t frame);
   bool is_kept(const std::string& file, float draw_w, float draw_h) const;
 
   SDL_Renderer* renderer_;
   LogSink log_;
+  PicturePreloader* preloader_;
   TextureLru<std::pair<std::string, int>> textures_;  // by file and number of halvings
   std::map<std::string, Size> sizes_;
   std::set<std::string> failed_;
 };
-
-// How many times a w x h picture can be halved (rounding up) and stay at least as large as
-// draw_w x draw_h.
-int halvings_for(int w, int h, float draw_w, float draw_h);
-
-// A copy of a 32-bit surface with alpha, halved `halvings` times (rounding up): each pixel is
-// the alpha-weighted mean of the block of pixels it covers, so that transparent pixels do not
-// darken the edges. Same pixel format as the source.
-SDL_Surface* shrink_surface(const SDL_Surface* source, int halvings);
 
 }  // namespace bw::sdl

@@ -36,12 +36,13 @@ std::string default_font_file(const std::string& content_dir) {
   return {};
 }
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, LogSink log, std::string default_font)
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, LogSink log, std::string default_font,
+                             PicturePreloader* pictures, TextPreloader* texts)
     : renderer_(renderer),
       default_font_(std::move(default_font)),
-      pictures_(renderer, log, picture_budget),
+      pictures_(renderer, log, picture_budget, pictures),
       boxes_(renderer),
-      texts_(renderer, std::move(log)) {}
+      texts_(renderer, std::move(log), texts) {}
 
 void SceneRenderer::forget_textures() {
   pictures_.clear();

@@ -22,8 +22,10 @@ inline constexpr float dimmed_opacity = 0.4f;
 
 class SceneRenderer {
  public:
-  // default_font: the font file for texts whose scene names none.
-  SceneRenderer(SDL_Renderer* renderer, LogSink log, std::string default_font);
+  // default_font: the font file for texts whose scene names none; the preloaders: pictures
+  // decoded and texts rendered ahead, or none.
+  SceneRenderer(SDL_Renderer* renderer, LogSink log, std::string default_font,
+                PicturePreloader* pictures = nullptr, TextPreloader* texts = nullptr);
 
   // Draws the list into the renderer's current output; the caller presents it.
   void draw(const engine::DrawList& list, const Letterbox& letterbox);

@@ -4,24 +4,24 @@
 // block placed by the vertical alignment. Fonts and rendered blocks are kept.
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <cstdint>
 #include <map>
 #include <string>
-#include <tuple>
-#include <vector>
 
 #include "engine/scene.h"
 #include "frontend_sdl/letterbox.h"
 #include "frontend_sdl/log_sink.h"
+#include "frontend_sdl/text_blocks.h"
+#include "frontend_sdl/text_preloader.h"
 #include "frontend_sdl/texture_lru.h"
 
 namespace bw::sdl {
 
 class TextPainter {
  public:
-  TextPainter(SDL_Renderer* renderer, LogSink log);
+  // preloader: texts rendered ahead, or none.
+  TextPainter(SDL_Renderer* renderer, LogSink log, TextPreloader* preloader = nullptr);
   TextPainter(const TextPainter&) = delete;
   TextPainter& operator=(const TextPainter&) = delete;
   ~TextPainter();
@@ -30,27 +30,20 @@ class TextPainter {
   // pixel_size: the font size in output pixels.
   void draw(const RectF& where, const engine::TextStyle& look, const std::string& font_file,
             float pixel_size, float opacity, std::uint64_t frame);
-  void trim(std::uint64_t frame) { blocks_.trim(frame); }
+  // After a frame: keeps the blocks within budget; what the preloader rendered and no frame
+  // drew is dropped.
+  void trim(std::uint64_t frame);
   void clear() { blocks_.clear(); }
 
  private:
-  TTF_Font* font(const std::string& file, int pixel_size);
-
-  struct Block {
-    SDL_Texture* texture = nullptr;
-    int w = 0;
-    int h = 0;
-  };
-  // font file, pixel size, colour, wrap width, horizontal alignment, text
-  using Key = std::tuple<std::string, int, std::uint32_t, int, int, std::string>;
+  void take_preloaded();
 
   SDL_Renderer* renderer_;
   LogSink log_;
-  // Font files are read into memory once: FreeType reads glyphs from memory many times
-  // faster than through seeks in the file, and every size shares the one copy.
-  std::map<std::string, std::vector<std::uint8_t>> font_files_;
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
-  TextureLru<Key> blocks_;
+  TextPreloader* preloader_;
+  std::map<TextBlockKey, SurfacePtr> preloaded_;
+  FontShelf fonts_;
+  TextureLru<TextBlockKey> blocks_;
 };
 
 }  // namespace bw::sdl

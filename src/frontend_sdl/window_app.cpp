@@ -5,13 +5,69 @@
 #include <cstdio>
 
 #include "engine/frame_loop.h"
+#include "engine/resolver.h"
+#include "engine/scene_loader.h"
+#include "frontend_sdl/picture_preloader.h"
 #include "frontend_sdl/screenshot.h"
 #include "frontend_sdl/sdl_frontend.h"
 #include "frontend_sdl/sdl_libraries.h"
+#include "frontend_sdl/text_preloader.h"
 #include "frontend_sdl/window_setup.h"
 
 namespace bw::sdl {
 namespace {
+
+struct FirstScene {
+  std::vector<PictureRequest> pictures;
+  std::vector<TextRequest> texts;
+};
+
+// The pictures and texts of the first scene as a window of the default size shows them.
+// Decoding and rendering them is most of the work of the first frame; it runs while SDL
+// opens the window.
+FirstScene first_scene_looks(const engine::AppOptions& options, const std::string& scene_name,
+                             const std::string& default_font) {
+  const engine::Resolver assets(options.content_dir);
+  const auto file = assets.resolve("scenes/" + scene_name, engine::AssetKind::json);
+  if (!file) return {};
+  std::size_t size = 0;
+  void* text = SDL_LoadFile(file->c_str(), &size);
+  if (text == nullptr) return {};
+  engine::SceneDefinition scene;
+  try {
+    scene = engine::load_scene_definition(std::string_view(static_cast<const char*>(text), size));
+  } catch (const engine::ContentError&) {
+    SDL_free(text);
+    return {};  // the session reports it
+  }
+  SDL_free(text);
+
+  const Letterbox letterbox(scene.size.w, scene.size.h, default_window_width, default_window_height,
+                            default_window_width, default_window_height);
+  FirstScene looks;
+  std::vector<bool> shown(scene.objects.size(), false);
+  for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+    const engine::SceneObject& object = scene.objects[i];
+    const bool parent_shown = object.parent < 0 || shown[static_cast<std::size_t>(object.parent)];
+    shown[i] = parent_shown && object.active && object.opacity > 0;
+    if (!shown[i]) continue;
+    const RectF out =
+        letterbox.to_output({object.rect.x, object.rect.y, object.rect.w, object.rect.h});
+    if (object.picture) {
+      if (const auto picture = assets.resolve(*object.picture, engine::AssetKind::picture))
+        looks.pictures.push_back({picture->string(), out.w, out.h});
+    }
+    if (object.text && !object.text->value.empty()) {
+      std::string font = default_font;
+      if (!object.text->font.empty()) {
+        const auto own = assets.resolve(object.text->font, engine::AssetKind::font);
+        font = own ? own->string() : std::string();
+      }
+      looks.texts.push_back({font, object.text->size * letterbox.scale(), *object.text, out.w});
+    }
+  }
+  return looks;
+}
 
 class OffscreenFrameRenderer : public engine::FrameRenderer {
  public:
@@ -32,6 +88,16 @@ std::unique_ptr<engine::FrameRenderer> make_offscreen_renderer(const engine::App
 }
 
 int run_window(const engine::AppOptions& options, const WindowRun& run) {
+  // The first scene's pictures and texts are made ready while SDL opens the window.
+  const TextLibrary text_library;
+  const std::string default_font = default_font_file(options.content_dir);
+  FirstScene first =
+      first_scene_looks(options, run.scene.empty() ? engine::first_scene : run.scene, default_font);
+  PicturePreloader picture_preloader;
+  picture_preloader.start(first.pictures);
+  TextPreloader text_preloader;
+  if (text_library.ok()) text_preloader.start(std::move(first.texts));
+
   set_window_hints();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr,
@@ -55,9 +121,10 @@ int run_window(const engine::AppOptions& options, const WindowRun& run) {
   const bool exit_after_first_frame = run.exit_after_first_frame || options.exit_after_first_frame;
   int status = 0;
   {
-    const TextLibrary text_library;
     FrontendSettings settings;
-    settings.default_font = default_font_file(options.content_dir);
+    settings.default_font = default_font;
+    settings.preloader = &picture_preloader;
+    settings.text_preloader = &text_preloader;
     if (!options.data_dir.empty()) settings.data_folder = options.data_dir;
     settings.quit_after_first_frame = exit_after_first_frame;
     settings.on_first_frame = [&run](SDL_Renderer* r) {

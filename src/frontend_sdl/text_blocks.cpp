@@ -1,0 +1,98 @@
+#include "frontend_sdl/text_blocks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frontend_sdl/text_wrap.h"
+
+namespace bw::sdl {
+
+FontShelf::~FontShelf() {
+  for (auto& [key, f] : fonts_)
+    if (f != nullptr) TTF_CloseFont(f);
+}
+
+TTF_Font* FontShelf::font(const std::string& file, int pixel_size, const LogSink& log) {
+  auto [it, inserted] = fonts_.try_emplace({file, pixel_size}, nullptr);
+  if (!inserted) return it->second;
+  auto data = files_.find(file);
+  if (data == files_.end()) {
+    std::vector<std::uint8_t> bytes;
+    std::size_t size = 0;
+    if (void* loaded = SDL_LoadFile(file.c_str(), &size)) {
+      const auto* begin = static_cast<const std::uint8_t*>(loaded);
+      bytes.assign(begin, begin + size);
+      SDL_free(loaded);
+    }
+    data = files_.emplace(file, std::move(bytes)).first;
+    if (data->second.empty()) log("font " + file + " does not open: it cannot be read");
+  }
+  if (data->second.empty()) return nullptr;
+  // At SDL_ttf's 72 dots per inch a point is a pixel, so the size opens as pixels.
+  SDL_RWops* memory =
+      SDL_RWFromConstMem(data->second.data(), static_cast<int>(data->second.size()));
+  it->second = memory != nullptr ? TTF_OpenFontRW(memory, 1, pixel_size) : nullptr;
+  if (it->second == nullptr) {
+    log("font " + file + " does not open: " + TTF_GetError());
+  } else {
+    TTF_SetFontHinting(it->second, TTF_HINTING_LIGHT);
+  }
+  return it->second;
+}
+
+void FontShelf::take_from(FontShelf& other) {
+  if (empty()) swap(other);
+}
+
+TextBlockKey text_block_key(const std::string& font_file, float pixel_size,
+                            const engine::TextStyle& look, float width) {
+  const int size = std::max(1, static_cast<int>(std::lround(pixel_size)));
+  const int wrap_width = static_cast<int>(std::floor(width));
+  const std::uint32_t rgb =
+      (std::uint32_t{look.color.r} << 16) | (std::uint32_t{look.color.g} << 8) | look.color.b;
+  return {font_file, size, rgb, wrap_width, static_cast<int>(look.align), look.value};
+}
+
+SurfacePtr render_text_block(TTF_Font* font, const TextBlockKey& key) {
+  const auto& [file, size, rgb, wrap_width, align_value, value] = key;
+  const auto align = static_cast<engine::HAlign>(align_value);
+  const std::vector<std::string> lines =
+      wrap_text(value, wrap_width, [font](std::string_view piece) {
+        int w = 0;
+        const std::string s(piece);
+        TTF_SizeUTF8(font, s.c_str(), &w, nullptr);
+        return w;
+      });
+  std::vector<SurfacePtr> rendered;
+  int block_w = 1;
+  const SDL_Color colour{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                         static_cast<Uint8>(rgb), 255};
+  for (const std::string& line : lines) {
+    rendered.emplace_back(line.empty() ? nullptr
+                                       : TTF_RenderUTF8_Blended(font, line.c_str(), colour));
+    if (rendered.back()) block_w = std::max(block_w, rendered.back()->w);
+  }
+  const int skip = TTF_FontLineSkip(font);
+  const int block_h =
+      std::max(1, static_cast<int>(rendered.size() - 1) * skip + TTF_FontHeight(font));
+  SurfacePtr block(
+      SDL_CreateRGBSurfaceWithFormat(0, block_w, block_h, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!block) return block;
+  SDL_FillRect(block.get(), nullptr, 0);
+  int y = 0;
+  for (const SurfacePtr& s : rendered) {
+    if (s) {
+      int x = 0;
+      if (align == engine::HAlign::center) x = (block_w - s->w) / 2;
+      if (align == engine::HAlign::right) x = block_w - s->w;
+      SDL_Rect to{x, y, s->w, s->h};
+      // Lines never overlap, so each is copied as it is, glyph alpha included.
+      SDL_SetSurfaceBlendMode(s.get(), SDL_BLENDMODE_NONE);
+      SDL_BlitSurface(s.get(), nullptr, block.get(), &to);
+    }
+    y += skip;
+  }
+  return block;
+}
+
+}  // namespace bw::sdl

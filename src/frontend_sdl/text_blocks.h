@@ -1,0 +1,61 @@
+#pragma once
+// The pieces of drawing text that run on any one thread: fonts opened from files kept in
+// memory, and a text rendered into a block of pixels, wrapped and aligned line by line.
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "engine/scene.h"
+#include "frontend_sdl/log_sink.h"
+#include "frontend_sdl/picture_decoding.h"
+
+namespace bw::sdl {
+
+// Fonts by file and pixel size. A font file is read into memory once: FreeType reads glyphs
+// from memory many times faster than through seeks in the file, and every size shares it.
+class FontShelf {
+ public:
+  FontShelf() = default;
+  FontShelf(const FontShelf&) = delete;
+  FontShelf& operator=(const FontShelf&) = delete;
+  // The other shelf is left empty: fonts read from memory point into their file's bytes,
+  // so fonts and bytes move together.
+  FontShelf(FontShelf&& other) noexcept { swap(other); }
+  FontShelf& operator=(FontShelf&&) = delete;
+  ~FontShelf();
+
+  // The font, or none when the file does not open (said once in the log).
+  TTF_Font* font(const std::string& file, int pixel_size, const LogSink& log);
+  // Takes the other shelf's fonts when this one has none yet; otherwise they stay with it.
+  void take_from(FontShelf& other);
+  bool empty() const { return files_.empty() && fonts_.empty(); }
+
+ private:
+  void swap(FontShelf& other) noexcept {
+    files_.swap(other.files_);
+    fonts_.swap(other.fonts_);
+  }
+
+  std::map<std::string, std::vector<std::uint8_t>> files_;
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+};
+
+// What makes a rendered block: font file, pixel size, colour, wrap width, alignment, text.
+using TextBlockKey = std::tuple<std::string, int, std::uint32_t, int, int, std::string>;
+
+// The key for a text drawn in a rectangle `width` output pixels wide at `pixel_size`.
+TextBlockKey text_block_key(const std::string& font_file, float pixel_size,
+                            const engine::TextStyle& look, float width);
+
+// The text wrapped at the key's width, each line aligned in the block, in the key's colour
+// at full alpha; none when nothing can be drawn.
+SurfacePtr render_text_block(TTF_Font* font, const TextBlockKey& key);
+
+}  // namespace bw::sdl
