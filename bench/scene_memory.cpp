@@ -2,7 +2,7 @@
 // one launch (so that what the caches keep between scenes counts), then the peak.
 //
 //   scene_memory [--content DIR]
-// prints "scene NAME rss_kb N" for each scene and "peak_rss_kb N".
+// prints "scene NAME round R rss_kb N peak_so_far_kb P" for each scene and "peak_rss_kb N".
 
 #include <algorithm>
 #include <cstdio>
@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
           status = 1;
           continue;
         }
-        std::printf("scene %s round %d rss_kb %ld\n", scene.name.c_str(), round + 1,
-                    bw::bench::status_kb("VmRSS"));
+        std::printf("scene %s round %d rss_kb %ld peak_so_far_kb %ld\n", scene.name.c_str(),
+                    round + 1, bw::bench::status_kb("VmRSS"), bw::bench::status_kb("VmHWM"));
       }
     }
     std::printf("peak_rss_kb %ld\n", bw::bench::status_kb("VmHWM"));

@@ -4,34 +4,39 @@
 
 #include <cstdlib>
 
+#include "frontend_sdl/late_libraries.h"
+
 namespace bw::sdl {
 
 MixerAudio::MixerAudio(LogSink log) : log_(std::move(log)) {}
 
 MixerAudio::~MixerAudio() {
   if (open_) {
-    Mix_HaltChannel(-1);
+    mix_->halt_channel(-1);
     for (auto& [file, c] : chunks_)
-      if (c != nullptr) Mix_FreeChunk(c);
-    Mix_CloseAudio();
-    Mix_Quit();
+      if (c != nullptr) mix_->free_chunk(c);
+    mix_->close_audio();
+    mix_->quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 }
 
 bool MixerAudio::try_open() {
   // Speech clips are short: a small buffer keeps the delay from tap to sound low.
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
-  Mix_AllocateChannels(static_cast<int>(source_files_.size()) + 1);
+  if (mix_->open_audio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
+  mix_->allocate_channels(static_cast<int>(source_files_.size()) + 1);
   return true;
 }
 
 bool MixerAudio::open() {
   if (open_) return true;
   std::string why;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+  mix_ = mixer_library(&why);
+  if (mix_ == nullptr) {
+    // No sound library: silent, as without a device.
+  } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     open_ = try_open();
-    if (!open_) why = Mix_GetError();
+    if (!open_) why = SDL_GetError();
     // SDL settles on the first driver that loads, even when its device then fails to open
     // (ALSA without a sound card); the others may still work.
     const char* chosen = std::getenv("SDL_AUDIODRIVER");
@@ -59,8 +64,8 @@ Mix_Chunk* MixerAudio::chunk(const std::string& file) {
   if (file.empty() || !open_) return nullptr;
   auto [it, inserted] = chunks_.try_emplace(file, nullptr);
   if (inserted) {
-    it->second = Mix_LoadWAV(file.c_str());
-    if (it->second == nullptr) log_("sound " + file + " does not load: " + Mix_GetError());
+    it->second = mix_->load_wav_rw(SDL_RWFromFile(file.c_str(), "rb"), 1);
+    if (it->second == nullptr) log_("sound " + file + " does not load: " + SDL_GetError());
   }
   return it->second;
 }
@@ -77,7 +82,7 @@ void MixerAudio::drop_unused_chunks() {
       ++it;
       continue;
     }
-    if (it->second != nullptr) Mix_FreeChunk(it->second);
+    if (it->second != nullptr) mix_->free_chunk(it->second);
     it = chunks_.erase(it);
   }
 }
@@ -88,13 +93,13 @@ bool MixerAudio::has_source(int source) const {
 
 int MixerAudio::add_source() {
   source_files_.emplace_back();
-  if (open_ && Mix_AllocateChannels(-1) < static_cast<int>(source_files_.size()))
-    Mix_AllocateChannels(static_cast<int>(source_files_.size()));
+  if (open_ && mix_->allocate_channels(-1) < static_cast<int>(source_files_.size()))
+    mix_->allocate_channels(static_cast<int>(source_files_.size()));
   return static_cast<int>(source_files_.size()) - 1;
 }
 
 void MixerAudio::remove_sources() {
-  if (open_) Mix_HaltChannel(-1);
+  if (open_) mix_->halt_channel(-1);
   source_files_.clear();
   drop_unused_chunks();
 }
@@ -104,7 +109,7 @@ void MixerAudio::assign(int source, const std::string& file) {
   std::string& current = source_files_[static_cast<std::size_t>(source)];
   if (current == file) return;
   // A new clip stops the old one: its samples may be freed below.
-  if (open_) Mix_HaltChannel(source);
+  if (open_) mix_->halt_channel(source);
   current = file;
   drop_unused_chunks();
   chunk(file);  // decoded now, so that playing it starts without delay
@@ -114,16 +119,16 @@ void MixerAudio::play(int source) {
   if (!open_ || !has_source(source)) return;
   Mix_Chunk* c = chunk(source_files_[static_cast<std::size_t>(source)]);
   // Playing restarts the source's clip from its beginning, as an audio source does.
-  Mix_HaltChannel(source);
-  if (c != nullptr) Mix_PlayChannel(source, c, 0);
+  mix_->halt_channel(source);
+  if (c != nullptr) mix_->play_channel_timed(source, c, 0, -1);
 }
 
 void MixerAudio::stop(int source) {
-  if (open_ && has_source(source)) Mix_HaltChannel(source);
+  if (open_ && has_source(source)) mix_->halt_channel(source);
 }
 
 bool MixerAudio::is_playing(int source) const {
-  return open_ && has_source(source) && Mix_Playing(source) != 0;
+  return open_ && has_source(source) && mix_->playing(source) != 0;
 }
 
 }  // namespace bw::sdl

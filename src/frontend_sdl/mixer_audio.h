@@ -13,6 +13,8 @@
 
 namespace bw::sdl {
 
+struct MixerLibrary;
+
 class MixerAudio {
  public:
   explicit MixerAudio(LogSink log);
@@ -42,6 +44,7 @@ class MixerAudio {
   bool try_open();
 
   LogSink log_;
+  const MixerLibrary* mix_ = nullptr;  // loaded by open()
   bool open_ = false;
   bool said_silent_ = false;
   std::vector<std::string> source_files_;     // the clip file of each source

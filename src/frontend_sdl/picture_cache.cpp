@@ -1,7 +1,5 @@
 #include "frontend_sdl/picture_cache.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <future>
 #include <thread>
@@ -10,10 +8,7 @@ namespace bw::sdl {
 
 PictureCache::PictureCache(SDL_Renderer* renderer, LogSink log, std::size_t budget_bytes,
                            PicturePreloader* preloader)
-    : renderer_(renderer), log_(std::move(log)), preloader_(preloader), textures_(budget_bytes) {
-  // The PNG decoder is loaded here, once, before worker threads use it.
-  IMG_Init(IMG_INIT_PNG);
-}
+    : renderer_(renderer), log_(std::move(log)), preloader_(preloader), textures_(budget_bytes) {}
 
 void PictureCache::clear() {
   textures_.clear();

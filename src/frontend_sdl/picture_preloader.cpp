@@ -1,7 +1,5 @@
 #include "frontend_sdl/picture_preloader.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <memory>
 
@@ -22,8 +20,6 @@ void PicturePreloader::finish() {
 }
 
 void PicturePreloader::start(const std::vector<PictureRequest>& pictures) {
-  // The PNG decoder is loaded here, once, before worker threads use it.
-  IMG_Init(IMG_INIT_PNG);
   auto queue = std::make_shared<std::vector<PictureRequest>>();
   {
     const std::lock_guard lock(mutex_);

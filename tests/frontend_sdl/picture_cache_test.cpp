@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -83,6 +84,56 @@ TEST(PictureHalving, ASurfaceWithoutAlphaIsNotShrunkBlindly) {
   SurfacePtr rgb(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 24, SDL_PIXELFORMAT_RGB24),
                  &SDL_FreeSurface);
   EXPECT_EQ(shrink_surface(rgb.get(), 1), nullptr);
+}
+
+// Files of different kinds decode to the same 32-bit pixels, shrunk as asked.
+TEST(PictureDecoding, EveryKindOfFileComesOutShrunkAndWithAlpha) {
+  const std::filesystem::path dir =
+      std::filesystem::path(testing::TempDir()) / ("decoding_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  // 4 x 2: the left half opaque red, the right half transparent (RGBA) or blue (others).
+  std::vector<std::uint32_t> argb(8, 0xFFFF0000u);
+  for (int i : {2, 3, 6, 7}) argb[static_cast<std::size_t>(i)] = 0x000000FFu;
+  const SurfacePtr rgba = argb_surface(4, 2, argb);
+  ASSERT_EQ(IMG_SavePNG(rgba.get(), (dir / "rgba.png").c_str()), 0);
+
+  SurfacePtr indexed(SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 8, SDL_PIXELFORMAT_INDEX8),
+                     &SDL_FreeSurface);
+  const SDL_Color colours[2] = {{255, 0, 0, 255}, {0, 0, 255, 255}};
+  SDL_SetPaletteColors(indexed->format->palette, colours, 0, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x)
+      static_cast<std::uint8_t*>(indexed->pixels)[y * indexed->pitch + x] = x < 2 ? 0 : 1;
+  ASSERT_EQ(IMG_SavePNG(indexed.get(), (dir / "palette.png").c_str()), 0);
+  ASSERT_EQ(SDL_SaveBMP(indexed.get(), (dir / "palette.bmp").c_str()), 0);
+  { std::ofstream((dir / "broken.png").string()) << "\x89PNG\r\n\x1a\nnot really"; }
+
+  struct Case {
+    const char* file;
+    std::uint32_t left, right;  // ARGB of the two pixels after one halving
+  };
+  const Case cases[] = {
+      {"rgba.png", 0xFFFF0000u, 0x00000000u},
+      {"palette.png", 0xFFFF0000u, 0xFF0000FFu},
+      {"palette.bmp", 0xFFFF0000u, 0xFF0000FFu},
+  };
+  for (const Case& c : cases) {
+    const DecodedPicture d = decode_picture((dir / c.file).string(), 2, 1);
+    ASSERT_TRUE(d.pixels) << c.file << ": " << d.error;
+    EXPECT_EQ(d.width, 4) << c.file;
+    EXPECT_EQ(d.height, 2) << c.file;
+    EXPECT_EQ(d.halvings, 1) << c.file;
+    SurfacePtr seen(SDL_ConvertSurfaceFormat(d.pixels.get(), SDL_PIXELFORMAT_ARGB8888, 0),
+                    &SDL_FreeSurface);
+    ASSERT_EQ(seen->w, 2) << c.file;
+    ASSERT_EQ(seen->h, 1) << c.file;
+    EXPECT_EQ(pixel(seen.get(), 0, 0), c.left) << c.file;
+    EXPECT_EQ(pixel(seen.get(), 1, 0), c.right) << c.file;
+  }
+  const DecodedPicture broken = decode_picture((dir / "broken.png").string(), 2, 1);
+  EXPECT_FALSE(broken.pixels);
+  EXPECT_FALSE(broken.error.empty());
+  std::filesystem::remove_all(dir);
 }
 
 class PictureCacheTest : public testing::Test {
