@@ -199,13 +199,13 @@ def back_figure(part: str | None, edge_w: float) -> str:
     shorts = (f'<path d="M48.5,66 L79.5,66 L81,84 L66,84 L64,80 L62,84 L47,84 Z" fill="#4FC3F7" '
               f'stroke="#0288D1" stroke-width="{edge_w:g}" stroke-linejoin="round"/>')
     h = lambda shapes: union(shapes, HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8)  # noqa: E731
-    if part == "buttocks":
-        # Bare for this picture, so the part itself is seen.
-        out += h([ellipse(58.2, 70.5, 6.4, 6.8), ellipse(69.8, 70.5, 6.4, 6.8)])
-        out += (f'<path d="M48.5,76 L79.5,76 L81,84 L66,84 L64,80 L62,84 L47,84 Z" fill="#4FC3F7" '
-                f'stroke="#0288D1" stroke-width="{edge_w:g}" stroke-linejoin="round"/>')
-        return out
     out += shorts
+    if part == "buttocks":
+        # Over the seat of the shorts, where the legs begin: drawn higher up, on bare skin,
+        # they read as the small of the back.
+        out += h([ellipse(57.6, 75.5, 7.2, 8.4), ellipse(70.4, 75.5, 7.2, 8.4)])
+        out += lines([[(64, 69.5), (64, 82.5)]], HIGHLIGHT_EDGE, edge_w * 0.8)
+        return out
     if part == "back":
         out += h([path("M49,35 C55,32.5 73,32.5 79,35 C81,42 78,52 76.5,60 L51.5,60 C50,52 47,42 49,35 Z")])
     elif part == "shoulder_blade":
@@ -437,7 +437,9 @@ VIEWS = {
     "torso_arm_up": View((22, 0, 72, 80), lambda p, e: front_figure(p, e, arm_up=True), ("armpit",),
                          ("bottom",)),
     "back": View((22, 0, 84, 88), lambda p, e: back_figure(p, e),
-                 ("back", "shoulder_blade", "spine", "buttocks"), ("bottom",)),
+                 ("back", "shoulder_blade", "spine"), ("bottom",)),
+    # Down to the knees, so the legs show where the buttocks sit.
+    "seat": View((24, 36, 80, 78), lambda p, e: back_figure(p, e), ("buttocks",), ("top", "bottom")),
     "face": View((0, 0, 128, 128), face_figure,
                  ("forehead", "eyebrow", "cheek", "chin", "jaw", "temple", "mouth")),
     "eye": View((0, 0, 128, 128), eye_figure, ("eyelash", "eyelid")),
@@ -462,16 +464,14 @@ def figure_svg(view_name: str, part: str | None, margin: float = 0.06) -> str:
     if view.fade:
         # Where the view cuts through the body, the body fades out over the margin and a
         # little more, so no straight cut meets the edge of the card it is shown on.
-        stops = {"top": (0.0, 0.16), "bottom": (1.0, 0.84)}
-        grads = ""
-        for i, edge in enumerate(view.fade):
-            clear, solid = stops[edge]
-            grads += (f'<linearGradient id="fade{i}" x1="0" y1="{clear}" x2="0" y2="{solid}">'
-                      f'<stop offset="0" stop-color="#000"/><stop offset="1" stop-color="#fff"/></linearGradient>')
-        rects = "".join(f'<rect x="{left:g}" y="{top:g}" width="{side:g}" height="{side:g}" fill="url(#fade{i})"/>'
-                        for i in range(len(view.fade)))
-        defs = (f'<defs>{grads}<mask id="cut" maskUnits="userSpaceOnUse" x="{left:g}" y="{top:g}" '
-                f'width="{side:g}" height="{side:g}">{rects}</mask></defs>')
+        # One gradient down the picture: clear at each cut edge, solid between.
+        stops = [(0.0, "#000" if "top" in view.fade else "#fff"), (0.16, "#fff"), (0.84, "#fff"),
+                 (1.0, "#000" if "bottom" in view.fade else "#fff")]
+        grad = ('<linearGradient id="fade" x1="0" y1="0" x2="0" y2="1">'
+                + "".join(f'<stop offset="{o:g}" stop-color="{c}"/>' for o, c in stops) + "</linearGradient>")
+        rect = f'<rect x="{left:g}" y="{top:g}" width="{side:g}" height="{side:g}" fill="url(#fade)"/>'
+        defs = (f'<defs>{grad}<mask id="cut" maskUnits="userSpaceOnUse" x="{left:g}" y="{top:g}" '
+                f'width="{side:g}" height="{side:g}">{rect}</mask></defs>')
         body = f'<g mask="url(#cut)">{body}</g>'
     return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="{left:g} {top:g} {side:g} {side:g}" '
             f'width="{OUT_PX}" height="{OUT_PX}">{defs}{body}</svg>')

@@ -26,6 +26,8 @@ MARGIN = 0.08
 OVERLAYS = {
     ("nose", "nostril"): [("ellipse", 50, 103, 6.5, 4), ("ellipse", 78, 103, 6.5, 4), ("ring", 64, 103, 24)],
     ("ear", "earlobe"): [("ellipse", 40, 106, 9.5, 10), ("ring", 40, 106, 16)],
+    # The hand held up shows its palm; the hand lying palm up shows only its side.
+    ("raised-hand", "palm"): [("ellipse", 54, 79, 19, 20)],
     ("raised-fist", "knuckle"): [("ellipse", 67, 14.5, 8.5, 6.5), ("ring", 67, 15, 14)],
     ("index-pointing-up", "fingertip"): [("ellipse", 84, 13, 7, 9), ("ring", 84, 13, 14)],
     ("foot", "toe"): [("ellipse", 10, 102, 7, 5.5), ("ring", 10, 102, 12)],

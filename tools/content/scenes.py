@@ -109,6 +109,18 @@ def wrapped_lines(text: str, font_file: str, size: int, width: float) -> int:
     return lines + (1 if current else 0)
 
 
+# A one-line label keeps this share of its width free: drawn at a small window size its
+# glyphs round up, and a label that filled its rect would break inside the word.
+LABEL_FILL = 0.88
+
+
+def fitting_size(texts: list[str], font_file: str, width: float, size: int) -> int:
+    """The largest size up to `size` at which every text stays on one line of the width."""
+    while size > 12 and any(_font(font_file, size).getlength(t) > LABEL_FILL * width for t in texts):
+        size -= 1
+    return size
+
+
 def line_skip(font_file: str, size: int) -> int:
     """The distance between two wrapped lines, as the text renderer spaces them."""
     ascent, descent = _font(font_file, size).getmetrics()
@@ -241,6 +253,10 @@ def set_menu(name: str, credits: list[dict]) -> dict:
                         "Body systems" if learning else "Body systems: tap the spot",
                         42, ui.INK_SOFT, bold=True, align="left"))
     tile_w, tile_h, col_gap, row_gap = 472, 172, 24, 26
+    from assets import FONTS
+    # One size for every tile's label, the one the longest label fits at.
+    label_size = fitting_size([label for _, _, label in BODY_SYSTEMS], FONTS[ui.FONT_BOLD + ".ttf"],
+                              ui.tile_label_width(tile_w, tile_h), 42)
     for i, (btn_name, set_name, label) in enumerate(BODY_SYSTEMS):
         x = 56 + (i % 2) * (tile_w + col_gap)
         y = 668 + (i // 2) * (tile_h + row_gap)
@@ -249,13 +265,13 @@ def set_menu(name: str, credits: list[dict]) -> dict:
         objs.append(ui.tile_button(btn_name, [x, y, tile_w, tile_h], label,
                                    icon=f"ui/system_{set_name}", icon_color=ui.SYSTEM,
                                    caption=f"{set_word_count(set_name)} words",
-                                   clicks=[binding("button_sound")]))
+                                   clicks=[binding("button_sound")], label_size=label_size))
     y = 668 + 5 * (tile_h + row_gap)
     call = binding("load_learn_advanced", "handfoot") if learning else binding("load_advanced_test_scene", "handfoot")
     objs.append(ui.tile_button("btn_handfoot", [56, y, W - 112, tile_h], "Hands and feet",
                                icon="ui/system_handfoot", icon_color=ui.SYSTEM_DARK,
                                caption=f"{set_word_count('handfoot')} words",
-                               clicks=[binding("button_sound"), call]))
+                               clicks=[binding("button_sound"), call], label_size=label_size))
     return ui.scene(name, objs)
 
 

@@ -214,6 +214,11 @@ def button(name: str, rect: list[int], label: str | None = None, *, icon: str | 
     return obj
 
 
+def tile_label_width(w: int, h: int) -> int:
+    """The width a tile button of that size leaves its label, right of the icon disc."""
+    return w - h - 22
+
+
 def tile_button(name: str, rect: list[int], label: str, *, icon: str, icon_color: str = SYSTEM,
                 clicks: list[dict] | None = None, caption: str | None = None,
                 label_size: int = 42) -> dict:
@@ -229,7 +234,7 @@ def tile_button(name: str, rect: list[int], label: str, *, icon: str, icon_color
          "children": [image(f"{name}_icon", [x + 18 + disc // 6, y + 18 + disc // 6, disc * 2 // 3, disc * 2 // 3], icon)]},
     ]
     lx = x + 18 + disc + 24
-    lw = x + w - 16 - lx
+    lw = tile_label_width(w, h)
     if caption:
         children.append(text(f"{name}_label", [lx, y + 10, lw, h // 2], label, label_size, INK, bold=True,
                              align="left", valign="bottom"))

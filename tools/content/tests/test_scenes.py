@@ -108,6 +108,22 @@ class SceneContractTest(unittest.TestCase):
             with self.subTest(scene=scene, control=name):
                 self.assertEqual(clicks(self.objects(scene)[name]), expected)
 
+    def test_one_line_texts_keep_room_to_spare_so_small_windows_do_not_break_their_words(self):
+        # Drawn in a small window the glyphs round up: a label that fills its rect wraps
+        # inside the word ("Reproductio" / "n").
+        from assets import FONTS
+        for scene, objects in ((s, self.objects(s)) for s in self.scenes):
+            for name, obj in objects.items():
+                text = obj.get("text")
+                if not text:
+                    continue
+                font = FONTS[text["font"] + ".ttf"]
+                if obj["rect"][3] >= 2 * scenes.line_skip(font, text["size"]):
+                    continue  # room for more lines: meant to wrap
+                width = scenes._font(font, text["size"]).getlength(text["value"])
+                with self.subTest(scene=scene, text=name):
+                    self.assertLessEqual(width, 0.9 * obj["rect"][2], text["value"])
+
     def test_quiz_marks_sit_beside_the_word_buttons_not_inside_them(self):
         # A wrong answer makes its button transparent; a mark inside it would vanish too.
         for scene in ("test_listen", "test_read"):
