@@ -69,11 +69,13 @@ Difference compare(const SDL_Surface* a, const SDL_Surface* b) {
   return d;
 }
 
-TEST(WindowApp, TheStartScreenLooksAsItShould) {
+// Opens the app's window on the content, saves its first frame and compares it with the
+// reference (BODYWORDS_UPDATE_REFERENCE=1 writes the reference instead, to be looked at).
+void expect_start_screen(const fs::path& content, const std::string& reference_name) {
   const fs::path dir = fresh_dir("window_shot");
   const fs::path shot = dir / "start.png";
   engine::AppOptions options;
-  options.content_dir = (test_data / "fixture").string();
+  options.content_dir = content.string();
   options.data_dir = (dir / "data").string();
   WindowRun run;
   run.exit_after_first_frame = true;
@@ -85,7 +87,7 @@ TEST(WindowApp, TheStartScreenLooksAsItShould) {
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("first-frame-ns "), std::string::npos) << out;
 
-  const fs::path reference = test_data / "reference" / "start.png";
+  const fs::path reference = test_data / "reference" / reference_name;
   if (std::getenv("BODYWORDS_UPDATE_REFERENCE") != nullptr) {
     fs::create_directories(reference.parent_path());
     fs::copy_file(shot, reference, fs::copy_options::overwrite_existing);
@@ -101,9 +103,20 @@ TEST(WindowApp, TheStartScreenLooksAsItShould) {
   ASSERT_EQ(got->h, want->h);
   // Font rasterizers may differ in a few edge pixels, never in the picture as a whole.
   const Difference d = compare(got.get(), want.get());
-  EXPECT_LT(d.mean, 1.0) << "the frame differs from the reference; it is at " << shot;
-  EXPECT_LT(d.share_off, 0.002) << "the frame differs from the reference; it is at " << shot;
+  EXPECT_LT(d.mean, 1.0) << "the frame differs from " << reference << "; it is at " << shot;
+  EXPECT_LT(d.share_off, 0.002) << "the frame differs from " << reference << "; it is at " << shot;
 }
+
+TEST(WindowApp, TheStartScreenLooksAsItShould) {
+  expect_start_screen(test_data / "fixture", "start.png");
+}
+
+#ifdef BODYWORDS_BUILT_CONTENT
+// The app's own start screen, from the content the build made.
+TEST(WindowApp, TheAppsStartScreenLooksAsItShould) {
+  expect_start_screen(BODYWORDS_BUILT_CONTENT, "start_content.png");
+}
+#endif
 
 TEST(WindowApp, HeadlessShotsAreDrawnAtTheScenesOwnSize) {
   const fs::path dir = fresh_dir("offscreen_shot");
