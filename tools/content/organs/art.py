@@ -30,6 +30,13 @@ URINE = ("#F3D27A", "#8A5430")
 REPRO = ("#E58FB5", "#A44D77")
 
 
+# The paper colour of the scenes the diagrams are shown on (ui_kit.BACKGROUND): where a view
+# cuts through the body, the body fades into it instead of ending in a straight edge.
+PAPER = "#FDF6EC"
+# How far in from a cut edge the fade reaches, as a share of the view's smaller side.
+FADE = 0.07
+
+
 def shade(colour, f):
     """The colour made lighter (f > 0) or darker (f < 0) by a fraction."""
     r, g, b = (int(colour[i:i + 2], 16) for i in (1, 3, 5))
@@ -131,8 +138,45 @@ class View:
                 for p in pieces:
                     out.append('<path style="fill:%s;stroke:none" d="%s"/>' % (pal[0], p))
                 out.append("</g>")
+        out += self._fades(w, h)
         out.append("</svg>")
         return "\n".join(out) + "\n"
+
+    def cut_edges(self, w, h):
+        """The edges of the view that the body's skin runs across."""
+        box = None
+        for rid, pieces, pal, _, _ in self.items:
+            if rid is not None or pal != SKIN:
+                continue
+            for piece in pieces:
+                x0, y0, x1, y1 = sp.bbox(sp.parse(piece))
+                box = (x0, y0, x1, y1) if box is None else (
+                    min(box[0], x0), min(box[1], y0), max(box[2], x1), max(box[3], y1))
+        if box is None:
+            return []
+        # Reaching well past the edge: a rounded outline that only touches it (a head, the
+        # front of the belly, whose curve handles may overshoot a little) is not cut.
+        past = 0.03 * min(w, h)
+        edges = [("left", box[0] < -past), ("top", box[1] < -past), ("right", box[2] > w + past),
+                 ("bottom", box[3] > h + past)]
+        return [e for e, cut in edges if cut]
+
+    def _fades(self, w, h):
+        """Bands of paper colour, opaque at each cut edge and clear a little way in."""
+        band = FADE * min(w, h)
+        out = []
+        # gradient direction from the edge inwards, and the band's rectangle
+        geometry = {"left": ((0, 0, 1, 0), (0, 0, band, h)), "right": ((1, 0, 0, 0), (w - band, 0, band, h)),
+                    "top": ((0, 0, 0, 1), (0, 0, w, band)), "bottom": ((0, 1, 0, 0), (0, h - band, w, band))}
+        for edge in self.cut_edges(w, h):
+            (x1, y1, x2, y2), (x, y, bw, bh) = geometry[edge]
+            out.append('<linearGradient id="fade_%s" x1="%d" y1="%d" x2="%d" y2="%d">'
+                       '<stop offset="0" stop-color="%s" stop-opacity="1"/>'
+                       '<stop offset="1" stop-color="%s" stop-opacity="0"/></linearGradient>'
+                       % (edge, x1, y1, x2, y2, PAPER, PAPER))
+            out.append('<rect x="%s" y="%s" width="%s" height="%s" fill="url(#fade_%s)"/>'
+                       % (sp.fmt(x), sp.fmt(y), sp.fmt(bw), sp.fmt(bh), edge))
+        return out
 
 
 def write_set(root, set_name, views, words, source_note):

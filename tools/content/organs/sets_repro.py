@@ -116,7 +116,8 @@ def male():
 def female():
     zoom = 1.35
     h = FRAME[1] / zoom
-    v = View("reproductive_female", (140, 482 - h, FRAME[0] / zoom, h), zoom=zoom)
+    # the front of the belly a little inside the left edge, its outline whole
+    v = View("reproductive_female", (124, 482 - h, FRAME[0] / zoom, h), zoom=zoom)
     pelvis(v, female=True)
     v.add(None, bulge_tube([(420, -300), (428, 0), (432, 120), (432, 220), (420, 320), (396, 400), (376, 456)],
                            [36, 36, 38, 40, 38, 32, 24]), tint(DIGESTIVE, -0.1))

@@ -1,0 +1,53 @@
+"""The organ-system diagrams as committed: where a view cuts through the body, the body fades
+into the paper of the scene instead of ending in a straight edge of skin."""
+
+import io
+import subprocess
+import sys
+import unittest
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[3]
+sys.path.insert(0, str(ROOT / "tools" / "content" / "organs"))
+
+import art  # noqa: E402
+
+ORGAN_VIEWS = {"respiratory": ["main"], "digestive": ["main"], "nervous": ["main"], "endocrine": ["main"],
+               "lymphatic": ["main"], "urinary": ["main"],
+               "reproductive": ["reproductive_male", "reproductive_female"]}
+
+
+def edge_lines(svg_path: Path, width: int = 300):
+    """The second outermost row or column of pixels on each side, as RGBA tuples (the
+    outermost may lie partly outside a view of fractional size)."""
+    from PIL import Image
+    png = subprocess.run(["rsvg-convert", "--format=png", f"--width={width}", str(svg_path)],
+                         capture_output=True, check=True).stdout
+    image = Image.open(io.BytesIO(png)).convert("RGBA")
+    w, h = image.size
+    px = image.load()
+    return {"left": [px[1, y] for y in range(h)], "right": [px[w - 2, y] for y in range(h)],
+            "top": [px[x, 1] for x in range(w)], "bottom": [px[x, h - 2] for x in range(w)]}
+
+
+def stands_out(pixel) -> bool:
+    """An opaque pixel clearly unlike the paper: part of a drawing cut by the edge."""
+    paper = tuple(int(art.PAPER[i:i + 2], 16) for i in (1, 3, 5))
+    r, g, b, a = pixel
+    return a > 128 and max(abs(r - paper[0]), abs(g - paper[1]), abs(b - paper[2])) > 24
+
+
+class OrganArtEdgesTest(unittest.TestCase):
+    def test_no_view_ends_in_a_straight_edge_of_skin(self):
+        for set_name, views in ORGAN_VIEWS.items():
+            for view in views:
+                path = ROOT / "content" / "art" / "diagrams" / set_name / f"{view}.svg"
+                for edge, pixels in edge_lines(path).items():
+                    with self.subTest(set=set_name, view=view, edge=edge):
+                        cut = sum(stands_out(p) for p in pixels)
+                        # a tube or two may run off the edge; a cut body spans much of it
+                        self.assertLess(cut / len(pixels), 0.08)
+
+
+if __name__ == "__main__":
+    unittest.main()
