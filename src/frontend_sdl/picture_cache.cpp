@@ -81,6 +81,7 @@ void PictureCache::prefetch(const std::vector<PictureRequest>& pictures, std::ui
     running.push_back(std::async(std::launch::async, [&, w] {
       for (std::size_t i = w; i < missing.size(); i += workers)
         decoded[i] = decode_picture(missing[i]->file, missing[i]->draw_w, missing[i]->draw_h);
+      SDL_TLSCleanup();  // SDL keeps this thread's error text until told
     }));
   }
   for (auto& r : running) r.wait();

@@ -1,5 +1,7 @@
 #include "frontend_sdl/picture_preloader.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -41,6 +43,7 @@ void PicturePreloader::start(const std::vector<PictureRequest>& pictures) {
         }
         done_.notify_all();
       }
+      SDL_TLSCleanup();  // SDL keeps this thread's error text until told
     });
   }
 }

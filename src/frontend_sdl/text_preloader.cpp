@@ -19,6 +19,7 @@ void TextPreloader::start(std::vector<TextRequest> texts) {
       if (TTF_Font* font = fonts_.font(t.font_file, std::get<1>(key), keep_line))
         blocks_.emplace(key, render_text_block(font, key));
     }
+    SDL_TLSCleanup();  // SDL keeps this thread's error text until told
   });
 }
 

@@ -63,6 +63,9 @@ def main():
         number = pipe.readline().strip()
     data = tempfile.mkdtemp(prefix="window-e2e-")
     env = dict(os.environ, DISPLAY=":" + number, SDL_AUDIODRIVER="dummy")
+    # In sanitizer builds: what libraries below SDL keep to the end is not the app's leak.
+    suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+    env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), f"suppressions={suppressions}"]))
     env.pop("SDL_VIDEODRIVER", None)
     process = None
     try:
