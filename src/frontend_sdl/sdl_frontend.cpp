@@ -136,6 +136,11 @@ void SdlFrontend::stop_sound(std::uint32_t source) {
   if (auto it = channels_.find(source); it != channels_.end()) audio_.stop(it->second);
 }
 
+bool SdlFrontend::sound_playing(std::uint32_t source) const {
+  const auto it = channels_.find(source);
+  return it != channels_.end() && audio_.is_playing(it->second);
+}
+
 std::filesystem::path SdlFrontend::data_folder() {
   if (!settings_.data_folder.empty()) {
     std::error_code ec;

@@ -53,6 +53,7 @@ class SdlFrontend : public engine::Frontend {
 
   // Opens the sound device now rather than after the first frame; false when it runs silent.
   bool open_audio();
+  bool sound_playing(std::uint32_t source) const;
 
   std::uint64_t frames_presented() const { return frames_presented_; }
   // The monotonic clock (CLOCK_MONOTONIC, nanoseconds) when the first frame was presented;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -116,6 +117,37 @@ TEST(SceneRenderer, OpacityBlendsAndZeroOpacityDrawsNothing) {
                         box_item({50, 0, 50, 100}, {255, 0, 0, 255}, 0.0f)}));
   expect_colour(canvas.at(25, 50), {251, 122, 117, 255}, 2, "half-transparent red on cream");
   expect_colour(canvas.at(75, 50), cream, 0, "invisible");
+}
+
+TEST(SceneRenderer, ADisabledButtonIsDimmedAndTheBannerIsDrawnOnTop) {
+  const std::string banner_file = (std::filesystem::path(testing::TempDir()) /
+                                   ("renderer_banner_" + std::to_string(::getpid()) + ".png"))
+                                      .string();
+  {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 10, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, 0xFF00AA00u);
+    ASSERT_EQ(IMG_SavePNG(s, banner_file.c_str()), 0);
+    SDL_FreeSurface(s);
+  }
+  Canvas canvas(100, 100);
+  DrawItem disabled = box_item({0, 0, 100, 100}, {255, 0, 0, 255});
+  disabled.dimmed = true;
+  DrawList list = scene_of(100, 100, {disabled});
+  list.banner = engine::BannerItem{{0, 80, 100, 20}, banner_file};
+  canvas.draw(list);
+  // Red kept at the dimmed share of its opacity, over cream.
+  const auto mix = [](int fg, int bg) {
+    return static_cast<std::uint8_t>(std::lround(dimmed_opacity * static_cast<float>(fg) +
+                                                 (1.0f - dimmed_opacity) * static_cast<float>(bg)));
+  };
+  expect_colour(canvas.at(50, 40), {mix(255, cream.r), mix(0, cream.g), mix(0, cream.b), 255}, 2,
+                "dimmed");
+  // The banner picture (64 x 10) fills the full width of its 100 x 20 strip, centred: rows
+  // 82.2 to 97.8.
+  expect_colour(canvas.at(50, 90), {0x00, 0xAA, 0x00, 255}, 0, "banner");
+  expect_colour(canvas.at(50, 80), {mix(255, cream.r), mix(0, cream.g), mix(0, cream.b), 255}, 2,
+                "above the banner picture, within its strip");
+  std::filesystem::remove(banner_file);
 }
 
 TEST(SceneRenderer, ARoundedBoxWithBorderIsDrawnAtTheOutputScale) {

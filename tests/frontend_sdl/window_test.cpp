@@ -18,6 +18,7 @@
 #include "frontend_sdl/sdl_libraries.h"
 #include "frontend_sdl/window_app.h"
 #include "frontend_sdl/window_setup.h"
+#include "tone.h"
 
 namespace bw::sdl {
 namespace {
@@ -174,6 +175,50 @@ TEST(WindowApp, WithoutADisplayItPointsToTheHeadlessMode) {
   EXPECT_NE(run_window(options), 0);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("bodywords --headless"), std::string::npos) << err;
+}
+
+TEST(WindowApp, EachAudioSourcePlaysOnItsOwnAndANewClipCutsOffTheOld) {
+  const fs::path dir = fresh_dir("frontend_sound");
+  write_tone(dir / "long.wav", 3.0, 440.0);
+  write_tone(dir / "other.wav", 3.0, 660.0);
+  set_window_hints();
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = create_app_window(default_window_width, default_window_height);
+  SDL_Renderer* renderer = create_app_renderer(window);
+  {
+    std::vector<std::string> log;
+    FrontendSettings settings;
+    settings.data_folder = dir / "data";
+    SdlFrontend frontend(window, renderer, settings,
+                         [&log](const std::string& line) { log.push_back(line); });
+    ASSERT_TRUE(frontend.open_audio()) << (log.empty() ? "" : log.front());
+
+    // Sources are engine ids: the words' source and a click source play side by side.
+    frontend.play_sound(7, dir / "long.wav");
+    frontend.play_sound(8, dir / "other.wav");
+    EXPECT_TRUE(frontend.sound_playing(7));
+    EXPECT_TRUE(frontend.sound_playing(8));
+    frontend.stop_sound(7);
+    EXPECT_FALSE(frontend.sound_playing(7));
+    EXPECT_TRUE(frontend.sound_playing(8)) << "stopping one source leaves the other";
+
+    // A later scene's source takes over a channel that is quiet, never one that plays.
+    frontend.play_sound(9, dir / "long.wav");
+    EXPECT_TRUE(frontend.sound_playing(9));
+    EXPECT_TRUE(frontend.sound_playing(8));
+
+    // A new clip on a playing source replaces what it played; a missing one leaves it quiet.
+    frontend.play_sound(8, dir / "long.wav");
+    EXPECT_TRUE(frontend.sound_playing(8));
+    frontend.play_sound(8, dir / "missing.wav");
+    EXPECT_FALSE(frontend.sound_playing(8));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("missing.wav"), std::string::npos) << log[0];
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  fs::remove_all(dir);
 }
 
 // A window and the app's session on it, driven a frame at a time.
