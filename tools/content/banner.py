@@ -2,7 +2,8 @@
 
 The stand-in looks up "ads/<keyword>" for each keyword of a banner request; the build's
 keyword is "learning". A banner spans the full width of the reference screen at the
-standard 320 x 50 banner shape (1080 x 169).
+standard 320 x 50 banner shape (1080 x 169). A banner takes no taps, so it shows nothing
+that looks like a button.
 """
 
 from __future__ import annotations
@@ -19,8 +20,8 @@ NOTO_DIR = Path("art/third_party/noto-emoji")
 
 BANNERS = {
     "learning": {"emoji": "brain", "headline": "Five new words a day",
-                 "line": "Practise with a quick quiz: listen, read, tap", "action": "Quiz",
-                 "ground": ui.SYSTEM, "ground_dark": ui.SYSTEM_DARK, "action_color": ui.QUIZ},
+                 "line": "Practise with a quick quiz: listen, read, tap",
+                 "ground": ui.SYSTEM, "ground_dark": ui.SYSTEM_DARK},
 }
 
 
@@ -45,9 +46,6 @@ def banner_svg(b: dict, emoji_svg: str) -> str:
        fill="#FFFFFF">{b['headline']}</text>
  <text x="{28 + disc + 30}" y="{h / 2 + 44}" font-family="Andika" font-size="32"
        fill="#E6DEFF">{b['line']}</text>
- <rect x="{WIDTH - 232}" y="{h / 2 - 40}" width="196" height="86" rx="43" fill="{b['action_color']}"/>
- <text x="{WIDTH - 134}" y="{h / 2 + 17}" font-family="Andika" font-weight="bold" font-size="44"
-       fill="#FFFFFF" text-anchor="middle">{b['action']}</text>
 </svg>"""
 
 

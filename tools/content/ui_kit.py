@@ -321,10 +321,11 @@ def mark(kind: str, name: str, rect: list[int]) -> dict:
     return image(name, rect, CHECK if kind == "check" else CROSS)
 
 
-def mark_rect_for(button_rect: list[int], size: int = 120) -> list[int]:
-    """Where a quiz mark sits on a word button: over its top-right corner."""
-    x, y, w, _ = button_rect
-    return [x + w - size + 18, y - 18, size, size]
+def mark_rect_for(button_rect: list[int], size: int = 200) -> list[int]:
+    """Where a quiz mark sits on a word button: in its middle. A wrong answer leaves its
+    slot empty but for the cross; a mark at a corner would seem to belong to the neighbour."""
+    x, y, w, h = button_rect
+    return [x + (w - size) // 2, y + (h - size) // 2, size, size]
 
 
 def text_image_rect(center_x: int, top: int, height: int = TEXT_IMAGE_H) -> list[int]:

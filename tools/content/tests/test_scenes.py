@@ -124,6 +124,20 @@ class SceneContractTest(unittest.TestCase):
                 with self.subTest(scene=scene, text=name):
                     self.assertLessEqual(width, 0.9 * obj["rect"][2], text["value"])
 
+    def test_each_quiz_mark_sits_in_the_middle_of_its_own_word_button(self):
+        # A wrong answer leaves only the cross in its slot: at a corner, next to the
+        # neighbouring picture, it would seem to mark that one.
+        for scene in ("test_listen", "test_read"):
+            objects = self.objects(scene)
+            for i in range(1, 5):
+                bx, by, bw, bh = objects[f"btn_word{i}"]["rect"]
+                for kind in ("check", "cross"):
+                    x, y, w, h = objects[f"{kind}{i}"]["rect"]
+                    cx, cy = x + w / 2, y + h / 2
+                    with self.subTest(scene=scene, mark=f"{kind}{i}"):
+                        self.assertLess(abs(cx - (bx + bw / 2)), bw / 6)
+                        self.assertLess(abs(cy - (by + bh / 2)), bh / 6)
+
     def test_quiz_marks_sit_beside_the_word_buttons_not_inside_them(self):
         # A wrong answer makes its button transparent; a mark inside it would vanish too.
         for scene in ("test_listen", "test_read"):
