@@ -319,7 +319,7 @@ def picture_quiz(name: str) -> dict:
     if listen:
         # The quiz speaks every question itself, whatever the switch says: no switch here.
         objs.append(ui.listen_button([W // 2 - 84, 240], ui.GOOD))
-        top, label_h, row_gap = 490, 77, 80
+        top, label_h, row_gap = 470, 104, 64
         hint = "Listen, then tap the picture of the word."
     else:
         objs += ui.sound_switch(ui.QUIZ_DARK)
