@@ -288,8 +288,8 @@ def test_type() -> dict:
     objs.append(ui.text("hint", [100, 1420, W - 200, 200],
                         "Each quiz goes on as long as you like. Tap the back arrow when you are done.",
                         40, ui.INK_SOFT))
-    choices = [("btn_type_listen", "Listen", "Hear a word, then tap its picture", "listen", ui.ICON["hear"], ui.QUIZ),
-               ("btn_type_read", "Read", "Read a word, then tap its picture", "read", ui.ICON["read"], ui.PRIMARY)]
+    choices = [("btn_type_listen", "Listen", "Hear a word, then tap where it is", "listen", ui.ICON["hear"], ui.QUIZ),
+               ("btn_type_read", "Read", "Read a word, then tap where it is", "read", ui.ICON["read"], ui.PRIMARY)]
     for i, (name, label, caption, kind, icon, color) in enumerate(choices):
         objs.append(ui.button(name, [80, 440 + i * 460, W - 160, 400], label, icon=icon, color=color,
                               caption=caption, label_size=80,
