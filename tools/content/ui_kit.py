@@ -34,14 +34,14 @@ ON_COLOUR = "#FFFFFF"    # text and icons on coloured buttons
 
 PRIMARY = "#2F7DE1"      # learning side, title bars
 PRIMARY_DARK = "#1F5FB5"
-QUIZ = "#F0862A"         # quiz side
-QUIZ_DARK = "#C7661A"
+QUIZ = "#D4650F"         # quiz side (white text on it keeps a contrast of 3.7)
+QUIZ_DARK = "#A8500B"
 GOOD = "#23A566"         # check mark, "yes"
 BAD = "#E0524D"          # cross mark
 NEUTRAL = "#8A94A6"      # "no", quiet controls
 SYSTEM = "#7A5AE0"       # body-system buttons
 SYSTEM_DARK = "#5B3FBF"
-EASY = "#2BA36B"         # the three picture sets
+EASY = "#1F8A58"         # the three picture sets (white captions readable on each)
 MEDIUM = "#2F7DE1"
 HARD = "#D9534F"
 DIM = "#23324ACC"        # behind a panel over the scene

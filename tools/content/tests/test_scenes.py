@@ -124,6 +124,36 @@ class SceneContractTest(unittest.TestCase):
                 with self.subTest(scene=scene, text=name):
                     self.assertLessEqual(width, 0.9 * obj["rect"][2], text["value"])
 
+    def test_text_on_a_coloured_box_stands_out_from_it(self):
+        # At least 3:1, the least that large text needs to be read easily.
+        def luminance(colour):
+            channels = [int(colour[i:i + 2], 16) / 255 for i in (1, 3, 5)]
+            lin = [c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4 for c in channels]
+            return 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]
+
+        def contrast(a, b):
+            hi, lo = sorted((luminance(a), luminance(b)), reverse=True)
+            return (hi + 0.05) / (lo + 0.05)
+
+        def inside(point, rect):
+            x, y, w, h = rect
+            return x <= point[0] <= x + w and y <= point[1] <= y + h
+
+        for name, scene in self.scenes.items():
+            drawn = list(walk(scene["objects"]))  # in drawing order
+            for i, obj in enumerate(drawn):
+                if "text" not in obj:
+                    continue
+                x, y, w, h = obj["rect"]
+                centre = (x + w / 2, y + h / 2)
+                # the ground is the last box drawn under the text's middle, if any
+                ground = scene.get("background", "#FFFFFF")
+                for under in drawn[:i + 1]:
+                    if "box" in under and inside(centre, under["rect"]):
+                        ground = under["box"]["fill"]
+                with self.subTest(scene=name, text=obj["name"]):
+                    self.assertGreaterEqual(contrast(obj["text"]["color"][:7], ground[:7]), 3.0)
+
     def test_each_quiz_mark_sits_in_the_middle_of_its_own_word_button(self):
         # A wrong answer leaves only the cross in its slot: at a corner, next to the
         # neighbouring picture, it would seem to mark that one.
