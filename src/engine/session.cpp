@@ -119,6 +119,13 @@ struct Session::Impl final : platform::Scenes,
   }
 
   bool tap(float x, float y) {
+    // The banner is drawn over the scene, so a tap on it is the banner's, not the scene's.
+    if (shown_banner()) {
+      const Size& size = scene->definition().size;
+      if (y >= size.h - banner_height(size.w) && y <= size.h && x >= 0 && x <= size.w) {
+        return false;
+      }
+    }
     const auto index = scene->button_at(x, y);
     if (!index) return false;
     // Copies: a handler may clear or replace the handlers of this very button.

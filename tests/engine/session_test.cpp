@@ -306,5 +306,23 @@ TEST(AdStandIn, AKeywordWithoutAHouseBannerShowsNothing) {
   EXPECT_EQ(done, 1);
 }
 
+TEST_F(SessionTest, TheBannerTakesTheTapsOnItAndTheSceneBelowGetsNone) {
+  Session session(in_memory());
+  session.add_scene_json(R"({
+    "scene": "start", "size": [1080, 1920], "objects": [
+      {"name": "controller", "controller": {}},
+      {"name": "ad_manager", "ad_manager": {}},
+      {"name": "btn_quit", "rect": [0, 1600, 1080, 320],
+       "button": {"click": [{"call": "quit_app"}]}}]})");
+  session.open("start");
+  session.frames(10);  // the banner has been fetched and is shown
+  const float banner_top = 1920 - banner_height(1080);
+  EXPECT_FALSE(session.tap_at(540, banner_top + 10));
+  EXPECT_FALSE(session.tap_at(5, 1919));
+  EXPECT_FALSE(session.quit_requested());
+  EXPECT_TRUE(session.tap_at(540, banner_top - 10));
+  EXPECT_TRUE(session.quit_requested());
+}
+
 }  // namespace
 }  // namespace bw::engine

@@ -44,12 +44,7 @@ SPLITS = {"muscles": 6, "circulatory": 15, "reproductive": 16}
 ANSWER_HANDLERS = {"muscles": "advanced_muscles_test_result",
                    "circulatory": "advanced_circulatory_test_result",
                    "reproductive": "advanced_reproductive_test_result"}
-TITLES = {
-    "muscles": "Muscles", "bones": "Bones", "circulatory": "Heart and Blood",
-    "respiratory": "Breathing", "digestive": "Digestion", "nervous": "Nerves",
-    "endocrine": "Glands", "lymphatic": "Lymph System", "urinary": "Urinary System",
-    "reproductive": "Reproduction", "handfoot": "Hand and Foot",
-}
+TITLES = ui_kit.SET_LABELS
 
 MARKER = "images/diagrams/marker"
 # Clashing answer spots fail the set when strict; otherwise they are a warning of the build

@@ -19,18 +19,11 @@ W = ui.SCREEN_W
 PICTURES = "images/words/english/bodyparts"
 
 # The ten body-system buttons of the set menus, with the set each opens and its label.
-BODY_SYSTEMS = [
-    ("btn_muscular", "muscles", "Muscles"),
-    ("btn_skeletal", "bones", "Bones"),
-    ("btn_circulatory", "circulatory", "Circulation"),
-    ("btn_respiratory", "respiratory", "Breathing"),
-    ("btn_digestive", "digestive", "Digestion"),
-    ("btn_nervous", "nervous", "Nerves"),
-    ("btn_endocrine", "endocrine", "Glands"),
-    ("btn_lymphatic", "lymphatic", "Lymph"),
-    ("btn_urinary", "urinary", "Urinary"),
-    ("btn_reproductive", "reproductive", "Reproduction"),
-]
+BODY_SYSTEMS = [(button, set_name, ui.SET_LABELS[set_name]) for button, set_name in [
+    ("btn_muscular", "muscles"), ("btn_skeletal", "bones"), ("btn_circulatory", "circulatory"),
+    ("btn_respiratory", "respiratory"), ("btn_digestive", "digestive"),
+    ("btn_nervous", "nervous"), ("btn_endocrine", "endocrine"), ("btn_lymphatic", "lymphatic"),
+    ("btn_urinary", "urinary"), ("btn_reproductive", "reproductive")]]
 PICTURE_SET_BUTTONS = [("easy", "Easy", ui.EASY, 1), ("medium", "Medium", ui.MEDIUM, 2),
                        ("hard", "Hard", ui.HARD, 3)]
 
@@ -268,7 +261,7 @@ def set_menu(name: str, credits: list[dict]) -> dict:
                                    clicks=[binding("button_sound")], label_size=label_size))
     y = 668 + 5 * (tile_h + row_gap)
     call = binding("load_learn_advanced", "handfoot") if learning else binding("load_advanced_test_scene", "handfoot")
-    objs.append(ui.tile_button("btn_handfoot", [56, y, W - 112, tile_h], "Hands and feet",
+    objs.append(ui.tile_button("btn_handfoot", [56, y, W - 112, tile_h], ui.SET_LABELS["handfoot"],
                                icon="ui/system_handfoot", icon_color=ui.SYSTEM_DARK,
                                caption=f"{set_word_count('handfoot')} words",
                                clicks=[binding("button_sound"), call], label_size=label_size))

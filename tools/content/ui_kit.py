@@ -52,6 +52,14 @@ SKIN_LINE = "#B55E19"
 
 # --- fonts -----------------------------------------------------------------------------
 
+# What the app calls each diagram set: the menus' labels and the diagram screens' titles.
+SET_LABELS = {
+    "muscles": "Muscles", "bones": "Bones", "circulatory": "Circulation",
+    "respiratory": "Breathing", "digestive": "Digestion", "nervous": "Nerves",
+    "endocrine": "Glands", "lymphatic": "Lymph", "urinary": "Urinary",
+    "reproductive": "Reproduction", "handfoot": "Hands and feet",
+}
+
 FONT_REGULAR = "fonts/andika-regular"
 FONT_BOLD = "fonts/andika-bold"
 
