@@ -62,6 +62,7 @@ class AppWindow {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
       setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    sdl::keep_pixel_memory_returnable();  // as run_window does
     sdl::set_window_hints();
     ok_ = SDL_Init(SDL_INIT_VIDEO) == 0;
     if (!ok_) return;

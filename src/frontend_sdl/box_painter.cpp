@@ -18,7 +18,7 @@ std::uint8_t alpha_byte(float a) {
 }  // namespace
 
 BoxPainter::BoxPainter(SDL_Renderer* renderer)
-    : renderer_(renderer), corners_(std::size_t{8} << 20) {}
+    : renderer_(renderer), corners_(std::size_t{1} << 20) {}
 
 SDL_Texture* BoxPainter::texture_for(const BoxShape& shape, int cell_w, int cell_h, bool whole,
                                      std::uint64_t frame) {

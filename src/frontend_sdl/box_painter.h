@@ -20,7 +20,7 @@ class BoxPainter {
   // Draws the box in the given output pixels: the shape's radius and border are in output
   // pixels too.
   void draw(const SDL_Rect& where, const BoxShape& shape, float opacity, std::uint64_t frame);
-  void trim(std::uint64_t frame) { corners_.trim(frame); }
+  std::size_t trim(std::uint64_t frame) { return corners_.trim(frame); }
   void clear() { corners_.clear(); }
 
  private:

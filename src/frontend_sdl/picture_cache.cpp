@@ -1,6 +1,7 @@
 #include "frontend_sdl/picture_cache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <future>
 #include <thread>
 
@@ -74,12 +75,14 @@ void PictureCache::prefetch(const std::vector<PictureRequest>& pictures, std::ui
 
   // Decoding (PNG inflate, shrinking) runs on worker threads; textures are made here, on
   // the renderer's thread.
+  largest_first(missing);
   const unsigned workers = decoding_threads(missing.size());
   std::vector<DecodedPicture> decoded(missing.size());
+  std::atomic<std::size_t> next{0};
   std::vector<std::future<void>> running;
   for (unsigned w = 0; w < workers; ++w) {
-    running.push_back(std::async(std::launch::async, [&, w] {
-      for (std::size_t i = w; i < missing.size(); i += workers)
+    running.push_back(std::async(std::launch::async, [&] {
+      for (std::size_t i = 0; (i = next++) < missing.size();)
         decoded[i] = decode_picture(missing[i]->file, missing[i]->draw_w, missing[i]->draw_h);
       SDL_TLSCleanup();  // SDL keeps this thread's error text until told
     }));

@@ -37,7 +37,7 @@ class PictureCache {
   // The texture to draw `file` at about draw_w x draw_h output pixels; none when the file
   // does not load (said once in the log).
   PictureTexture get(const std::string& file, float draw_w, float draw_h, std::uint64_t frame);
-  void trim(std::uint64_t frame) { textures_.trim(frame); }
+  std::size_t trim(std::uint64_t frame) { return textures_.trim(frame); }
   void clear();
   std::size_t kept_bytes() const { return textures_.bytes(); }
 

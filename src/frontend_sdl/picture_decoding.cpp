@@ -1,11 +1,16 @@
 #include "frontend_sdl/picture_decoding.h"
 
+#include <libdeflate.h>
 #include <png.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "frontend_sdl/late_libraries.h"
@@ -83,6 +88,224 @@ std::uint8_t* row_of(SDL_Surface* s, int y) {
   return static_cast<std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
 }
 
+// Bytes of inflated pictures held at once by all decoding threads: a picture waits for
+// room while others are being decoded, so that side-by-side decoding stays within a few MB.
+class InflatedBudget {
+ public:
+  explicit InflatedBudget(std::size_t bytes) : budget_(bytes) {}
+  void take(std::size_t n) {
+    std::unique_lock lock(mutex_);
+    room_.wait(lock, [&] { return held_ == 0 || held_ + n <= budget_; });
+    held_ += n;
+  }
+  void give(std::size_t n) {
+    {
+      const std::lock_guard lock(mutex_);
+      held_ -= n;
+    }
+    room_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable room_;
+  std::size_t budget_;
+  std::size_t held_ = 0;
+};
+
+InflatedBudget& inflated_budget() {
+  static InflatedBudget budget(std::size_t{4} << 20);
+  return budget;
+}
+
+std::uint32_t big_endian(const std::uint8_t* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+         std::uint32_t{p[3]};
+}
+
+// Undoes one row's PNG filter in place; prior is the row above, already unfiltered (zeros
+// for the first row); bpp the bytes per pixel.
+bool unfilter(std::uint8_t type, std::uint8_t* row, const std::uint8_t* prior, std::size_t n,
+              std::size_t bpp) {
+  switch (type) {
+    case 0:
+      return true;
+    case 1:
+      for (std::size_t i = bpp; i < n; ++i)
+        row[i] = static_cast<std::uint8_t>(row[i] + row[i - bpp]);
+      return true;
+    case 2:
+      for (std::size_t i = 0; i < n; ++i) row[i] = static_cast<std::uint8_t>(row[i] + prior[i]);
+      return true;
+    case 3:
+      for (std::size_t i = 0; i < n; ++i) {
+        const unsigned left = i >= bpp ? row[i - bpp] : 0U;
+        row[i] = static_cast<std::uint8_t>(row[i] + ((left + prior[i]) >> 1));
+      }
+      return true;
+    case 4:
+      for (std::size_t i = 0; i < n; ++i) {
+        const int a = i >= bpp ? row[i - bpp] : 0;
+        const int b = prior[i];
+        const int c = i >= bpp ? prior[i - bpp] : 0;
+        const int p = a + b - c;
+        const int pa = std::abs(p - a);
+        const int pb = std::abs(p - b);
+        const int pc = std::abs(p - c);
+        const int predictor = pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
+        row[i] = static_cast<std::uint8_t>(row[i] + predictor);
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::optional<DecodedPicture> decode_png_whole(const std::string& file, float draw_w,
+                                               float draw_h) {
+  std::size_t size = 0;
+  std::unique_ptr<std::uint8_t, decltype(&SDL_free)> data(
+      static_cast<std::uint8_t*>(SDL_LoadFile(file.c_str(), &size)), &SDL_free);
+  static constexpr std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (!data || size < 8 || std::memcmp(data.get(), signature, 8) != 0) return std::nullopt;
+
+  // The chunks this reads; anything unusual is left to libpng.
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::uint8_t colour_type = 0;
+  std::vector<std::uint8_t> palette;  // RGBA
+  std::vector<std::uint8_t> compressed;
+  bool has_transparency = false;
+  for (std::size_t at = 8; at + 12 <= size;) {
+    const std::uint32_t length = big_endian(data.get() + at);
+    const std::uint8_t* type = data.get() + at + 4;
+    const std::uint8_t* body = data.get() + at + 8;
+    if (length > size - at - 12) return std::nullopt;
+    if (std::memcmp(type, "IHDR", 4) == 0) {
+      if (length < 13) return std::nullopt;
+      width = big_endian(body);
+      height = big_endian(body + 4);
+      colour_type = body[9];
+      if (body[8] != 8 || body[12] != 0) return std::nullopt;  // 8 bits a sample, not interlaced
+    } else if (std::memcmp(type, "PLTE", 4) == 0) {
+      for (std::uint32_t i = 0; i + 2 < length; i += 3)
+        palette.insert(palette.end(), {body[i], body[i + 1], body[i + 2], 255});
+    } else if (std::memcmp(type, "tRNS", 4) == 0) {
+      has_transparency = true;
+      for (std::uint32_t i = 0; i < length && 4 * i + 3 < palette.size(); ++i)
+        palette[4 * i + 3] = body[i];
+    } else if (std::memcmp(type, "IDAT", 4) == 0) {
+      compressed.insert(compressed.end(), body, body + length);
+    } else if (std::memcmp(type, "IEND", 4) == 0) {
+      break;
+    }
+    at += 12 + length;
+  }
+  std::size_t channels = 0;
+  switch (colour_type) {
+    case 0:
+      channels = 1;
+      break;
+    case 2:
+      channels = 3;
+      break;
+    case 3:
+      channels = 1;
+      break;
+    case 4:
+      channels = 2;
+      break;
+    case 6:
+      channels = 4;
+      break;
+    default:
+      return std::nullopt;
+  }
+  // A transparent colour key on grey or RGB pictures is rare: libpng handles it.
+  if ((colour_type == 0 || colour_type == 2) && has_transparency) return std::nullopt;
+  if (colour_type == 3 && palette.empty()) return std::nullopt;
+  if (width == 0 || height == 0 || width > 16384 || height > 16384 || compressed.empty())
+    return std::nullopt;
+
+  const std::size_t stride = width * channels;
+  const std::size_t inflated_size = (stride + 1) * height;
+  InflatedBudget& budget = inflated_budget();
+  budget.take(inflated_size);
+  std::vector<std::uint8_t> inflated(inflated_size);
+  libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+  std::size_t got = 0;
+  const bool inflated_ok =
+      inflater != nullptr &&
+      libdeflate_zlib_decompress(inflater, compressed.data(), compressed.size(), inflated.data(),
+                                 inflated.size(), &got) == LIBDEFLATE_SUCCESS &&
+      got == inflated.size();
+  if (inflater != nullptr) libdeflate_free_decompressor(inflater);
+  compressed = {};
+
+  DecodedPicture d;
+  std::optional<DecodedPicture> result;
+  if (inflated_ok) {
+    d.width = static_cast<int>(width);
+    d.height = static_cast<int>(height);
+    d.halvings = std::min(halvings_for(d.width, d.height, draw_w, draw_h), 6);
+    const int block = 1 << d.halvings;
+    RowShrinker shrinker(d.width, d.halvings, 3);
+    SurfacePtr pixels(SDL_CreateRGBSurfaceWithFormat(
+        0, shrinker.width(), (d.height + block - 1) >> d.halvings, 32, SDL_PIXELFORMAT_RGBA32));
+    std::vector<std::uint8_t> zeros(stride, 0);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * 4);
+    bool ok = pixels != nullptr;
+    for (int y = 0; ok && y < d.height; ++y) {
+      std::uint8_t* line = inflated.data() + static_cast<std::size_t>(y) * (stride + 1);
+      const std::uint8_t* prior = y == 0 ? zeros.data() : line - stride;
+      ok = unfilter(line[0], line + 1, prior, stride, channels);
+      const std::uint8_t* src = line + 1;
+      std::uint8_t* out = d.halvings == 0 ? row_of(pixels.get(), y) : rgba.data();
+      for (std::size_t x = 0; ok && x < width; ++x, out += 4) {
+        switch (colour_type) {
+          case 0:
+            out[0] = out[1] = out[2] = src[x];
+            out[3] = 255;
+            break;
+          case 2:
+            std::memcpy(out, src + 3 * x, 3);
+            out[3] = 255;
+            break;
+          case 3:
+            if (4U * src[x] + 3 >= palette.size())
+              ok = false;
+            else
+              std::memcpy(out, palette.data() + 4 * src[x], 4);
+            break;
+          case 4:
+            out[0] = out[1] = out[2] = src[2 * x];
+            out[3] = src[2 * x + 1];
+            break;
+          default:
+            std::memcpy(out, src + 4 * x, 4);
+            break;
+        }
+      }
+      if (ok && d.halvings > 0) {
+        shrinker.add(rgba.data());
+        if ((y + 1) % block == 0 || y + 1 == d.height)
+          shrinker.emit(row_of(pixels.get(), y / block));
+      }
+    }
+    if (ok) {
+      d.pixels = std::move(pixels);
+      result = std::move(d);
+    }
+  }
+  inflated = {};
+  budget.give(inflated_size);
+  return result;
+}
+
+namespace {
+
 // libpng reports faults by longjmp: each step below holds only plain values in the frame that
 // calls setjmp, so that no destructor is skipped.
 struct PngReader {
@@ -105,6 +328,12 @@ bool png_begin(PngReader& r, const char* file, int& width, int& height) {
   if (setjmp(png_jmpbuf(r.png)) != 0) return false;
   png_init_io(r.png, r.file);
   png_set_sig_bytes(r.png, 8);
+  // The content's own files: checksums are skipped, a damaged file shows as damaged pixels
+  // (or fails to inflate) rather than costing every picture a tenth of its decoding time.
+  png_set_crc_action(r.png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#ifdef PNG_IGNORE_ADLER32
+  png_set_option(r.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
   png_read_info(r.png, r.info);
   const png_uint_32 w = png_get_image_width(r.png, r.info);
   const png_uint_32 h = png_get_image_height(r.png, r.info);
@@ -187,6 +416,8 @@ SDL_Surface* shrink_surface(const SDL_Surface* src, int halvings) {
 }
 
 DecodedPicture decode_picture(const std::string& file, float draw_w, float draw_h) {
+  if (std::optional<DecodedPicture> fast = decode_png_whole(file, draw_w, draw_h))
+    return std::move(*fast);
   DecodedPicture d;
   if (decode_png(file, draw_w, draw_h, d)) return d;
   d = {};

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace bw::sdl {
@@ -22,7 +23,12 @@ struct DecodedPicture {
   std::string error;
 };
 
+// PNG files of 8 bits a sample are inflated whole with libdeflate (several times faster than
+// zlib); other PNG files are read row by row with libpng; other formats through SDL2_image.
 DecodedPicture decode_picture(const std::string& file, float draw_w, float draw_h);
+
+// The libdeflate path alone: none when the file is no PNG it reads.
+std::optional<DecodedPicture> decode_png_whole(const std::string& file, float draw_w, float draw_h);
 
 // How many times a w x h picture can be halved (rounding up) and stay at least as large as
 // draw_w x draw_h.

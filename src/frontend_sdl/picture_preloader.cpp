@@ -3,13 +3,27 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
+#include <filesystem>
 #include <memory>
 
 namespace bw::sdl {
 
 unsigned decoding_threads(std::size_t pictures) {
   const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
-  return static_cast<unsigned>(std::min<std::size_t>({pictures, cores, 4}));
+  return static_cast<unsigned>(std::min<std::size_t>({pictures, cores, 8}));
+}
+
+void largest_first(std::vector<const PictureRequest*>& pictures) {
+  std::vector<std::pair<std::uintmax_t, const PictureRequest*>> sized;
+  for (const PictureRequest* p : pictures) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(p->file, ec);
+    sized.emplace_back(ec ? 0 : size, p);
+  }
+  std::stable_sort(sized.begin(), sized.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (std::size_t i = 0; i < sized.size(); ++i) pictures[i] = sized[i].second;
 }
 
 PicturePreloader::~PicturePreloader() { finish(); }
@@ -22,20 +36,27 @@ void PicturePreloader::finish() {
 }
 
 void PicturePreloader::start(const std::vector<PictureRequest>& pictures) {
-  auto queue = std::make_shared<std::vector<PictureRequest>>();
+  struct Queue {
+    std::vector<PictureRequest> pictures;
+    std::vector<const PictureRequest*> order;
+    std::atomic<std::size_t> next{0};
+  };
+  auto queue = std::make_shared<Queue>();
   {
     const std::lock_guard lock(mutex_);
     for (const PictureRequest& p : pictures) {
       if (p.file.empty() || pictures_.contains(p.file)) continue;
       pictures_.emplace(p.file, std::nullopt);
-      queue->push_back(p);
+      queue->pictures.push_back(p);
     }
   }
-  const unsigned threads = decoding_threads(queue->size());
+  for (const PictureRequest& p : queue->pictures) queue->order.push_back(&p);
+  largest_first(queue->order);
+  const unsigned threads = decoding_threads(queue->order.size());
   for (unsigned w = 0; w < threads; ++w) {
-    workers_.emplace_back([this, queue, w, threads] {
-      for (std::size_t i = w; i < queue->size(); i += threads) {
-        const PictureRequest& p = (*queue)[i];
+    workers_.emplace_back([this, queue] {
+      for (std::size_t i = 0; (i = queue->next++) < queue->order.size();) {
+        const PictureRequest& p = *queue->order[i];
         DecodedPicture decoded = decode_picture(p.file, p.draw_w, p.draw_h);
         {
           const std::lock_guard lock(mutex_);

@@ -42,8 +42,12 @@ class PicturePreloader {
   std::vector<std::thread> workers_;
 };
 
-// Threads for decoding pictures side by side: enough to hide the work, few enough that the
-// pixels decoded at once stay a few megabytes.
+// Threads for decoding pictures side by side (each holds only a few rows of full-size
+// pixels at a time).
 unsigned decoding_threads(std::size_t pictures);
+
+// Orders pictures largest file first, so that the long decodes start first and the threads
+// finish together.
+void largest_first(std::vector<const PictureRequest*>& pictures);
 
 }  // namespace bw::sdl

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace bw::sdl {
 
 namespace {
-// Pictures kept beyond those on screen: enough for a scene and the way back to the last one.
-constexpr std::size_t picture_budget = std::size_t{16} << 20;
+// Pictures kept beyond those on screen: enough for a scene and the way back to the last one
+// at the default window size.
+constexpr std::size_t picture_budget = std::size_t{6} << 20;
 
 RectF scene_rect(const engine::Rect& r) { return {r.x, r.y, r.w, r.h}; }
 }  // namespace
@@ -112,9 +116,14 @@ void SceneRenderer::draw(const engine::DrawList& list, const Letterbox& letterbo
                  1.0f);
   SDL_RenderSetClipRect(renderer_, nullptr);
 
-  pictures_.trim(frame_);
-  boxes_.trim(frame_);
-  texts_.trim(frame_);
+  const std::size_t dropped = pictures_.trim(frame_) + boxes_.trim(frame_) + texts_.trim(frame_);
+#if defined(__GLIBC__)
+  // Pixels of dropped pictures sit in the middle of the heap, where the allocator would keep
+  // them: handed back to the system, so that the app stays small however long it runs.
+  if (dropped >= (std::size_t{1} << 20)) malloc_trim(0);
+#else
+  (void)dropped;
+#endif
 }
 
 }  // namespace bw::sdl

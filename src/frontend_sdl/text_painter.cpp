@@ -9,7 +9,7 @@ TextPainter::TextPainter(SDL_Renderer* renderer, LogSink log, TextPreloader* pre
     : renderer_(renderer),
       log_(std::move(log)),
       preloader_(preloader),
-      blocks_(std::size_t{8} << 20) {}
+      blocks_(std::size_t{2} << 20) {}
 
 TextPainter::~TextPainter() { blocks_.clear(); }
 
@@ -22,9 +22,9 @@ void TextPainter::take_preloaded() {
   preloader_ = nullptr;
 }
 
-void TextPainter::trim(std::uint64_t frame) {
+std::size_t TextPainter::trim(std::uint64_t frame) {
   preloaded_.clear();
-  blocks_.trim(frame);
+  return blocks_.trim(frame);
 }
 
 void TextPainter::draw(const RectF& where, const engine::TextStyle& look,

@@ -32,7 +32,7 @@ class TextPainter {
             float pixel_size, float opacity, std::uint64_t frame);
   // After a frame: keeps the blocks within budget; what the preloader rendered and no frame
   // drew is dropped.
-  void trim(std::uint64_t frame);
+  std::size_t trim(std::uint64_t frame);
   void clear() { blocks_.clear(); }
 
  private:

@@ -38,8 +38,10 @@ class TextureLru {
     bytes_ += bytes;
   }
 
-  // Drops least recently drawn textures, never one drawn in `frame`, until within budget.
-  void trim(std::uint64_t frame) {
+  // Drops least recently drawn textures, never one drawn in `frame`, until within budget;
+  // the bytes dropped.
+  std::size_t trim(std::uint64_t frame) {
+    const std::size_t before = bytes_;
     while (bytes_ > budget_) {
       auto oldest = entries_.end();
       for (auto it = entries_.begin(); it != entries_.end(); ++it) {
@@ -47,11 +49,12 @@ class TextureLru {
         if (oldest == entries_.end() || it->second.last_frame < oldest->second.last_frame)
           oldest = it;
       }
-      if (oldest == entries_.end()) return;
+      if (oldest == entries_.end()) break;
       bytes_ -= oldest->second.bytes;
       if (oldest->second.texture != nullptr) SDL_DestroyTexture(oldest->second.texture);
       entries_.erase(oldest);
     }
+    return before - bytes_;
   }
 
   void clear() {

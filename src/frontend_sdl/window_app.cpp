@@ -88,6 +88,7 @@ std::unique_ptr<engine::FrameRenderer> make_offscreen_renderer(const engine::App
 }
 
 int run_window(const engine::AppOptions& options, const WindowRun& run) {
+  keep_pixel_memory_returnable();
   // The first scene's pictures and texts are made ready while SDL opens the window.
   const TextLibrary text_library;
   const std::string default_font = default_font_file(options.content_dir);

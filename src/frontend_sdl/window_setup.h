@@ -5,12 +5,25 @@
 #include <SDL.h>
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace bw::sdl {
 
 inline constexpr const char* window_title = "Body Words";
 inline constexpr int default_window_width = 540;
 inline constexpr int default_window_height = 960;
+
+// Pixel buffers (decoded pictures, rendered texts) are large and short-lived. glibc would
+// otherwise raise its threshold for serving them from fresh pages after the first few are
+// freed, and keep the freed memory in each decoding thread's heap; with a fixed threshold
+// every buffer above it goes back to the system when freed.
+inline void keep_pixel_memory_returnable() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
 
 // Hints set before SDL starts.
 inline void set_window_hints() {

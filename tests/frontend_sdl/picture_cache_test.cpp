@@ -2,8 +2,11 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <png.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -236,6 +239,99 @@ TEST_F(PictureCacheTest, OverTheBudgetTheLeastRecentlyDrawnGoesFirst) {
   EXPECT_EQ(cache.kept_bytes(), 400u * 200u * 4u) << "the first one was dropped";
   // The second one survived the trim, being drawn in frame 2.
   EXPECT_EQ(cache.get(copy, 400, 200, 3).texture, second);
+}
+
+}  // namespace
+}  // namespace bw::sdl
+
+namespace bw::sdl {
+namespace {
+
+// Writes a PNG of the colour type with every row filter in use, so that each filter and
+// each kind of pixel is undone by the decoder.
+void write_png(const std::filesystem::path& file, int colour_type, int w, int h) {
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, out);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, colour_type,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  std::vector<png_color> palette;
+  std::vector<png_byte> alpha;
+  if (colour_type == PNG_COLOR_TYPE_PALETTE) {
+    for (int i = 0; i < 16; ++i) {
+      palette.push_back({static_cast<png_byte>(i * 16), static_cast<png_byte>(255 - i * 9),
+                         static_cast<png_byte>(i * 5)});
+      alpha.push_back(static_cast<png_byte>(i * 17));
+    }
+    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    png_set_tRNS(png, info, alpha.data(), static_cast<int>(alpha.size()), nullptr);
+  }
+  png_set_filter(png, 0, PNG_ALL_FILTERS);
+  png_write_info(png, info);
+  const int channels = colour_type == PNG_COLOR_TYPE_RGBA         ? 4
+                       : colour_type == PNG_COLOR_TYPE_RGB        ? 3
+                       : colour_type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                  : 1;
+  std::vector<png_byte> row(static_cast<std::size_t>(w * channels));
+  std::uint32_t noise = 12345;
+  for (int y = 0; y < h; ++y) {
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      noise = noise * 1103515245u + 12345u;
+      const auto smooth = static_cast<std::uint32_t>(3 * static_cast<int>(i) + 5 * y);
+      row[i] = static_cast<png_byte>(colour_type == PNG_COLOR_TYPE_PALETTE
+                                         ? (noise >> 16) % 16
+                                         : (smooth + (noise >> 28)) & 0xFF);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(out);
+}
+
+TEST(PictureDecoding, TheFastPathDecodesEveryKindOfPngAsTheReferenceDecoderDoes) {
+  const std::filesystem::path dir =
+      std::filesystem::path(testing::TempDir()) / ("png_kinds_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  struct Kind {
+    const char* name;
+    int colour_type;
+  };
+  const Kind kinds[] = {{"rgba", PNG_COLOR_TYPE_RGBA},
+                        {"rgb", PNG_COLOR_TYPE_RGB},
+                        {"palette", PNG_COLOR_TYPE_PALETTE},
+                        {"grey", PNG_COLOR_TYPE_GRAY},
+                        {"grey_alpha", PNG_COLOR_TYPE_GRAY_ALPHA}};
+  for (const Kind& kind : kinds) {
+    const std::filesystem::path file = dir / (std::string(kind.name) + ".png");
+    write_png(file, kind.colour_type, 61, 37);
+    SurfacePtr loaded(IMG_Load(file.c_str()), &SDL_FreeSurface);
+    ASSERT_TRUE(loaded) << kind.name;
+    SurfacePtr reference(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0),
+                         &SDL_FreeSurface);
+    for (const int halvings : {0, 2}) {
+      const std::optional<DecodedPicture> fast =
+          decode_png_whole(file.string(), 61.0f / static_cast<float>(1 << halvings),
+                           37.0f / static_cast<float>(1 << halvings));
+      ASSERT_TRUE(fast && fast->pixels) << kind.name;
+      ASSERT_EQ(fast->halvings, halvings) << kind.name;
+      SurfacePtr want(halvings == 0 ? nullptr : shrink_surface(reference.get(), halvings),
+                      &SDL_FreeSurface);
+      const SDL_Surface* expected = halvings == 0 ? reference.get() : want.get();
+      ASSERT_EQ(fast->pixels->w, expected->w) << kind.name;
+      ASSERT_EQ(fast->pixels->h, expected->h) << kind.name;
+      for (int y = 0; y < expected->h; ++y)
+        ASSERT_EQ(
+            std::memcmp(
+                static_cast<const std::uint8_t*>(fast->pixels->pixels) + y * fast->pixels->pitch,
+                static_cast<const std::uint8_t*>(expected->pixels) + y * expected->pitch,
+                static_cast<std::size_t>(expected->w) * 4),
+            0)
+            << kind.name << ", halved " << halvings << " times, row " << y;
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
