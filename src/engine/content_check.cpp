@@ -101,14 +101,7 @@ class Checker {
   }
 
   void check_required_scenes() {
-    std::vector<std::string> names = {"start",     "rate",  "learn_menu",  "test_type",
-                                      "test_menu", "learn", "test_listen", "test_read"};
-    for (const auto& set : catalogue_sets) {
-      if (set.kind == SetKind::picture) continue;
-      names.push_back("learn_" + std::string(set.name));
-      names.push_back("test_" + std::string(set.name));
-    }
-    for (const auto& name : names) {
+    for (const auto& name : scene_names()) {
       if (!scenes_.count(name) && !resolver_.exists("scenes/" + name, AssetKind::json)) {
         fault("scenes/" + name + ".json: missing; the app can move to scene \"" + name + "\"");
       }

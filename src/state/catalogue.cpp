@@ -58,4 +58,15 @@ const ViewSplit* view_split_of(std::string_view set_name) {
   return nullptr;
 }
 
+std::vector<std::string> scene_names() {
+  std::vector<std::string> names = {"start",     "rate",  "learn_menu",  "test_type",
+                                    "test_menu", "learn", "test_listen", "test_read"};
+  for (const auto& set : catalogue_sets) {
+    if (set.kind == SetKind::picture) continue;
+    names.push_back("learn_" + std::string(set.name));
+    names.push_back("test_" + std::string(set.name));
+  }
+  return names;
+}
+
 }  // namespace bw

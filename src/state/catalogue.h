@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bw {
 
@@ -38,5 +39,9 @@ struct ViewSplit {
 const ViewSplit* view_split_of(std::string_view set_name);
 
 extern const std::array<ViewSplit, 3> view_splits;
+
+// Every scene the app can move to: the five screens around the sets, the learning and the
+// two picture-quiz scenes, and the learning and quiz scene of each diagram set.
+std::vector<std::string> scene_names();
 
 }  // namespace bw

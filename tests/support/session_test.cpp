@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "state/catalogue.h"
 #include "state/global_values.h"
 
 namespace bw::test {
@@ -16,7 +17,7 @@ void SessionTest::start_session(std::uint32_t seed, bool assets_exist) {
   options.seed = seed;
   options.any_asset_exists = assets_exist;
   session_ = std::make_unique<engine::Session>(options);
-  for (const auto& name : all_scene_names()) session_->add_scene_json(scene_json(name));
+  for (const auto& name : scene_names()) session_->add_scene_json(scene_json(name));
 }
 
 void SessionTest::restart() {

@@ -164,15 +164,4 @@ std::string bare_scene_json(const std::string& name, const std::vector<std::stri
   return scene.dump();
 }
 
-std::vector<std::string> all_scene_names() {
-  std::vector<std::string> names = {"start",     "rate",  "learn_menu",  "test_type",
-                                    "test_menu", "learn", "test_listen", "test_read"};
-  for (const auto& set : catalogue_sets) {
-    if (set.kind == SetKind::picture) continue;
-    names.push_back("learn_" + std::string(set.name));
-    names.push_back("test_" + std::string(set.name));
-  }
-  return names;
-}
-
 }  // namespace bw::test

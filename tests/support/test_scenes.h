@@ -26,7 +26,4 @@ std::string scene_json(const std::string& name, const SceneOptions& options = {}
 // bindings, for scenes the app does not have.
 std::string bare_scene_json(const std::string& name, const std::vector<std::string>& objects);
 
-// Every scene name of the app.
-std::vector<std::string> all_scene_names();
-
 }  // namespace bw::test
