@@ -113,9 +113,12 @@ class InflatedBudget {
   std::size_t held_ = 0;
 };
 
-InflatedBudget& inflated_budget() {
-  static InflatedBudget budget(std::size_t{4} << 20);
-  return budget;
+// Decoding ahead, while the window opens and nothing else is held yet, may take more room
+// than decoding for a scene switch, when the caches are full.
+InflatedBudget& inflated_budget(bool ahead) {
+  static InflatedBudget for_switches(std::size_t{6} << 20);
+  static InflatedBudget for_preloading(std::size_t{16} << 20);
+  return ahead ? for_preloading : for_switches;
 }
 
 std::uint32_t big_endian(const std::uint8_t* p) {
@@ -163,8 +166,8 @@ bool unfilter(std::uint8_t type, std::uint8_t* row, const std::uint8_t* prior, s
 
 }  // namespace
 
-std::optional<DecodedPicture> decode_png_whole(const std::string& file, float draw_w,
-                                               float draw_h) {
+std::optional<DecodedPicture> decode_png_whole(const std::string& file, float draw_w, float draw_h,
+                                               bool ahead) {
   std::size_t size = 0;
   std::unique_ptr<std::uint8_t, decltype(&SDL_free)> data(
       static_cast<std::uint8_t*>(SDL_LoadFile(file.c_str(), &size)), &SDL_free);
@@ -231,7 +234,7 @@ std::optional<DecodedPicture> decode_png_whole(const std::string& file, float dr
 
   const std::size_t stride = width * channels;
   const std::size_t inflated_size = (stride + 1) * height;
-  InflatedBudget& budget = inflated_budget();
+  InflatedBudget& budget = inflated_budget(ahead);
   budget.take(inflated_size);
   std::vector<std::uint8_t> inflated(inflated_size);
   libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
@@ -415,8 +418,8 @@ SDL_Surface* shrink_surface(const SDL_Surface* src, int halvings) {
   return dst;
 }
 
-DecodedPicture decode_picture(const std::string& file, float draw_w, float draw_h) {
-  if (std::optional<DecodedPicture> fast = decode_png_whole(file, draw_w, draw_h))
+DecodedPicture decode_picture(const std::string& file, float draw_w, float draw_h, bool ahead) {
+  if (std::optional<DecodedPicture> fast = decode_png_whole(file, draw_w, draw_h, ahead))
     return std::move(*fast);
   DecodedPicture d;
   if (decode_png(file, draw_w, draw_h, d)) return d;

@@ -24,11 +24,15 @@ struct DecodedPicture {
 };
 
 // PNG files of 8 bits a sample are inflated whole with libdeflate (several times faster than
-// zlib); other PNG files are read row by row with libpng; other formats through SDL2_image.
-DecodedPicture decode_picture(const std::string& file, float draw_w, float draw_h);
+// zlib), within a budget of bytes inflated at once over all threads (larger when decoding
+// ahead, before anything else is held); other PNG files are read row by row with libpng;
+// other formats through SDL2_image.
+DecodedPicture decode_picture(const std::string& file, float draw_w, float draw_h,
+                              bool ahead = false);
 
 // The libdeflate path alone: none when the file is no PNG it reads.
-std::optional<DecodedPicture> decode_png_whole(const std::string& file, float draw_w, float draw_h);
+std::optional<DecodedPicture> decode_png_whole(const std::string& file, float draw_w,
+                                               float draw_h, bool ahead = false);
 
 // How many times a w x h picture can be halved (rounding up) and stay at least as large as
 // draw_w x draw_h.

@@ -57,7 +57,7 @@ void PicturePreloader::start(const std::vector<PictureRequest>& pictures) {
     workers_.emplace_back([this, queue] {
       for (std::size_t i = 0; (i = queue->next++) < queue->order.size();) {
         const PictureRequest& p = *queue->order[i];
-        DecodedPicture decoded = decode_picture(p.file, p.draw_w, p.draw_h);
+        DecodedPicture decoded = decode_picture(p.file, p.draw_w, p.draw_h, true);
         {
           const std::lock_guard lock(mutex_);
           pictures_[p.file] = std::move(decoded);
