@@ -47,7 +47,11 @@ void FontShelf::take_from(FontShelf& other) {
 TextBlockKey text_block_key(const std::string& font_file, float pixel_size,
                             const engine::TextStyle& look, float width) {
   const int size = std::max(1, static_cast<int>(std::lround(pixel_size)));
-  const int wrap_width = static_cast<int>(std::floor(width));
+  // The font opens at a whole pixel size, a little larger or smaller than the text is drawn
+  // at; the wrap width follows that rounding, so lines break where they do at the scene's
+  // own size instead of where the rounding happens to push a word over the edge.
+  const float rounding = pixel_size > 0.0f ? static_cast<float>(size) / pixel_size : 1.0f;
+  const int wrap_width = static_cast<int>(std::floor(width * rounding));
   const std::uint32_t rgb =
       (std::uint32_t{look.color.r} << 16) | (std::uint32_t{look.color.g} << 8) | look.color.b;
   return {font_file, size, rgb, wrap_width, static_cast<int>(look.align), look.value};
