@@ -12,16 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/scratch_folder.h"
+
 #include "engine/operations.h"
 #include "state/catalogue.h"
 #include "state/global_values.h"
 
 namespace bw::testing {
-
-// A folder of its own for a test, apart from other test processes running at the same time.
-inline std::filesystem::path scratch_folder(const std::string& name) {
-  return std::filesystem::temp_directory_path() / ("bw_" + name + "_" + std::to_string(::getpid()));
-}
 
 class ContentFixture {
  public:

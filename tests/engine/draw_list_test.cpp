@@ -9,6 +9,7 @@
 
 #include "engine/resolver.h"
 #include "engine/scene_loader.h"
+#include "engine/scratch_folder.h"
 
 namespace bw::engine {
 namespace {
@@ -51,8 +52,7 @@ TEST(DrawList, ListsWhatIsVisibleWithOpacityAndDimmingCarriedDown) {
 }
 
 TEST(DrawList, TheBannerSpansTheWidthAtTheBottomWhenItsPictureExists) {
-  const auto root =
-      std::filesystem::temp_directory_path() / ("bw_draw_" + std::to_string(::getpid()));
+  const auto root = bw::testing::scratch_folder("draw");
   std::filesystem::create_directories(root / "ads");
   std::ofstream(root / "ads" / "house.png") << "png";
   auto definition = std::make_shared<const SceneDefinition>(load_scene_definition(

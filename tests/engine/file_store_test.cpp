@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scratch_folder.h"
+
 namespace bw::engine {
 namespace {
 
@@ -18,10 +20,7 @@ namespace fs = std::filesystem;
 class FileStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("bw_store_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-               std::to_string(::getpid()));
+    folder_ = bw::testing::scratch_folder_of_test("store");
     fs::remove_all(folder_);
   }
   void TearDown() override { fs::remove_all(folder_); }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/scratch_folder.h"
+
 namespace bw::engine {
 namespace {
 
@@ -14,10 +16,7 @@ namespace fs = std::filesystem;
 class ResolverTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    base_ = fs::temp_directory_path() /
-            ("bw_resolver_" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-             std::to_string(::getpid()));
+    base_ = bw::testing::scratch_folder_of_test("resolver");
     fs::remove_all(base_);
     root_ = base_ / "content";
     fs::create_directories(root_ / "images" / "words");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/resolver.h"
+#include "engine/scratch_folder.h"
 
 namespace bw::engine {
 namespace {
@@ -230,9 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
 class LoaderAssets : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("bw_loader_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = bw::testing::scratch_folder_of_test("loader");
     std::filesystem::create_directories(root_ / "ui");
     std::ofstream(root_ / "ui" / "here.png") << "png";
   }

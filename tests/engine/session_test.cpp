@@ -13,6 +13,7 @@
 #include "engine/ad_stand_in.h"
 #include "engine/resolver.h"
 #include "state/global_values.h"
+#include "engine/scratch_folder.h"
 
 namespace bw::engine {
 namespace {
@@ -225,8 +226,7 @@ TEST_F(SessionTest, TheDumpListsSceneGlobalsStoreObjectsAndEvents) {
 }
 
 TEST_F(SessionTest, AFileStoreCarriesTheVisitCountAcrossLaunches) {
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("bw_session_store_" + std::to_string(::getpid()));
+  const auto folder = bw::testing::scratch_folder("session_store");
   std::filesystem::remove_all(folder);
   for (int launch = 1; launch <= 2; ++launch) {
     SessionOptions options = in_memory();
@@ -240,8 +240,7 @@ TEST_F(SessionTest, AFileStoreCarriesTheVisitCountAcrossLaunches) {
 }
 
 TEST(SessionContent, AMissingAssetDoesNotKeepTheSceneFromOpening) {
-  const auto root =
-      std::filesystem::temp_directory_path() / ("bw_session_content_" + std::to_string(::getpid()));
+  const auto root = bw::testing::scratch_folder("session_content");
   std::filesystem::create_directories(root / "scenes");
   std::ofstream(root / "scenes" / "menu.json") << R"({"scene": "menu", "size": [100, 100],
       "objects": [{"name": "gm", "controller": {}},
