@@ -3,6 +3,9 @@
 #include <cmath>
 #include <ctime>
 
+#include "engine/link_opening.h"
+#include "frontend_sdl/link_opener.h"
+
 namespace bw::sdl {
 
 SdlFrontend::SdlFrontend(SDL_Window* window, SDL_Renderer* renderer, FrontendSettings settings,
@@ -158,7 +161,8 @@ std::filesystem::path SdlFrontend::data_folder() {
 }
 
 void SdlFrontend::open_url(const std::string& url) {
-  if (SDL_OpenURL(url.c_str()) != 0) log_("cannot open " + url + ": " + SDL_GetError());
+  DesktopLinkOpener opener;
+  log_(engine::open_link(url, opener));
 }
 
 void SdlFrontend::log_line(const std::string& line) { log_(line); }

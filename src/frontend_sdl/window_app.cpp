@@ -108,6 +108,7 @@ int run_window(const engine::AppOptions& options, const WindowRun& run) {
     return 1;
   }
   SDL_Window* window = create_app_window(run.window_width, run.window_height);
+  if (window != nullptr) set_app_icon(window, options.content_dir);
   SDL_Renderer* renderer = window != nullptr ? create_app_renderer(window) : nullptr;
   if (renderer == nullptr) {
     std::fprintf(stderr,

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -51,6 +52,17 @@ inline SDL_Window* create_app_window(int width = 0, int height = 0) {
   }
   return SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+}
+
+// The app's own icon on the window and in the taskbar, from the content root; the window
+// keeps the system's icon when the file is missing.
+inline bool set_app_icon(SDL_Window* window, const std::string& content_dir) {
+  const std::string file = content_dir + "/ui/app_icon.bmp";
+  SDL_Surface* icon = SDL_LoadBMP(file.c_str());
+  if (icon == nullptr) return false;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+  return true;
 }
 
 inline SDL_Renderer* create_app_renderer(SDL_Window* window) {

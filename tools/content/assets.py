@@ -65,6 +65,12 @@ CROSS_SVG = f"""<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 120 120">
 
 THIRD_PARTY = Path("art/third_party")
 
+# The app's own icon (also installed for the desktop and the web app), as the window shows
+# it: a 32-bit BMP, which SDL reads without an image library.
+APP_ICON_SOURCE = Path("packaging/bodywords.svg")
+APP_ICON = "ui/app_icon.bmp"
+APP_ICON_PX = 128
+
 
 def tasks(ctx) -> list[Task]:
     out = [Task("assets:copy_file", [rel], [src]) for rel, src in FONTS.items()]
@@ -75,6 +81,8 @@ def tasks(ctx) -> list[Task]:
     out.append(Task("assets:make_svg", [ui_kit.CHECK + ".png"], [], {"svg": CHECK_SVG, "px": MARK_PX}))
     out.append(Task("assets:make_svg", [ui_kit.CROSS + ".png"], [], {"svg": CROSS_SVG, "px": MARK_PX}))
     out.append(Task("assets:make_click", ["sounds/ui/click.wav"], [], {"rate": 44100}))
+    out.append(Task("assets:make_app_icon", [APP_ICON], [str(ctx.source.parent / APP_ICON_SOURCE)],
+                    {"px": APP_ICON_PX}))
     credits = ctx.source / "credits.json"
     out.append(Task("assets:copy_file", ["credits.json"], [str(credits)]))
     return out
@@ -91,6 +99,20 @@ def make_icon(task: Task, root: Path) -> None:
     px = task.params["px"]
     svg_to_png(f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="{view_box}">{inner}</svg>',
                root / task.outputs[0], px, px)
+
+
+def make_app_icon(task: Task, root: Path) -> None:
+    import io
+    import subprocess
+
+    from PIL import Image
+
+    px = task.params["px"]
+    png = subprocess.run(["rsvg-convert", "--format=png", f"--width={px}", f"--height={px}",
+                          task.inputs[0]], capture_output=True, check=True).stdout
+    out = io.BytesIO()
+    Image.open(io.BytesIO(png)).convert("RGBA").save(out, format="BMP")
+    write_atomic(root / task.outputs[0], out.getvalue())
 
 
 def make_svg(task: Task, root: Path) -> None:
