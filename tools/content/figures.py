@@ -14,18 +14,21 @@ from __future__ import annotations
 
 from dataclasses import dataclass, field
 
-SKIN = "#FFCA28"
-SKIN_EDGE = "#FAA700"
-SKIN_DARK = "#E59600"     # creases and inner lines
-HAIR = "#6D4C41"
-HAIR_EDGE = "#4E342E"
-WHITE = "#FFFFFF"
-INK = "#3E2723"
-LIP = "#E57373"
-GUM = "#F48FB1"
-HIGHLIGHT = "#FF3D6E"
-HIGHLIGHT_EDGE = "#B0003A"
-RING = "#FF3D6E"
+import palette
+
+SKIN, SKIN_EDGE = palette.FIGURE_SKIN
+SKIN_DARK = palette.FIGURE_CREASE
+HAIR, HAIR_EDGE = palette.FIGURE_HAIR
+CLOTH, CLOTH_EDGE = palette.FIGURE_CLOTH
+WHITE = palette.WHITE
+INK = palette.FIGURE_EYE
+IRIS = palette.FIGURE_IRIS
+LIP, LIP_EDGE = palette.FIGURE_LIP
+MOUTH, MOUTH_EDGE = palette.FIGURE_MOUTH
+WHITES, WHITES_EDGE = palette.FIGURE_WHITES
+BLUSH = palette.FIGURE_BLUSH
+GUM, GUM_EDGE = palette.FIGURE_GUM
+HIGHLIGHT, HIGHLIGHT_EDGE = palette.HIGHLIGHT
 
 # Pictures are shown up to 860 px wide on the reference screen; drawn larger, they stay
 # sharp on screens finer than the reference.
@@ -88,7 +91,7 @@ def lines(points_list, color: str, width: float) -> str:
 def ring(cx, cy, r, edge_w) -> str:
     """A ring around a small highlighted part, with a white halo so it reads on any ground."""
     return (f'<circle cx="{cx:g}" cy="{cy:g}" r="{r:g}" fill="none" stroke="{WHITE}" stroke-width="{edge_w * 3.2:g}"/>'
-            f'<circle cx="{cx:g}" cy="{cy:g}" r="{r:g}" fill="none" stroke="{RING}" stroke-width="{edge_w * 1.8:g}"/>')
+            f'<circle cx="{cx:g}" cy="{cy:g}" r="{r:g}" fill="none" stroke="{HIGHLIGHT}" stroke-width="{edge_w * 1.8:g}"/>')
 
 
 @dataclass
@@ -132,8 +135,8 @@ def _front_details(edge_w: float) -> str:
             f'<ellipse cx="68" cy="13.5" rx="1.2" ry="1.6" fill="{INK}"/>')
     smile = lines([[(60.5, 18.5), (64, 20.2), (67.5, 18.5)]], INK, edge_w * 0.7)
     creases = lines([[(64, 60), (64, 61.5)]], SKIN_DARK, edge_w * 0.8)   # navel
-    shorts = (f'<path d="M48.5,66 L79.5,66 L81,84 L66,84 L64,78 L62,84 L47,84 Z" fill="#4FC3F7" '
-              f'stroke="#0288D1" stroke-width="{edge_w:g}" stroke-linejoin="round"/>')
+    shorts = (f'<path d="M48.5,66 L79.5,66 L81,84 L66,84 L64,78 L62,84 L47,84 Z" fill="{CLOTH}" '
+              f'stroke="{CLOTH_EDGE}" stroke-width="{edge_w:g}" stroke-linejoin="round"/>')
     return eyes + smile + creases + shorts
 
 
@@ -196,8 +199,8 @@ def back_figure(part: str | None, edge_w: float) -> str:
     # Seen from behind: the hair covers the back of the head.
     out += union([path("M53.6,14 C52,3 59,0.5 64,0.8 C69,0.5 76,3 74.4,14 C74,20 70,24 64,24.2 "
                        "C58,24 54,20 53.6,14 Z")], HAIR, HAIR_EDGE, edge_w * 0.6)
-    shorts = (f'<path d="M48.5,66 L79.5,66 L81,84 L66,84 L64,80 L62,84 L47,84 Z" fill="#4FC3F7" '
-              f'stroke="#0288D1" stroke-width="{edge_w:g}" stroke-linejoin="round"/>')
+    shorts = (f'<path d="M48.5,66 L79.5,66 L81,84 L66,84 L64,80 L62,84 L47,84 Z" fill="{CLOTH}" '
+              f'stroke="{CLOTH_EDGE}" stroke-width="{edge_w:g}" stroke-linejoin="round"/>')
     h = lambda shapes: union(shapes, HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8)  # noqa: E731
     out += shorts
     if part == "buttocks":
@@ -240,8 +243,8 @@ def face_figure(part: str | None, edge_w: float) -> str:
     if part == "cheek":
         out += h([ellipse(40, 76, 10, 8), ellipse(88, 76, 10, 8)])
     else:
-        out += f'<ellipse cx="40" cy="77" rx="8" ry="5" fill="#FFB74D" opacity="0.7"/>' \
-               f'<ellipse cx="88" cy="77" rx="8" ry="5" fill="#FFB74D" opacity="0.7"/>'
+        out += f'<ellipse cx="40" cy="77" rx="8" ry="5" fill="{BLUSH}" opacity="0.7"/>' \
+               f'<ellipse cx="88" cy="77" rx="8" ry="5" fill="{BLUSH}" opacity="0.7"/>'
     if part == "jaw":
         out += lines([[(24.5, 72), (31, 94), (45, 112), (64, 120.5), (83, 112), (97, 94), (103.5, 72)]],
                      HIGHLIGHT_EDGE, edge_w * 3.2)
@@ -264,7 +267,7 @@ def face_figure(part: str | None, edge_w: float) -> str:
         out += union([mouth], HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8)
         out += f'<path d="M54,88.5 C60,90.5 68,90.5 74,88.5 L73,90 C68,91.5 60,91.5 55,90 Z" fill="{WHITE}"/>'
     else:
-        out += union([mouth], "#6D2E2E", "#4E1F1F", edge_w * 0.5)
+        out += union([mouth], MOUTH, MOUTH_EDGE, edge_w * 0.5)
         out += f'<path d="M54,88.5 C60,90.5 68,90.5 74,88.5 L73,90 C68,91.5 60,91.5 55,90 Z" fill="{WHITE}"/>'
         out += f'<path d="M58,94.5 C61,92.8 67,92.8 70,94.5 C68.5,96.5 66,97.2 64,97.2 C62,97.2 59.5,96.5 58,94.5 Z" fill="{LIP}"/>'
     if part not in (None, "forehead", "temple", "cheek", "jaw", "chin", "eyebrow", "mouth"):
@@ -279,8 +282,8 @@ def eye_figure(part: str | None, edge_w: float) -> str:
     out = union([ellipse(64, 66, 62, 52)], SKIN, SKIN_EDGE, edge_w)
     out += lines([[(22, 32), (46, 22), (74, 21), (104, 30)]], HAIR, edge_w * 4)      # eyebrow
     white = path("M16,68 C30,50 98,50 112,68 C98,88 30,88 16,68 Z")
-    out += union([white], WHITE, "#B0BEC5", edge_w * 0.6)
-    out += (f'<circle cx="64" cy="68" r="16" fill="#8D6E63"/><circle cx="64" cy="68" r="8" fill="{INK}"/>'
+    out += union([white], WHITES, WHITES_EDGE, edge_w * 0.6)
+    out += (f'<circle cx="64" cy="68" r="16" fill="{IRIS}"/><circle cx="64" cy="68" r="8" fill="{INK}"/>'
             f'<circle cx="69" cy="63" r="3.5" fill="{WHITE}"/>')
     if part == "eyelid":
         # A half-closed eye, so the lid is large and plain to see.
@@ -305,16 +308,16 @@ def eye_figure(part: str | None, edge_w: float) -> str:
 # --- teeth and gums --------------------------------------------------------------------
 
 def teeth_figure(part: str | None, edge_w: float) -> str:
-    out = union([path("M8,64 C20,20 108,20 120,64 C108,108 20,108 8,64 Z")], LIP, "#C62828", edge_w)
-    out += f'<path d="M20,64 C34,34 94,34 108,64 C94,94 34,94 20,64 Z" fill="#4E1F1F"/>'
+    out = union([path("M8,64 C20,20 108,20 120,64 C108,108 20,108 8,64 Z")], LIP, LIP_EDGE, edge_w)
+    out += f'<path d="M20,64 C34,34 94,34 108,64 C94,94 34,94 20,64 Z" fill="{MOUTH_EDGE}"/>'
     gum_color = HIGHLIGHT if part == "gums" else GUM
-    gum_edge = HIGHLIGHT_EDGE if part == "gums" else "#D81B60"
+    gum_edge = HIGHLIGHT_EDGE if part == "gums" else GUM_EDGE
     out += union([path("M22,60 C34,34 94,34 106,60 C96,54 32,54 22,60 Z"),
                   path("M22,68 C32,74 96,74 106,68 C94,94 34,94 22,68 Z")], gum_color, gum_edge, edge_w * 0.6)
     for i in range(6):
         x = 33 + i * 11
-        out += f'<rect x="{x:g}" y="48" width="10" height="13" rx="3" fill="{WHITE}" stroke="#B0BEC5" stroke-width="{edge_w * 0.4:g}"/>'
-        out += f'<rect x="{x:g}" y="67" width="10" height="12" rx="3" fill="{WHITE}" stroke="#B0BEC5" stroke-width="{edge_w * 0.4:g}"/>'
+        out += f'<rect x="{x:g}" y="48" width="10" height="13" rx="3" fill="{WHITE}" stroke="{WHITES_EDGE}" stroke-width="{edge_w * 0.4:g}"/>'
+        out += f'<rect x="{x:g}" y="67" width="10" height="12" rx="3" fill="{WHITE}" stroke="{WHITES_EDGE}" stroke-width="{edge_w * 0.4:g}"/>'
     if part not in (None, "gums"):
         raise KeyError(part)
     return out
@@ -331,7 +334,7 @@ def neck_figure(part: str | None, edge_w: float) -> str:
                        "C40,60 38,70 34,80 C24,70 21,56 22,42 Z")], HAIR, HAIR_EDGE, edge_w * 0.6)
     out += f'<ellipse cx="50" cy="58" rx="7" ry="10" fill="{SKIN}" stroke="{SKIN_EDGE}" stroke-width="{edge_w:g}"/>'
     out += f'<ellipse cx="84" cy="46" rx="2" ry="3" fill="{INK}"/>'
-    out += lines([[(88, 76), (93, 75)]], "#8D3B3B", edge_w * 0.9)
+    out += lines([[(88, 76), (93, 75)]], MOUTH, edge_w * 0.9)
     if part == "adams_apple":
         out += union([ellipse(80.5, 98, 3.6, 5)], HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8) + ring(80, 98, 10, edge_w)
     elif part == "throat":
@@ -392,7 +395,7 @@ def leg_figure(part: str | None, edge_w: float) -> str:
                  "C58,98 54,90 51,80 C49,70 50,62 52,56 Z")
     foot = path("M57,104 L72,104 C74,108 80,110 92,112 C100,113 104,116 104,120 L104,122 L56,122 C54,116 55,110 57,104 Z")
     out = union([thigh, lower, foot], SKIN, SKIN_EDGE, edge_w)
-    out += f'<path d="M42,2 L86,2 L85,26 L43,26 Z" fill="#4FC3F7" stroke="#0288D1" stroke-width="{edge_w:g}" stroke-linejoin="round"/>'
+    out += f'<path d="M42,2 L86,2 L85,26 L43,26 Z" fill="{CLOTH}" stroke="{CLOTH_EDGE}" stroke-width="{edge_w:g}" stroke-linejoin="round"/>'
     h = lambda shapes: union(shapes, HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8)  # noqa: E731
     if part == "thigh":
         out += h([path("M45,27 L84.5,27 C83,38 80,48 78.5,55 L52.5,56 C49.5,46 46.5,36 45,27 Z")])

@@ -18,6 +18,10 @@ from __future__ import annotations
 import json
 from pathlib import Path
 
+from palette import (BAD, CARD, CARD_BORDER, DIM, EASY, GOOD, HARD, INK, INK_SOFT,  # noqa: F401
+                     MEDIUM, NEUTRAL, ON_COLOUR, PAPER, PRIMARY, PRIMARY_DARK, QUIZ, QUIZ_DARK,
+                     SYSTEM, SYSTEM_DARK)
+
 # --- screen ----------------------------------------------------------------------------
 
 SCREEN_W = 1080
@@ -25,30 +29,9 @@ SCREEN_H = 1920
 
 # --- palette ---------------------------------------------------------------------------
 
-BACKGROUND = "#FDF6EC"   # warm paper
-CARD = "#FFFFFF"         # cards and picture tiles
-CARD_BORDER = "#EADFCC"  # hairline around cards
-INK = "#23324A"          # body text, titles on light ground
-INK_SOFT = "#5E6B80"     # secondary text (counters, captions)
-ON_COLOUR = "#FFFFFF"    # text and icons on coloured buttons
-
-PRIMARY = "#2F7DE1"      # learning side, title bars
-PRIMARY_DARK = "#1F5FB5"
-QUIZ = "#D4650F"         # quiz side (white text on it keeps a contrast of 3.7)
-QUIZ_DARK = "#A8500B"
-GOOD = "#23A566"         # check mark, "yes"
-BAD = "#E0524D"          # cross mark
-NEUTRAL = "#8A94A6"      # "no", quiet controls
-SYSTEM = "#7A5AE0"       # body-system buttons
-SYSTEM_DARK = "#5B3FBF"
-EASY = "#1F8A58"         # the three picture sets (white captions readable on each)
-MEDIUM = "#2F7DE1"
-HARD = "#D9534F"
-DIM = "#23324ACC"        # behind a panel over the scene
-HIGHLIGHT = "#FF4F6D"    # the highlighted part of a body figure
-SKIN = "#FFCA28"         # body figures (the emoji pictures' skin)
-SKIN_SHADE = "#FAA700"
-SKIN_LINE = "#B55E19"
+# The colours are those of palette.py (imported above), which the picture and diagram tools
+# read too.
+BACKGROUND = PAPER
 
 # --- fonts -----------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@ from __future__ import annotations
 import io
 import json
 import subprocess
+import sys
 from pathlib import Path
 
 import numpy as np
@@ -14,15 +15,10 @@ REPO = Path(__file__).resolve().parents[3]
 ART_DIR = REPO / "content" / "art" / "diagrams"
 WORDS_DIR = REPO / "content" / "words"
 
-# The flat palette shared by every diagram: (fill, stroke).
-SKIN = ("#F6E0CF", "#C9A58C")
-BONE = ("#F4EEDD", "#A89C82")
-MUSCLE = ("#E07A6A", "#A8483C")
-MUSCLE_LIGHT = ("#EDA497", "#B86A5D")
-ARTERY = ("#D64545", "#8E2222")
-VEIN = ("#4A6FD1", "#2B4592")
-HAIR = ("#8A6A55", "#6B4E3C")
-NAIL = ("#FBEDE6", "#C9A58C")
+# The flat palette shared by every diagram, (fill, stroke), from the content tools' palette.
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+from palette import ARTERY, BONE, MUSCLE, MUSCLE_LIGHT, NAIL, VEIN  # noqa: E402,F401
+from palette import DIAGRAM_HAIR as HAIR, DIAGRAM_SKIN as SKIN  # noqa: E402,F401
 
 
 def style(colours: tuple[str, str], width: float = 2.5, extra: str = "") -> str:

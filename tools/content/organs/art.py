@@ -7,32 +7,23 @@ mapped into view coordinates when the view is written, so the SVG has no transfo
 
 import json
 import os
+import sys
 
 import anatomogram
 import svgpath as sp
 
 BODY_SCALE = 5.6
 
-# The flat palette shared by every diagram: (fill, stroke).
-SKIN = ("#F6E0CF", "#C9A58C")
-BONE = ("#F4EEDD", "#A89C82")
-MUSCLE = ("#E07A6A", "#A8483C")
-ARTERY = ("#D64545", "#8E2222")
-VEIN = ("#4A6FD1", "#2B4592")
-AIRWAY = ("#F2A7B5", "#B05C72")
-DIGESTIVE = ("#F0B26B", "#B4732C")
-NERVE = ("#F2D36B", "#A88A1F")
-BRAIN = ("#F4B8C2", "#A88A1F")
-GLAND = ("#9B7BD4", "#5E4596")
-LYMPH = ("#5FBF9F", "#2F7F64")
-KIDNEY = ("#C9855A", "#8A5430")
-URINE = ("#F3D27A", "#8A5430")
-REPRO = ("#E58FB5", "#A44D77")
+# The flat palette shared by every diagram, (fill, stroke), from the content tools' palette.
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from palette import (AIRWAY, ARTERY, BONE, BRAIN, DIGESTIVE, GLAND, KIDNEY, LYMPH,  # noqa: E402,F401
+                     MUSCLE, NERVE, REPRO, URINE, VEIN)
+from palette import DIAGRAM_SKIN as SKIN  # noqa: E402
 
 
 # The paper colour of the scenes the diagrams are shown on (ui_kit.BACKGROUND): where a view
 # cuts through the body, the body fades into it instead of ending in a straight edge.
-PAPER = "#FDF6EC"
+from palette import PAPER  # noqa: E402,F401
 # How far in from a cut edge the fade reaches, as a share of the view's smaller side.
 FADE = 0.07
 
