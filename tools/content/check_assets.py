@@ -5,8 +5,9 @@
 
 For every word of every word table in the root: its sound exists, is long enough to hold a
 word, is not clipped and is as loud as the others; its text image or reading prompt exists
-at the height the scenes show it, with ink on it; a picture-set word has a square picture
-that is not blank. Prints one line per fault and exits 1 if there is any.
+at the height the scenes show it, with ink on it and a dot over every i and j it spells (a
+ligature such as the font's "fi" drops it); a picture-set word has a square picture that is
+not blank. Prints one line per fault and exits 1 if there is any.
 """
 
 from __future__ import annotations
@@ -54,16 +55,78 @@ def ink_fraction(path: Path) -> float:
     return float(np.mean(alpha > 32))
 
 
-def check_text_image(path: Path) -> list[str]:
+def ink_blobs(ink: np.ndarray) -> list[tuple[int, int, int, int]]:
+    """The connected areas of ink (8-neighbour), as boxes (left, top, right, bottom), inclusive.
+
+    Found from the runs of ink on each row: a run joins every run of the row above that it
+    touches, so the work grows with the number of runs, not of pixels.
+    """
+    parent: list[int] = []
+    boxes: list[list[int]] = []
+
+    def root(i: int) -> int:
+        while parent[i] != i:
+            parent[i] = parent[parent[i]]
+            i = parent[i]
+        return i
+
+    above: list[tuple[int, int, int]] = []   # (start, end, run id) of the previous row
+    for y, row in enumerate(ink):
+        edges = np.flatnonzero(np.diff(np.concatenate(([0], row.astype(np.int8), [0]))))
+        runs = []
+        for start, end in zip(edges[::2], edges[1::2] - 1):
+            run = len(parent)
+            parent.append(run)
+            boxes.append([int(start), y, int(end), y])
+            for a_start, a_end, a_run in above:
+                if a_start <= end + 1 and a_end >= start - 1:
+                    ra, rb = root(a_run), root(run)
+                    if ra != rb:
+                        parent[rb] = ra
+            runs.append((int(start), int(end), run))
+        above = runs
+    merged: dict[int, list[int]] = {}
+    for i, box in enumerate(boxes):
+        r = root(i)
+        m = merged.setdefault(r, list(box))
+        m[0], m[1], m[2], m[3] = min(m[0], box[0]), min(m[1], box[1]), max(m[2], box[2]), max(m[3], box[3])
+    return [tuple(m) for m in merged.values()]
+
+
+def dots_over_stems(ink: np.ndarray) -> int:
+    """How many blobs of ink are the dot of an i or a j: a small blob right above a taller
+    one (its stem), with a narrow gap between them."""
+    blobs = ink_blobs(ink)
+    count = 0
+    for left, top, right, bottom in blobs:
+        w, h = right - left + 1, bottom - top + 1
+        centre = (left + right) / 2
+        for s_left, s_top, s_right, s_bottom in blobs:
+            s_w, s_h = s_right - s_left + 1, s_bottom - s_top + 1
+            gap = s_top - bottom - 1
+            if (s_left <= centre <= s_right and 0 < gap < s_h / 2 and h < s_h / 2 and w < 2 * s_w
+                    and 0.5 < w / h < 2):
+                count += 1
+                break
+    return count
+
+
+def check_text_image(path: Path, text: str = "") -> list[str]:
     if not path.is_file():
         return ["missing"]
     with Image.open(path) as im:
         w, h = im.size
+        ink = np.asarray(im.convert("RGBA"))[:, :, 3] > 96
     faults = []
     if h != ui_kit.TEXT_IMAGE_H or w > ui_kit.TEXT_IMAGE_MAX_W:
         faults.append(f"{w} x {h}, expected {ui_kit.TEXT_IMAGE_H} high and at most {ui_kit.TEXT_IMAGE_MAX_W} wide")
     if ink_fraction(path) < 0.02:
         faults.append("no text on it")
+    dotted = text.count("i") + text.count("j")
+    if dotted:
+        found = dots_over_stems(ink)
+        if found < dotted:
+            faults.append(f"{found} dot(s) over {dotted} i or j: letters joined into a ligature?")
     return faults
 
 
@@ -97,7 +160,8 @@ def check_root(root: Path) -> list[str]:
             elif set_name in DIAGRAM_SETS:
                 checks.append((f"{RESOURCE_PATH}/{set_name}/read_text/{n}.png", check_text_image))
             for rel, check in checks:
-                faults += [f"{where}: {rel}: {fault}" for fault in check(root / rel)]
+                found = check(root / rel, entry["word"]) if check is check_text_image else check(root / rel)
+                faults += [f"{where}: {rel}: {fault}" for fault in found]
     return faults
 
 

@@ -3,7 +3,9 @@
 Every image is TEXT_IMAGE_H pixels tall at most TEXT_IMAGE_MAX_W wide, on a transparent
 ground, in Andika: the height they are shown at on the 1080 x 1920 reference screen, so
 they are drawn 1:1 there and only ever scaled down. Long words get a smaller size, and
-words that would still be too small on one line are set on two.
+words that would still be too small on one line are set on two. Ligatures are off: the
+font joins "fi" into one glyph that drops the dot of the i, and a learner reading "finger"
+must see every letter as it is written by hand.
 """
 
 from __future__ import annotations
@@ -23,6 +25,8 @@ FULL_SIZE = 104     # px: the size of a short word
 MIN_ONE_LINE = 70   # below this a long name is set on two lines
 SIDE_PAD = 20
 RESOURCE_PATH = "images/words/english/bodyparts"
+# OpenType features switched off wherever a text is measured or drawn (see above).
+FEATURES = ["-liga", "-clig"]
 
 
 def tasks(ctx) -> list[Task]:
@@ -50,7 +54,7 @@ FILL = 0.86              # share of the image height the ink may take
 def _ink_metrics(font) -> tuple[float, float]:
     """Ink height above and below the baseline, measured on real glyphs (not the font's
     line metrics, which hold a generous gap)."""
-    _, top, _, bottom = font.getbbox(SAMPLE, anchor="ls")
+    _, top, _, bottom = font.getbbox(SAMPLE, anchor="ls", features=FEATURES)
     return -top, bottom
 
 
@@ -60,7 +64,7 @@ def _fit(lines: list[str], height: int, max_width: int, size: int):
         font = ImageFont.truetype(FONT_FILE, size)
         above, below = _ink_metrics(font)
         block = (above + below) * (1 + LINE_PITCH * (len(lines) - 1))
-        widths = [font.getlength(line) for line in lines]
+        widths = [font.getlength(line, features=FEATURES) for line in lines]
         if size <= 20 or (max(widths) <= max_width - 2 * SIDE_PAD and block <= height * FILL):
             return font, widths
         size -= 2
@@ -92,7 +96,8 @@ def render_text_image(text: str, color: str, height: int, max_width: int) -> Ima
     draw = ImageDraw.Draw(big)
     for i, line in enumerate(lines):
         x = (width - widths[i]) / 2
-        draw.text((x * scale, (baseline + i * pitch) * scale), line, font=big_font, fill=color, anchor="ls")
+        draw.text((x * scale, (baseline + i * pitch) * scale), line, font=big_font, fill=color, anchor="ls",
+                  features=FEATURES)
     return big.resize((width, height), Image.LANCZOS)
 
 
