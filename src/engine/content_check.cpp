@@ -232,26 +232,35 @@ class Checker {
         fault(scene.file + ": object \"t" + number + "\": expected a button bound to " + wanted);
       }
     }
-    check_marker_taps(scene, count);
+    check_marker_taps(scene, set, count);
     if (view_split_of(set) != nullptr) expect_object(scene, "img_word", "");
     // Optional in a listening quiz, but the same scene serves the reading quiz too.
     expect_object(scene, "img_read", "the reading prompt");
   }
 
-  // Hidden markers are only transparent and still take taps, so a marker lying over another
-  // one (of the other view, say) steals its taps. The centre of each must reach it.
-  void check_marker_taps(const SceneDefinition& definition, std::int32_t count) {
-    const Scene scene(std::make_shared<const SceneDefinition>(definition), 1);
+  // A turn shows the markers of one view and hides the rest, and a hidden marker gives a tap
+  // to a shown one beneath it; so with the markers of a word's view shown, a tap on the
+  // centre of its marker must reach it, whatever lies over it.
+  void check_marker_taps(const SceneDefinition& definition, const std::string& set,
+                         std::int32_t count) {
+    const ViewSplit* split = view_split_of(set);
+    const auto view_of = [&](std::int32_t n) { return split && n > split->split ? 2 : 1; };
+    Scene scene(std::make_shared<const SceneDefinition>(definition), 1);
     for (std::int32_t n = 1; n <= count; ++n) {
       const std::string name = "t" + std::to_string(n);
       const auto index = scene.index_of(name);
       if (!index) continue;
+      for (std::int32_t m = 1; m <= count; ++m) {
+        if (const auto other = scene.index_of("t" + std::to_string(m))) {
+          scene.objects()[*other].opacity = view_of(m) == view_of(n) ? 1.0f : 0.0f;
+        }
+      }
       const Rect& rect = scene.objects()[*index].rect;
       const auto hit = scene.button_at(rect.centre_x(), rect.centre_y());
       if (hit == index) continue;
       fault(definition.file + ": a tap on the centre of \"" + name + "\" goes to " +
             (hit ? "\"" + scene.objects()[*hit].name + "\"" : std::string("nothing")) +
-            "; hidden markers still take taps, so markers must not cover each other");
+            "; markers of one view must not cover each other");
     }
   }
 

@@ -70,15 +70,19 @@ bool Scene::dimmed(std::size_t index) const {
 }
 
 std::optional<std::size_t> Scene::button_at(float x, float y) const {
-  // Later objects draw on top, so the search runs from the last one back.
+  // Later objects draw on top, so the search runs from the last one back. A button drawn at
+  // opacity 0 takes the tap only when no drawn button lies under it: a hidden answer spot
+  // over a shown one (as the markers of a diagram's two views lie) must not swallow it.
+  std::optional<std::size_t> hidden;
   for (std::size_t i = objects_.size(); i-- > 0;) {
     const SceneObject& object = objects_[i];
     if (!object.button || !object.button->enabled) continue;
     if (!object.rect.contains(x, y)) continue;
     if (!active_in_scene(i)) continue;
-    return i;
+    if (drawn_opacity(i) > 0) return i;
+    if (!hidden) hidden = i;
   }
-  return std::nullopt;
+  return hidden;
 }
 
 }  // namespace bw::engine

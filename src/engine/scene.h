@@ -107,8 +107,8 @@ class Scene {
   float drawn_opacity(std::size_t index) const;
   // Under a disabled button (or one itself): drawn dimmed.
   bool dimmed(std::size_t index) const;
-  // The topmost active, enabled button whose rectangle holds the point. Opacity does not
-  // matter: a transparent button takes taps.
+  // The topmost active, enabled button whose rectangle holds the point, preferring one that
+  // is drawn: a transparent button takes a tap only where no drawn button lies under it.
   std::optional<std::size_t> button_at(float x, float y) const;
 
  private:

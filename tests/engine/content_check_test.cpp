@@ -202,6 +202,36 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// The markers of one view are shown together, the other view's hidden; so markers may lie
+// over those of the other view, and only a marker covering one of its own view is a fault.
+TEST(ContentCheck, MarkersMayCoverOnlyThoseOfTheOtherView) {
+  ContentFixture content(fixture_root());
+  nlohmann::json objects = {ContentFixture::image("img_read"),
+                            ContentFixture::object("sound_group"),
+                            ContentFixture::image("img_word")};
+  for (int n = 1; n <= 14; ++n) {
+    const std::string s = std::to_string(n);
+    for (const std::string& name : {s, "check" + s, "cross" + s}) {
+      objects.push_back(ContentFixture::object(name));
+    }
+    auto marker = content.button("t" + s, ContentFixture::calls("advanced_muscles_test_result", n));
+    marker["opacity"] = 0;
+    // The back view's markers 7 ... 12 each over a front one, 1 ... 6; 14 over 13.
+    marker["rect"] = {100 * (n <= 12 ? (n - 1) % 6 : 6) + (n == 14 ? 20 : 0), 100, 90, 90};
+    objects.push_back(marker);
+  }
+  content.write_scene(content.scene("test_muscles", objects));
+  const ContentReport report = check_content(content.root().string(), "learning");
+  std::vector<std::string> marker_faults;
+  for (const auto& fault : report.faults) {
+    if (fault.find("a tap on the centre") != std::string::npos) marker_faults.push_back(fault);
+  }
+  ASSERT_EQ(marker_faults.size(), 1u) << all(report);
+  EXPECT_NE(marker_faults[0].find("centre of \"t13\" goes to \"t14\""), std::string::npos)
+      << marker_faults[0];
+  fs::remove_all(content.root());
+}
+
 TEST(ContentCheck, AMissingRootIsOneFault) {
   const ContentReport report = check_content("/nonexistent/content", "learning");
   ASSERT_EQ(report.faults.size(), 1u);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/scene.h"
 #include "engine/scene_loader.h"
@@ -34,15 +35,13 @@ TEST(HitTest, TheTopmostButtonTakesTheTapAndPicturesDoNotCatchIt) {
   EXPECT_EQ(hit(scene, 1050, 1050), "none");
 }
 
-TEST(HitTest, TransparentTakesTapsInactiveAndDisabledDoNot) {
+TEST(HitTest, InactiveAndDisabledButtonsDoNotTakeTaps) {
   struct Case {
     const char* what;
     void (*change)(Scene&);
     const char* expected;
   };
   const Case cases[] = {
-      {"transparent", [](Scene& s) { s.objects()[3 + 1].opacity = 0; }, "top"},
-      {"transparent parent", [](Scene& s) { s.objects()[3].opacity = 0; }, "top"},
       {"inactive", [](Scene& s) { s.objects()[4].active = false; }, "middle"},
       {"inactive parent", [](Scene& s) { s.objects()[3].active = false; }, "middle"},
       {"disabled", [](Scene& s) { s.objects()[4].button->enabled = false; }, "middle"},
@@ -57,6 +56,30 @@ TEST(HitTest, TransparentTakesTapsInactiveAndDisabledDoNot) {
     Scene scene(stack(), 1);
     ASSERT_EQ(scene.objects()[4].name, "top");
     c.change(scene);
+    EXPECT_EQ(hit(scene, 300, 300), c.expected) << c.what;
+  }
+}
+
+// Hidden buttons under a tap give way to a drawn one at any depth; alone, they still take it.
+TEST(HitTest, ADrawnButtonTakesTheTapFromHiddenOnesAboveIt) {
+  struct Case {
+    const char* what;
+    std::vector<std::size_t> hidden;  // objects at opacity 0
+    const char* expected;
+  };
+  // 1 bottom, 2 middle, 3 group (holding 4 top).
+  const Case cases[] = {
+      {"top hidden", {4}, "middle"},
+      {"top's group hidden", {3}, "middle"},
+      {"top and middle hidden", {4, 2}, "bottom"},
+      {"all hidden: the topmost still takes it", {4, 2, 1}, "top"},
+      {"all hidden through the group", {3, 2, 1}, "top"},
+      {"a hidden button under a drawn one changes nothing", {2}, "top"},
+  };
+  for (const Case& c : cases) {
+    Scene scene(stack(), 1);
+    ASSERT_EQ(scene.objects()[4].name, "top");
+    for (const std::size_t i : c.hidden) scene.objects()[i].opacity = 0;
     EXPECT_EQ(hit(scene, 300, 300), c.expected) << c.what;
   }
 }

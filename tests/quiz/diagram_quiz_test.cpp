@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -288,6 +290,48 @@ TEST_F(DiagramQuiz, EveryTurnAfterARightAnswerWaitsOneSecond) {
       EXPECT_EQ(shown("check"), Words{});
     }
   }
+}
+
+// The markers of a two-view diagram may lie over each other, the second view's drawn on top:
+// only one view's markers are shown at a time, and a hidden one never takes a tap meant for
+// a shown one beneath it.
+TEST_F(DiagramQuiz, HiddenMarkersOfTheOtherViewLetTapsThrough) {
+  const ViewSplit& view = *view_split_of("reproductive");
+  nlohmann::json scene = nlohmann::json::parse(test::scene_json("test_reproductive"));
+  std::map<std::string, nlohmann::json> rects;
+  for (const auto& object : scene["objects"]) rects[object["name"]] = object["rect"];
+  for (auto& object : scene["objects"]) {
+    const std::string name = object["name"];
+    if (name.size() < 2 || name[0] != 't' || name.find_first_not_of("0123456789", 1) != name.npos)
+      continue;
+    // Each marker of the second view over one of the first.
+    const std::int32_t n = std::stoi(name.substr(1));
+    if (n > view.split) object["rect"] = rects[marker((n - view.split - 1) % view.split + 1)];
+  }
+  start_session(21);
+  add_scene(scene.dump());
+  GlobalValues::selected_test_type = "read";
+  GlobalValues::selected_set_name = "reproductive";
+  total_ = view.total;
+  session().open("test_reproductive");
+  session().wait(1.1);
+  int covered_turns = 0;
+  for (int turn = 0; turn < 16; ++turn) {
+    SCOPED_TRACE(turn);
+    const std::int32_t word = target();
+    if (word <= view.split) {
+      ++covered_turns;
+      // A wrong tap on a covered shown marker reaches it too.
+      const std::int32_t wrong = a_wrong_card();
+      ASSERT_TRUE(session().tap(marker(wrong)));
+      EXPECT_EQ(shown("cross"), (Words{wrong}));
+    }
+    ASSERT_TRUE(session().tap(marker(word)));
+    EXPECT_EQ(shown("check"), (Words{word}));
+    EXPECT_EQ(shown(""), (Words{word}));
+    session().wait(1.1);
+  }
+  EXPECT_GT(covered_turns, 0);
 }
 
 }  // namespace
