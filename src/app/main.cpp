@@ -22,12 +22,10 @@ namespace {
 // Without a display the window cannot open; say so before the library gives a
 // cryptic error.
 bool display_available() {
-  if (const char *driver = std::getenv("SDL_VIDEODRIVER");
-      driver != nullptr && *driver != 0) {
+  if (const char *driver = std::getenv("SDL_VIDEODRIVER"); driver != nullptr && *driver != 0) {
     return true;
   }
-  return std::getenv("DISPLAY") != nullptr ||
-         std::getenv("WAYLAND_DISPLAY") != nullptr;
+  return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
 int run_window(const bw::engine::AppOptions &options) {
@@ -58,24 +56,21 @@ int run_headless(const bw::engine::AppOptions &options) {
   renderer = bw::sdl::make_offscreen_renderer(options);
 #endif
   if (options.script.empty()) {
-    return bw::engine::run_headless(options, std::cin, std::cout, std::cerr,
-                                    renderer.get());
+    return bw::engine::run_headless(options, std::cin, std::cout, std::cerr, renderer.get());
   }
   std::ifstream script(options.script);
   if (!script) {
     std::cerr << "bodywords: cannot read the script " << options.script << '\n';
     return 2;
   }
-  return bw::engine::run_headless(options, script, std::cout, std::cerr,
-                                  renderer.get());
+  return bw::engine::run_headless(options, script, std::cout, std::cerr, renderer.get());
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const auto executable =
-      bw::engine::running_executable(argc > 0 ? argv[0] : nullptr);
+  const auto executable = bw::engine::running_executable(argc > 0 ? argv[0] : nullptr);
   std::string error;
   const auto options = bw::engine::parse_command_line(
       args, bw::engine::locate_content_root(executable).string(), error);
@@ -83,8 +78,7 @@ int main(int argc, char **argv) {
     std::cerr << "bodywords: " << error << "\n\n" << bw::engine::usage_text();
     return 2;
   }
-  if (options->content_dir.empty() &&
-      options->mode != bw::engine::AppOptions::Mode::help) {
+  if (options->content_dir.empty() && options->mode != bw::engine::AppOptions::Mode::help) {
     std::cerr << "bodywords: cannot find the app's content; looked in";
     for (const auto &folder : bw::engine::content_root_candidates(executable))
       std::cerr << ' ' << folder.lexically_normal().string();
@@ -92,16 +86,16 @@ int main(int argc, char **argv) {
     return 2;
   }
   switch (options->mode) {
-  case bw::engine::AppOptions::Mode::help:
-    std::cout << bw::engine::usage_text();
-    return 0;
-  case bw::engine::AppOptions::Mode::check_content:
-    return bw::engine::run_content_check(
-        options->content_dir, BODYWORDS_AD_KEYWORD, std::cout, std::cerr);
-  case bw::engine::AppOptions::Mode::headless:
-    return run_headless(*options);
-  case bw::engine::AppOptions::Mode::window:
-    return run_window(*options);
+    case bw::engine::AppOptions::Mode::help:
+      std::cout << bw::engine::usage_text();
+      return 0;
+    case bw::engine::AppOptions::Mode::check_content:
+      return bw::engine::run_content_check(options->content_dir, BODYWORDS_AD_KEYWORD, std::cout,
+                                           std::cerr);
+    case bw::engine::AppOptions::Mode::headless:
+      return run_headless(*options);
+    case bw::engine::AppOptions::Mode::window:
+      return run_window(*options);
   }
   return 2;
 }

@@ -9,23 +9,7 @@
 
 namespace bw {
 
-namespace {
-
-bool has_prefix_of_diagram_set(std::string_view scene, std::string_view prefix) {
-  return scene.starts_with(prefix) && is_diagram_set(scene.substr(prefix.size()));
-}
-
-bool is_diagram_learning_scene(std::string_view scene) {
-  return has_prefix_of_diagram_set(scene, "learn_");
-}
-
-bool is_single_view_quiz_scene(std::string_view scene) {
-  return has_prefix_of_diagram_set(scene, "test_") && view_split_of(scene.substr(5)) == nullptr;
-}
-
-}  // namespace
-
-game_manager::game_manager(platform::Platform& platform) : platform_(platform) {}
+game_manager::game_manager(platform::Platform &platform) : platform_(platform) {}
 
 game_manager::~game_manager() = default;
 
@@ -45,7 +29,7 @@ std::int32_t game_manager::card(int position) const {
 }
 
 void game_manager::bind_scene_objects() {
-  auto& ui = platform_.ui;
+  auto &ui = platform_.ui;
   audio_source = platform_.audio.own_audio_source();
   img_word = ui.find_object("img_word");
   btn_sound_on = ui.find_object("btn_sound_on");
@@ -87,16 +71,17 @@ void game_manager::setup_scene() {
   active_scene_name = platform_.scenes.current_scene_name();
 
   if (active_scene_name == "start") {
-    // The banner comes first, so it is asked for even when the reminder replaces the
-    // start screen by "rate" below; that request does not cut this set-up short.
+    // The banner comes first, so it is asked for even when the reminder
+    // replaces the start screen by "rate" below; that request does not cut this
+    // set-up short.
     if (adManager != nullptr) adManager->LoadAd();
     check_rate_reminder();
   }
 
   wire_menu_buttons();
 
-  // The listen quiz speaks whatever the switch says, and the rating screen keeps its
-  // buttons as the scene opens them.
+  // The listen quiz speaks whatever the switch says, and the rating screen
+  // keeps its buttons as the scene opens them.
   if (active_scene_name != "test_listen" && active_scene_name != "rate") sound_status_check();
 
   if (const std::optional<std::int32_t> count = word_count_of(GlobalValues::selected_set_name)) {
@@ -106,25 +91,18 @@ void game_manager::setup_scene() {
   const std::string_view scene = active_scene_name;
   if (scene == "learn") {
     setup_learn_scene();
-  } else if (is_diagram_learning_scene(scene)) {
+  } else if (diagram_set_of_learning_scene(scene)) {
     setup_diagram_learn_scene();
   } else if (scene == "test_listen" || scene == "test_read") {
     setup_picture_quiz();
-  } else if (is_single_view_quiz_scene(scene)) {
-    setup_single_view_quiz();
-  } else if (scene == "test_muscles") {
-    setup_two_view_quiz(*view_split_of("muscles"), &game_manager::test_advanced_muscles_next_turn);
-  } else if (scene == "test_circulatory") {
-    setup_two_view_quiz(*view_split_of("circulatory"),
-                        &game_manager::test_advanced_circulatory_next_turn);
-  } else if (scene == "test_reproductive") {
-    setup_two_view_quiz(*view_split_of("reproductive"),
-                        &game_manager::test_advanced_reproductive_next_turn);
+  } else if (const auto set = diagram_set_of_quiz_scene(scene)) {
+    setup_diagram_quiz(*set);
   }
 }
 
-// Objects named at each use (word labels, marks, markers) are skipped when not found.
-void game_manager::set_opacity_of(const std::string& name, float opacity) {
+// Objects named at each use (word labels, marks, markers) are skipped when not
+// found.
+void game_manager::set_opacity_of(const std::string &name, float opacity) {
   const platform::ObjectRef object = platform_.ui.find_object(name);
   if (object) platform_.ui.apply_opacity(object, opacity);
 }

@@ -1,11 +1,12 @@
 #pragma once
-// The scene controller: one per scene visit, made with the scene and dropped with it.
-// The platform drives it through bind_scene_objects, setup_scene and poll_back_key;
-// the scene's controls call its public operations by name.
+// The scene controller: one per scene visit, made with the scene and dropped
+// with it. The platform drives it through bind_scene_objects, setup_scene and
+// poll_back_key; the scene's controls call its public operations by name.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/handles.h"
@@ -19,9 +20,9 @@ struct ViewPick;
 
 class game_manager {
  public:
-  explicit game_manager(platform::Platform& platform);
-  game_manager(const game_manager&) = delete;
-  game_manager& operator=(const game_manager&) = delete;
+  explicit game_manager(platform::Platform &platform);
+  game_manager(const game_manager &) = delete;
+  game_manager &operator=(const game_manager &) = delete;
   ~game_manager();
 
   // Platform callbacks.
@@ -35,11 +36,11 @@ class game_manager {
   void load_start_menu();
   void quit_app();
   void back_button_click();
-  void load_learn_scene(const std::string& scene_name);
-  void load_learn_advanced(const std::string& scene_name);
-  void load_test_scene(const std::string& scene_name);
-  void load_advanced_test_scene(const std::string& scene_name);
-  void load_test_menu(const std::string& selected_test_type);
+  void load_learn_scene(const std::string &scene_name);
+  void load_learn_advanced(const std::string &scene_name);
+  void load_test_scene(const std::string &scene_name);
+  void load_advanced_test_scene(const std::string &scene_name);
+  void load_test_menu(const std::string &selected_test_type);
 
   // Learn browser.
   void load_next_learn_word();
@@ -61,16 +62,16 @@ class game_manager {
   void advanced_reproductive_test_result(std::int32_t sender_button);
 
   // Rating reminder.
-  void rate_handler(const std::string& rate_option);
+  void rate_handler(const std::string &rate_option);
   void open_rate_url();
 
   // Set by the scene data.
   platform::SoundRef btn_sound;
-  AdManager* adManager = nullptr;
+  AdManager *adManager = nullptr;
 
   // Read-only views for tests and the headless driver.
-  const std::string& scene_name() const { return active_scene_name; }
-  const std::vector<std::int32_t>* pool() const { return word_list.get(); }
+  const std::string &scene_name() const { return active_scene_name; }
+  const std::vector<std::int32_t> *pool() const { return word_list.get(); }
   std::int32_t card(int position) const;
   std::int32_t target() const { return selected_card; }
   std::int32_t target_order() const { return selected_card_order; }
@@ -101,27 +102,22 @@ class game_manager {
   void setup_picture_quiz();
   void prepare_picture_turn();
   void attach_word_button_handlers();
-  void setup_single_view_quiz();
-  void setup_two_view_quiz(const ViewSplit& split, TurnMaker make);
+  // One path for every diagram quiz; a two-view set's split (none for one view)
+  // decides how its pool is filled and which picture shows.
+  void setup_diagram_quiz(std::string_view set);
   void apply_diagram_mode();
   void hide_word(std::int32_t word_no);
-  void take_view(const ViewSplit& split, const ViewPick& view);
-  void prepare_single_view_turn();
-  void prepare_two_view_turn(const ViewSplit& split);
-  void prepare_muscles_turn();
-  void prepare_circulatory_turn();
-  void prepare_reproductive_turn();
+  void take_view(const ViewSplit &split, const ViewPick &view);
+  void prepare_diagram_turn();
   void show_targets_and_ask();
-  void judge_diagram_tap(std::int32_t sender_button, bool log_tap, TurnMaker next_turn);
-  void set_opacity_of(const std::string& name, float opacity);
+  void answer_diagram_tap(std::int32_t sender_button);
+  void set_opacity_of(const std::string &name, float opacity);
 
+  // The turn routines: of the picture quizzes, and of the diagram quizzes.
   std::unique_ptr<platform::Routine> test_next_turn();
   std::unique_ptr<platform::Routine> test_advanced_next_turn();
-  std::unique_ptr<platform::Routine> test_advanced_muscles_next_turn();
-  std::unique_ptr<platform::Routine> test_advanced_circulatory_next_turn();
-  std::unique_ptr<platform::Routine> test_advanced_reproductive_next_turn();
 
-  platform::Platform& platform_;
+  platform::Platform &platform_;
 
   platform::ObjectRef btn_word1, btn_word2, btn_word3, btn_word4;
   std::int32_t card1 = 0, card2 = 0, card3 = 0, card4 = 0;
@@ -141,6 +137,7 @@ class game_manager {
   platform::AudioSourceRef audio_source;
   platform::SoundRef word_sound;
   std::string active_scene_name;
+  const ViewSplit *quiz_split = nullptr;  // the running diagram quiz's, if it has two views
   platform::ObjectRef btn_muscular, btn_skeletal, btn_circulatory, btn_digestive, btn_respiratory,
       btn_nervous, btn_reproductive, btn_urinary, btn_lymphatic, btn_endocrine;
 };

@@ -1,5 +1,6 @@
-// Moves between scenes: the menu operations, the body-system buttons of the two set
-// menus, and the two back maps (the device back key and the on-screen back buttons).
+// Moves between scenes: the menu operations, the body-system buttons of the two
+// set menus, and the two back maps (the device back key and the on-screen back
+// buttons).
 
 #include <array>
 #include <string_view>
@@ -9,18 +10,6 @@
 #include "state/global_values.h"
 
 namespace bw {
-
-namespace {
-
-bool is_diagram_learning_scene(std::string_view scene) {
-  return scene.starts_with("learn_") && is_diagram_set(scene.substr(6));
-}
-
-bool is_diagram_quiz_scene(std::string_view scene) {
-  return scene.starts_with("test_") && is_diagram_set(scene.substr(5));
-}
-
-}  // namespace
 
 void game_manager::load_learn_menu() { platform_.scenes.load_scene("learn_menu"); }
 
@@ -33,15 +22,16 @@ void game_manager::load_start_menu() {
 
 void game_manager::quit_app() { platform_.device.quit_application(); }
 
-void game_manager::load_learn_scene(const std::string& scene_name) {
+void game_manager::load_learn_scene(const std::string &scene_name) {
   GlobalValues::selected_set_name = scene_name;
   platform_.scenes.load_scene("learn");
 }
 
-void game_manager::load_learn_advanced(const std::string& scene_name) {
-  // The set is stored whatever follows; outside the learning menu this is a step back.
+void game_manager::load_learn_advanced(const std::string &scene_name) {
+  // The set is stored whatever follows; outside the learning menu this is a
+  // step back.
   GlobalValues::selected_set_name = scene_name;
-  auto& scenes = platform_.scenes;
+  auto &scenes = platform_.scenes;
   if (active_scene_name == "learn_menu") {
     if (is_diagram_set(scene_name)) scenes.load_scene("learn_" + scene_name);
   } else if (active_scene_name == "learn") {
@@ -55,12 +45,12 @@ void game_manager::load_learn_advanced(const std::string& scene_name) {
   }
 }
 
-void game_manager::load_test_menu(const std::string& selected_test_type) {
+void game_manager::load_test_menu(const std::string &selected_test_type) {
   GlobalValues::selected_test_type = selected_test_type;
   platform_.scenes.load_scene("test_menu");
 }
 
-void game_manager::load_test_scene(const std::string& scene_name) {
+void game_manager::load_test_scene(const std::string &scene_name) {
   GlobalValues::selected_set_name = scene_name;
   if (GlobalValues::selected_test_type == "listen") {
     platform_.scenes.load_scene("test_listen");
@@ -69,7 +59,7 @@ void game_manager::load_test_scene(const std::string& scene_name) {
   }
 }
 
-void game_manager::load_advanced_test_scene(const std::string& scene_name) {
+void game_manager::load_advanced_test_scene(const std::string &scene_name) {
   GlobalValues::selected_set_name = scene_name;
   platform_.scenes.load_scene("test_" + scene_name);
 }
@@ -83,7 +73,7 @@ void game_manager::wire_menu_buttons() {
   if (!btn_muscular) return;  // no set menu in this scene
 
   // Two buttons are named after the body system, not the set they open.
-  const std::array<std::pair<platform::ObjectRef, const char*>, 10> buttons = {{
+  const std::array<std::pair<platform::ObjectRef, const char *>, 10> buttons = {{
       {btn_muscular, "muscles"},
       {btn_skeletal, "bones"},
       {btn_circulatory, "circulatory"},
@@ -96,15 +86,15 @@ void game_manager::wire_menu_buttons() {
       {btn_endocrine, "endocrine"},
   }};
 
-  auto& ui = platform_.ui;
-  for (const auto& [button, set] : buttons) ui.clear_click_handlers(button);
+  auto &ui = platform_.ui;
+  for (const auto &[button, set] : buttons) ui.clear_click_handlers(button);
 
   if (active_scene_name == "learn_menu") {
-    for (const auto& [button, set] : buttons) {
+    for (const auto &[button, set] : buttons) {
       ui.attach_click_handler(button, [this, set = std::string(set)] { load_learn_advanced(set); });
     }
   } else if (active_scene_name == "test_menu") {
-    for (const auto& [button, set] : buttons) {
+    for (const auto &[button, set] : buttons) {
       ui.attach_click_handler(button,
                               [this, set = std::string(set)] { load_advanced_test_scene(set); });
     }
@@ -113,38 +103,40 @@ void game_manager::wire_menu_buttons() {
 
 void game_manager::go_back_by_key() {
   const std::string_view scene = active_scene_name;
-  auto& scenes = platform_.scenes;
+  auto &scenes = platform_.scenes;
   if (scene == "start") {
     platform_.device.quit_application();
   } else if (scene == "learn_menu" || scene == "test_type") {
     load_start_menu();  // with the click sound
   } else if (scene == "learn") {
     load_learn_menu();
-  } else if (is_diagram_learning_scene(scene)) {
+  } else if (diagram_set_of_learning_scene(scene)) {
     scenes.load_scene("learn_menu");
   } else if (scene == "test_menu") {
     scenes.load_scene("test_type");
   } else if (scene == "test_listen" || scene == "test_read") {
     load_test_menu(GlobalValues::selected_test_type);
   }
-  // A diagram quiz, the rating screen and any other scene: the key does nothing.
+  // A diagram quiz, the rating screen and any other scene: the key does
+  // nothing.
 }
 
 void game_manager::go_back_by_button() {
   const std::string_view scene = active_scene_name;
-  auto& scenes = platform_.scenes;
+  auto &scenes = platform_.scenes;
   if (scene == "learn_menu" || scene == "test_type") {
     scenes.load_scene("start");  // silently, unlike the back key
-  } else if (scene == "learn" || is_diagram_learning_scene(scene)) {
+  } else if (scene == "learn" || diagram_set_of_learning_scene(scene)) {
     scenes.load_scene("learn_menu");
   } else if (scene == "test_menu") {
     scenes.load_scene("test_type");
   } else if (scene == "test_listen" || scene == "test_read") {
     load_test_menu(GlobalValues::selected_test_type);
-  } else if (is_diagram_quiz_scene(scene)) {
+  } else if (diagram_set_of_quiz_scene(scene)) {
     scenes.load_scene("test_menu");
   }
-  // The start screen, the rating screen and any other scene: the button does nothing.
+  // The start screen, the rating screen and any other scene: the button does
+  // nothing.
 }
 
 }  // namespace bw

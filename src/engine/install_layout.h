@@ -10,16 +10,14 @@
 namespace bw::engine {
 
 // The folders tried for the content, in order, for the binary at that path.
-std::vector<std::filesystem::path>
-content_root_candidates(const std::filesystem::path &executable);
+std::vector<std::filesystem::path> content_root_candidates(const std::filesystem::path &executable);
 
 // The first candidate that is a folder holding the app's scenes; empty when
 // none is.
-std::filesystem::path
-locate_content_root(const std::filesystem::path &executable);
+std::filesystem::path locate_content_root(const std::filesystem::path &executable);
 
 // The running program's own file (from /proc/self/exe where there is one, else
 // argv[0]).
 std::filesystem::path running_executable(const char *argv0);
 
-} // namespace bw::engine
+}  // namespace bw::engine

@@ -13,7 +13,7 @@ namespace bw::engine {
 
 // What the platform can do with links; each frontend has its own.
 class LinkOpener {
-public:
+ public:
   virtual ~LinkOpener() = default;
   // True when something is registered for links of this scheme ("market",
   // "https").
@@ -33,4 +33,4 @@ std::optional<std::string> store_web_page(std::string_view url);
 // the store link; returns the log line that says which was opened.
 std::string open_link(const std::string &url, LinkOpener &opener);
 
-} // namespace bw::engine
+}  // namespace bw::engine

@@ -10,9 +10,9 @@
 namespace bw::sdl {
 
 class DesktopLinkOpener final : public engine::LinkOpener {
-public:
+ public:
   bool has_handler(std::string_view scheme) override;
   bool open(const std::string &url) override;
 };
 
-} // namespace bw::sdl
+}  // namespace bw::sdl

@@ -1,6 +1,6 @@
-// The quizzes over the eleven diagram sets: four target markers on the diagram, one target,
-// asked by voice ("listen") or by a reading prompt ("read"). The two-view sets pick one of
-// their two views at random every turn.
+// The quizzes over the eleven diagram sets: four target markers on the diagram,
+// one target, asked by voice ("listen") or by a reading prompt ("read"). The
+// two-view sets pick one of their two views at random every turn.
 
 #include <string>
 
@@ -21,22 +21,23 @@ void game_manager::hide_word(std::int32_t word_no) {
 }
 
 void game_manager::apply_diagram_mode() {
-  auto& ui = platform_.ui;
+  auto &ui = platform_.ui;
   if (GlobalValues::selected_test_type == "listen") {
     if (const auto img_read = ui.find_object("img_read")) ui.activate_object(img_read, false);
     if (const auto sound_group = ui.find_object("sound_group")) {
       ui.activate_object(sound_group, false);
     }
-    // A listening quiz needs its voice: the switch goes on and stays on after the quiz.
+    // A listening quiz needs its voice: the switch goes on and stays on after
+    // the quiz.
     GlobalValues::sound_status = 1;
   } else if (GlobalValues::selected_test_type == "read") {
     if (const auto listen = ui.find_object("btn_listen")) ui.activate_object(listen, false);
   }
 }
 
-// The picked view's words go into the (empty) pool, its bound into word_count, and its
-// picture into img_word.
-void game_manager::take_view(const ViewSplit& split, const ViewPick& view) {
+// The picked view's words go into the (empty) pool, its bound into word_count,
+// and its picture into img_word.
+void game_manager::take_view(const ViewSplit &split, const ViewPick &view) {
   GlobalValues::word_count = view.word_count;
   append_words(*word_list, view.first_word, view.last_word);
   const std::string_view suffix = view.second_view ? split.second_suffix : split.first_suffix;
@@ -44,51 +45,39 @@ void game_manager::take_view(const ViewSplit& split, const ViewPick& view) {
                             platform_.resources.load_picture(diagram_view_path(split.set, suffix)));
 }
 
-void game_manager::setup_single_view_quiz() {
+void game_manager::setup_diagram_quiz(std::string_view set) {
+  quiz_split = view_split_of(set);
   word_list = std::make_unique<WordPool>();
   apply_diagram_mode();
-  for (std::int32_t n = 1; n <= GlobalValues::word_count; ++n) {
-    word_list->push_back(n);
-    hide_word(n);
+  if (quiz_split == nullptr) {
+    for (std::int32_t n = 1; n <= GlobalValues::word_count; ++n) {
+      word_list->push_back(n);
+      hide_word(n);
+    }
+  } else {
+    for (std::int32_t n = 1; n <= quiz_split->total; ++n) hide_word(n);
+    // On the second view the pool holds fewer words than word_count, so the
+    // first turn waits a second with every word hidden; on the first view it
+    // comes at once.
+    take_view(*quiz_split, pick_view(*quiz_split, platform_.random));
   }
   start_turn(&game_manager::test_advanced_next_turn);
 }
 
-void game_manager::setup_two_view_quiz(const ViewSplit& split, TurnMaker make) {
-  word_list = std::make_unique<WordPool>();
-  apply_diagram_mode();
-  const ViewPick view = pick_view(split, platform_.random);
-  for (std::int32_t n = 1; n <= split.total; ++n) hide_word(n);
-  take_view(split, view);
-  // On the second view the pool holds fewer words than word_count, so the first turn
-  // waits a second with every word hidden; on the first view it comes at once.
-  start_turn(make);
-}
-
-void game_manager::prepare_single_view_turn() {
-  for (std::int32_t n = 1; n <= GlobalValues::word_count; ++n) hide_word(n);
-  refill_pool(word_list, GlobalValues::word_count);
+void game_manager::prepare_diagram_turn() {
+  if (quiz_split == nullptr) {
+    for (std::int32_t n = 1; n <= GlobalValues::word_count; ++n) hide_word(n);
+    refill_pool(word_list, GlobalValues::word_count);
+  } else {
+    // A new view every turn: the pool is made afresh from it, and all words of
+    // both views are hidden, whatever word_count holds, so last turn's view is
+    // cleared too.
+    word_list = std::make_unique<WordPool>();
+    for (std::int32_t n = 1; n <= quiz_split->total; ++n) hide_word(n);
+    take_view(*quiz_split, pick_view(*quiz_split, platform_.random));
+  }
   draw_cards_and_pick_target();
   show_targets_and_ask();
-}
-
-void game_manager::prepare_two_view_turn(const ViewSplit& split) {
-  word_list = std::make_unique<WordPool>();
-  // All words of both views, whatever word_count holds, so last turn's view is cleared too.
-  for (std::int32_t n = 1; n <= split.total; ++n) hide_word(n);
-  take_view(split, pick_view(split, platform_.random));
-  draw_cards_and_pick_target();
-  show_targets_and_ask();
-}
-
-void game_manager::prepare_muscles_turn() { prepare_two_view_turn(*view_split_of("muscles")); }
-
-void game_manager::prepare_circulatory_turn() {
-  prepare_two_view_turn(*view_split_of("circulatory"));
-}
-
-void game_manager::prepare_reproductive_turn() {
-  prepare_two_view_turn(*view_split_of("reproductive"));
 }
 
 void game_manager::show_targets_and_ask() {
@@ -98,7 +87,7 @@ void game_manager::show_targets_and_ask() {
   if (GlobalValues::selected_test_type == "listen") {
     play_audio_by_id(selected_card);
   } else if (GlobalValues::selected_test_type == "read") {
-    auto& ui = platform_.ui;
+    auto &ui = platform_.ui;
     if (const auto img_read = ui.find_object("img_read")) {
       ui.show_picture(img_read, platform_.resources.load_picture(reading_prompt_path(
                                     GlobalValues::selected_set_name, selected_card)));
@@ -106,40 +95,42 @@ void game_manager::show_targets_and_ask() {
   }
 }
 
-void game_manager::judge_diagram_tap(std::int32_t sender_button, bool log_tap,
-                                     TurnMaker next_turn) {
-  auto& ui = platform_.ui;
+void game_manager::answer_diagram_tap(std::int32_t sender_button) {
+  auto &ui = platform_.ui;
   const std::string n = std::to_string(sender_button);
   const platform::ObjectRef marker = ui.find_object("t" + n);
-  // A hidden marker still takes taps; they are ignored here. So is a marker that is missing.
+  // A hidden marker still takes taps; they are ignored here. So is a marker
+  // that is missing.
   if (!marker || ui.opacity_of(marker) == 0.0f) return;
-  if (log_tap) platform_.device.log_info("sb " + n);
+  if (quiz_split != nullptr && quiz_split->logs_answer_taps) platform_.device.log_info("sb " + n);
 
   ui.apply_opacity(marker, 0.0f);
   if (sender_button == GlobalValues::current_word_no) {
     set_opacity_of("check" + n, 1.0f);
     set_opacity_of(n, 1.0f);
     if (GlobalValues::sound_status == 1) play_audio_by_id(selected_card);
-    start_turn(next_turn);
+    start_turn(&game_manager::test_advanced_next_turn);
   } else {
     set_opacity_of("cross" + n, 1.0f);
   }
 }
 
+// The answer handlers the target markers call: one of the single-view sets, one
+// of each two-view set; the quiz running in the scene tells them apart.
 void game_manager::advanced_test_result(std::int32_t sender_button) {
-  judge_diagram_tap(sender_button, false, &game_manager::test_advanced_next_turn);
+  answer_diagram_tap(sender_button);
 }
 
 void game_manager::advanced_muscles_test_result(std::int32_t sender_button) {
-  judge_diagram_tap(sender_button, true, &game_manager::test_advanced_muscles_next_turn);
+  answer_diagram_tap(sender_button);
 }
 
 void game_manager::advanced_circulatory_test_result(std::int32_t sender_button) {
-  judge_diagram_tap(sender_button, false, &game_manager::test_advanced_circulatory_next_turn);
+  answer_diagram_tap(sender_button);
 }
 
 void game_manager::advanced_reproductive_test_result(std::int32_t sender_button) {
-  judge_diagram_tap(sender_button, true, &game_manager::test_advanced_reproductive_next_turn);
+  answer_diagram_tap(sender_button);
 }
 
 }  // namespace bw

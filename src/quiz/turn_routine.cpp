@@ -12,8 +12,9 @@ constexpr double kTurnWait = 1.0;  // the only wait of the quizzes
 platform::Resume TurnRoutine::step() {
   switch (step_) {
     case Step::initial: {
-      // The test is "differs", not "is smaller": a two-view set-up that picked the second
-      // view has fewer words than word_count and waits just like a later turn.
+      // The test is "differs", not "is smaller": a two-view set-up that picked
+      // the second view has fewer words than word_count and waits just like a
+      // later turn.
       const std::size_t pool_size = controller_.word_list ? controller_.word_list->size() : 0;
       if (static_cast<std::int64_t>(pool_size) != GlobalValues::word_count) {
         step_ = Step::waiting;
@@ -62,19 +63,7 @@ std::unique_ptr<platform::Routine> game_manager::test_next_turn() {
 }
 
 std::unique_ptr<platform::Routine> game_manager::test_advanced_next_turn() {
-  return make_turn(&game_manager::prepare_single_view_turn);
-}
-
-std::unique_ptr<platform::Routine> game_manager::test_advanced_muscles_next_turn() {
-  return make_turn(&game_manager::prepare_muscles_turn);
-}
-
-std::unique_ptr<platform::Routine> game_manager::test_advanced_circulatory_next_turn() {
-  return make_turn(&game_manager::prepare_circulatory_turn);
-}
-
-std::unique_ptr<platform::Routine> game_manager::test_advanced_reproductive_next_turn() {
-  return make_turn(&game_manager::prepare_reproductive_turn);
+  return make_turn(&game_manager::prepare_diagram_turn);
 }
 
 }  // namespace bw

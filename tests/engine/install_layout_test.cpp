@@ -24,17 +24,14 @@ TEST(InstallLayout, FindsTheContentBesideTheBinary) {
   // A content folder without scenes is not the app's content.
   fs::create_directories(top / "lonely/share/bodywords/content");
 
-  EXPECT_EQ(locate_content_root(top / "usr/bin/bodywords"),
-            top / "usr/share/bodywords/content");
-  EXPECT_EQ(locate_content_root(top / "build/ci/bodywords"),
-            top / "build/ci/content");
+  EXPECT_EQ(locate_content_root(top / "usr/bin/bodywords"), top / "usr/share/bodywords/content");
+  EXPECT_EQ(locate_content_root(top / "build/ci/bodywords"), top / "build/ci/content");
   EXPECT_EQ(locate_content_root(top / "lonely/bin/bodywords"), fs::path());
 
   // An installed layout wins over a content folder that happens to lie beside
   // the binary.
   fs::create_directories(top / "usr/bin/content/scenes");
-  EXPECT_EQ(locate_content_root(top / "usr/bin/bodywords"),
-            top / "usr/share/bodywords/content");
+  EXPECT_EQ(locate_content_root(top / "usr/bin/bodywords"), top / "usr/share/bodywords/content");
   fs::remove_all(top);
 }
 
@@ -45,5 +42,5 @@ TEST(InstallLayout, KnowsItsOwnBinary) {
   EXPECT_EQ(self.filename(), "bodywords_engine_tests");
 }
 
-} // namespace
-} // namespace bw::engine
+}  // namespace
+}  // namespace bw::engine

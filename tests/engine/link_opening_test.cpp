@@ -12,7 +12,7 @@ namespace {
 // Stands in for the system: knows some schemes, records what it was asked to
 // open.
 class StandInOpener final : public LinkOpener {
-public:
+ public:
   StandInOpener(std::set<std::string> schemes, bool opens = true)
       : schemes_(std::move(schemes)), opens_(opens) {}
   bool has_handler(std::string_view scheme) override {
@@ -24,7 +24,7 @@ public:
   }
   std::vector<std::string> opened;
 
-private:
+ private:
   std::set<std::string> schemes_;
   bool opens_;
 };
@@ -51,18 +51,13 @@ TEST_P(OpenLink, OpensTheLinkOrTheStorePage) {
 }
 
 const std::string store = "market://details?id=org.bodywords.app";
-const std::string page =
-    "https://play.google.com/store/apps/details?id=org.bodywords.app";
+const std::string page = "https://play.google.com/store/apps/details?id=org.bodywords.app";
 
 INSTANTIATE_TEST_SUITE_P(
     Links, OpenLink,
     ::testing::Values(
-        LinkCase{"store_app_installed",
-                 store,
-                 {"market", "https"},
-                 true,
-                 {store},
-                 "opened " + store},
+        LinkCase{
+            "store_app_installed", store, {"market", "https"}, true, {store}, "opened " + store},
         LinkCase{"no_store_app",
                  store,
                  {"https"},
@@ -113,5 +108,5 @@ TEST(UrlScheme, ReadsTheSchemeLowerCase) {
   EXPECT_EQ(url_scheme("a b:x"), std::nullopt);
 }
 
-} // namespace
-} // namespace bw::engine
+}  // namespace
+}  // namespace bw::engine
