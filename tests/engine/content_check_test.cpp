@@ -156,7 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {"scenes/test_urinary.json", "missing object \"img_read\""}},
         Breakage{"marker covered by another",
                  [](ContentFixture& c) {
-                   auto scene = c.scene("test_urinary", {ContentFixture::object("img_read")});
+                   // One element in braces would be the element itself to some compilers.
+                   auto scene = c.scene(
+                       "test_urinary", nlohmann::json::array({ContentFixture::object("img_read")}));
                    for (int n = 1; n <= 5; ++n) {
                      const std::string s = std::to_string(n);
                      for (const std::string& name : {s, "check" + s, "cross" + s}) {
