@@ -80,7 +80,7 @@ struct Session::Impl final : platform::Scenes,
   // --- the frame -----------------------------------------------------------------------
 
   double clock() const {
-    if (frontend != nullptr) return frontend->now();
+    if (real_time) return *real_time;
     return static_cast<double>(frame) / frames_per_second;
   }
 
@@ -395,6 +395,7 @@ struct Session::Impl final : platform::Scenes,
   std::unique_ptr<KeyValueStore> store;
   platform::Platform platform;
   Frontend* frontend = nullptr;
+  std::optional<double> real_time;
 
   std::map<std::string, std::shared_ptr<const SceneDefinition>> definitions;
   std::unique_ptr<Scene> scene;
@@ -606,6 +607,8 @@ std::string Session::dump_json() {
 }
 
 void Session::attach_frontend(Frontend* frontend) { impl_->frontend = frontend; }
+
+void Session::set_clock(double now) { impl_->real_time = now; }
 
 void Session::request_scene(const std::string& scene) { impl_->pending_scene = scene; }
 

@@ -106,6 +106,9 @@ class Session {
 
   // The real app's frame loop drives these.
   void attach_frontend(Frontend* frontend);
+  // From now on frames run at this real time (seconds, never going back) instead of the
+  // virtual clock of 60 frames a second.
+  void set_clock(double now);
   void request_scene(const std::string& scene);
   void queue_tap(float x, float y);
   void queue_back();

@@ -37,7 +37,7 @@ struct FrontendSettings {
   bool quit_after_first_frame = false;
 };
 
-class SdlFrontend : public engine::Frontend {
+class SdlFrontend : public engine::WindowFrontend {
  public:
   // The window and renderer stay the caller's and must outlive the frontend.
   SdlFrontend(SDL_Window* window, SDL_Renderer* renderer, FrontendSettings settings,

@@ -7,13 +7,14 @@
 
 #include "engine/content_fixture.h"
 #include "engine/frontend.h"
+#include "engine/session.h"
 
 namespace bw::engine {
 namespace {
 
 // A frontend on a clock that moves only when the loop waits: each wait records what the
 // loop asked for and then jumps the clock to the next scripted event or to the timeout.
-class ScriptedFrontend final : public Frontend {
+class ScriptedFrontend final : public WindowFrontend {
  public:
   struct Scripted {
     double at;
@@ -138,6 +139,162 @@ TEST_F(FrameLoopTest, AMissingFirstSceneEndsTheRunWithAReason) {
   EXPECT_EQ(run_app(frontend, options(), "no_such_scene"), 1);
   ASSERT_FALSE(frontend.log.empty());
   EXPECT_NE(frontend.log.back().find("no_such_scene"), std::string::npos);
+}
+
+// A page-like host: it draws and plays, but never waits; the test hands the loop its events
+// and the time, as a browser's handlers and timers do.
+class RecordingFrontend final : public Frontend {
+ public:
+  std::vector<DrawList> presented;
+  std::vector<std::string> played;
+  void present(const DrawList& frame) override { presented.push_back(frame); }
+  void play_sound(std::uint32_t, const std::filesystem::path& file) override {
+    played.push_back(file.stem().string());
+  }
+  void stop_sound(std::uint32_t) override {}
+  void open_url(const std::string&) override {}
+  void log_line(const std::string&) override {}
+};
+
+class AppLoopTest : public FrameLoopTest {
+ protected:
+  AppLoopTest() : session_(session_options()), loop_(session_, frontend_) {}
+  SessionOptions session_options() const {
+    SessionOptions o;
+    o.content_root = content_->root().string();
+    o.seed = 5;
+    return o;
+  }
+  // What one step did.
+  struct Stepped {
+    std::uint64_t frames;
+    std::size_t presents;
+    std::optional<double> wake;
+  };
+  Stepped step(std::vector<InputEvent> events, double now) {
+    const std::uint64_t frames = session_.frame_count();
+    const std::size_t presents = frontend_.presented.size();
+    const auto wake = loop_.step(events, now);
+    EXPECT_EQ(wake, loop_.next_wake());
+    return {session_.frame_count() - frames, frontend_.presented.size() - presents, wake};
+  }
+  // Starts at 100 and lets the banner arrive, so that the start screen is idle.
+  void start_idle() {
+    ASSERT_TRUE(loop_.start(100.0));
+    ASSERT_EQ(frontend_.presented.size(), 1u);
+    ASSERT_TRUE(loop_.next_wake());
+    step({}, *loop_.next_wake());
+    ASSERT_FALSE(loop_.next_wake());
+  }
+  // Steps at each wake time until the loop sleeps (at most n steps).
+  void run_until_idle(int n = 5) {
+    for (int i = 0; i < n && loop_.next_wake(); ++i) step({}, *loop_.next_wake());
+  }
+  RecordingFrontend frontend_;
+  Session session_;
+  AppLoop loop_;
+};
+
+TEST_F(AppLoopTest, StartsDrawsTheBannerADisplayFrameLaterAndThenSleepsUntilInput) {
+  ASSERT_TRUE(loop_.start(100.0));
+  EXPECT_EQ(session_.scene_name(), "start");
+  ASSERT_EQ(frontend_.presented.size(), 1u);
+  EXPECT_FALSE(frontend_.presented[0].banner) << "the banner is fetched after the first frame";
+  // The fetch is due at once, but frames come no faster than a display shows them.
+  ASSERT_TRUE(loop_.next_wake());
+  EXPECT_DOUBLE_EQ(*loop_.next_wake(), 100.0 + 1.0 / 60.0);
+
+  const Stepped banner = step({}, 100.0 + 1.0 / 60.0);
+  EXPECT_EQ(banner.frames, 1u);
+  EXPECT_EQ(banner.presents, 1u);
+  EXPECT_TRUE(frontend_.presented.back().banner);
+  EXPECT_FALSE(banner.wake) << "nothing is due: only input can change anything";
+
+  // Woken with nothing due (a stray timer, an event the app does not take): no frame, no
+  // drawing.
+  const Stepped idle = step({}, 150.0);
+  EXPECT_EQ(idle.frames, 0u);
+  EXPECT_EQ(idle.presents, 0u);
+  EXPECT_FALSE(idle.wake);
+
+  // A redraw (the page resized, the window exposed) draws again without running a frame.
+  const Stepped redraw = step({{InputEvent::Kind::redraw}}, 151.0);
+  EXPECT_EQ(redraw.frames, 0u);
+  EXPECT_EQ(redraw.presents, 1u);
+}
+
+TEST_F(AppLoopTest, EveryInputRunsItsOwnFrameAndATapOnNothingDrawsNothing) {
+  start_idle();
+  // Two taps in one step: the first opens the quiz type menu, the second lands on it.
+  const Stepped two = step({tap(210 + 100, 100 + 50), tap(0 + 100, 100 + 50)}, 101.0);
+  EXPECT_EQ(two.frames, 2u);
+  EXPECT_EQ(session_.scene_name(), "test_menu");
+  EXPECT_EQ(two.presents, 1u) << "one drawing for the step, of the last state";
+
+  const Stepped nothing = step({tap(1000, 1900)}, 102.0);
+  EXPECT_EQ(nothing.frames, 1u);
+  EXPECT_EQ(nothing.presents, 0u) << "nothing visible changed";
+}
+
+TEST_F(AppLoopTest, AfterARightAnswerItWakesExactlyWhenTheNextTurnIsDue) {
+  start_idle();
+  step({tap(210 + 100, 100 + 50)}, 101.0);  // start: btn_test
+  step({tap(0 + 100, 100 + 50)}, 102.0);    // test_type: listen
+  step({tap(0 + 100, 100 + 50)}, 103.0);    // test_menu: easy
+  ASSERT_EQ(session_.scene_name(), "test_listen");
+  run_until_idle();
+  ASSERT_FALSE(frontend_.played.empty());
+  ASSERT_FALSE(loop_.next_wake()) << "a quiz waits for the answer asleep";
+
+  const std::string word = frontend_.played.back();
+  std::optional<InputEvent> right;
+  for (const auto& item : frontend_.presented.back().items) {
+    if (item.name.rfind("btn_word", 0) == 0 && item.picture.stem() == word)
+      right = tap(item.rect.centre_x(), item.rect.centre_y());
+  }
+  ASSERT_TRUE(right) << "no button shows word " << word;
+  const Stepped answer = step({*right}, 110.0);
+  EXPECT_EQ(answer.presents, 1u) << "the check mark";
+  ASSERT_TRUE(answer.wake);
+  EXPECT_NEAR(*answer.wake, 111.0, 1e-9);
+
+  const Stepped early = step({}, 110.5);
+  EXPECT_EQ(early.frames, 0u);
+  EXPECT_EQ(early.presents, 0u);
+  ASSERT_TRUE(early.wake);
+  EXPECT_NEAR(*early.wake, 111.0, 1e-9);
+
+  const std::size_t spoken = frontend_.played.size();
+  const Stepped turn = step({}, 111.0);
+  EXPECT_EQ(turn.frames, 1u);
+  EXPECT_EQ(turn.presents, 1u);
+  // The turn finishes in the frames that follow, at the display's pace; then it sleeps.
+  EXPECT_GE(turn.wake.value_or(200.0), 111.0 + 1.0 / 60.0 - 1e-9);
+  run_until_idle();
+  EXPECT_FALSE(loop_.next_wake());
+  EXPECT_EQ(frontend_.played.size(), spoken + 1) << "the next word is spoken";
+}
+
+TEST_F(AppLoopTest, TheBackKeyOnTheStartScreenFinishesTheLoop) {
+  start_idle();
+  const Stepped back = step({{InputEvent::Kind::back}, tap(210 + 100, 100 + 50)}, 101.0);
+  EXPECT_TRUE(loop_.finished());
+  EXPECT_TRUE(session_.quit_requested());
+  EXPECT_EQ(back.frames, 1u) << "nothing runs after the app quit";
+  EXPECT_EQ(back.presents, 0u);
+  EXPECT_FALSE(back.wake);
+  EXPECT_EQ(step({tap(210 + 100, 100 + 50)}, 102.0).frames, 0u);
+
+  AppLoop other(session_, frontend_);
+  EXPECT_TRUE(other.finished()) << "a loop that never started";
+}
+
+TEST_F(AppLoopTest, AQuitEventEndsItWithoutAFrame) {
+  start_idle();
+  const Stepped quit = step({{InputEvent::Kind::quit}, tap(210 + 100, 100 + 50)}, 101.0);
+  EXPECT_TRUE(loop_.finished());
+  EXPECT_EQ(quit.frames, 0u);
+  EXPECT_EQ(session_.scene_name(), "start");
 }
 
 }  // namespace
