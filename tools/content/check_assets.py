@@ -21,6 +21,7 @@ from PIL import Image
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
+import ink  # noqa: E402
 import speech  # noqa: E402
 from audio import read_wav  # noqa: E402
 import ui_kit  # noqa: E402
@@ -55,48 +56,10 @@ def ink_fraction(path: Path) -> float:
     return float(np.mean(alpha > 32))
 
 
-def ink_blobs(ink: np.ndarray) -> list[tuple[int, int, int, int]]:
-    """The connected areas of ink (8-neighbour), as boxes (left, top, right, bottom), inclusive.
-
-    Found from the runs of ink on each row: a run joins every run of the row above that it
-    touches, so the work grows with the number of runs, not of pixels.
-    """
-    parent: list[int] = []
-    boxes: list[list[int]] = []
-
-    def root(i: int) -> int:
-        while parent[i] != i:
-            parent[i] = parent[parent[i]]
-            i = parent[i]
-        return i
-
-    above: list[tuple[int, int, int]] = []   # (start, end, run id) of the previous row
-    for y, row in enumerate(ink):
-        edges = np.flatnonzero(np.diff(np.concatenate(([0], row.astype(np.int8), [0]))))
-        runs = []
-        for start, end in zip(edges[::2], edges[1::2] - 1):
-            run = len(parent)
-            parent.append(run)
-            boxes.append([int(start), y, int(end), y])
-            for a_start, a_end, a_run in above:
-                if a_start <= end + 1 and a_end >= start - 1:
-                    ra, rb = root(a_run), root(run)
-                    if ra != rb:
-                        parent[rb] = ra
-            runs.append((int(start), int(end), run))
-        above = runs
-    merged: dict[int, list[int]] = {}
-    for i, box in enumerate(boxes):
-        r = root(i)
-        m = merged.setdefault(r, list(box))
-        m[0], m[1], m[2], m[3] = min(m[0], box[0]), min(m[1], box[1]), max(m[2], box[2]), max(m[3], box[3])
-    return [tuple(m) for m in merged.values()]
-
-
-def dots_over_stems(ink: np.ndarray) -> int:
+def dots_over_stems(mask: np.ndarray) -> int:
     """How many blobs of ink are the dot of an i or a j: a small blob right above a taller
     one (its stem), with a narrow gap between them."""
-    blobs = ink_blobs(ink)
+    blobs = ink.boxes(mask)
     count = 0
     for left, top, right, bottom in blobs:
         w, h = right - left + 1, bottom - top + 1
@@ -116,7 +79,7 @@ def check_text_image(path: Path, text: str = "") -> list[str]:
         return ["missing"]
     with Image.open(path) as im:
         w, h = im.size
-        ink = np.asarray(im.convert("RGBA"))[:, :, 3] > 96
+        mask = np.asarray(im.convert("RGBA"))[:, :, 3] > 96
     faults = []
     if h != ui_kit.TEXT_IMAGE_H or w > ui_kit.TEXT_IMAGE_MAX_W:
         faults.append(f"{w} x {h}, expected {ui_kit.TEXT_IMAGE_H} high and at most {ui_kit.TEXT_IMAGE_MAX_W} wide")
@@ -124,7 +87,7 @@ def check_text_image(path: Path, text: str = "") -> list[str]:
         faults.append("no text on it")
     dotted = text.count("i") + text.count("j")
     if dotted:
-        found = dots_over_stems(ink)
+        found = dots_over_stems(mask)
         if found < dotted:
             faults.append(f"{found} dot(s) over {dotted} i or j: letters joined into a ligature?")
     return faults

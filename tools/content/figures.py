@@ -134,7 +134,7 @@ def _front_details(edge_w: float) -> str:
     eyes = (f'<ellipse cx="60" cy="13.5" rx="1.2" ry="1.6" fill="{INK}"/>'
             f'<ellipse cx="68" cy="13.5" rx="1.2" ry="1.6" fill="{INK}"/>')
     smile = lines([[(60.5, 18.5), (64, 20.2), (67.5, 18.5)]], INK, edge_w * 0.7)
-    creases = lines([[(64, 60), (64, 61.5)]], SKIN_DARK, edge_w * 0.8)   # navel
+    creases = lines([[(64, 60), (64, 61.5)]], SKIN_DARK, edge_w * 0.8)   # belly button
     shorts = (f'<path d="M48.5,66 L79.5,66 L81,84 L66,84 L64,78 L62,84 L47,84 Z" fill="{CLOTH}" '
               f'stroke="{CLOTH_EDGE}" stroke-width="{edge_w:g}" stroke-linejoin="round"/>')
     return eyes + smile + creases + shorts
@@ -142,15 +142,17 @@ def _front_details(edge_w: float) -> str:
 
 def front_figure(part: str | None, edge_w: float, arm_up: bool = False) -> str:
     out = union(_body_shapes(arm_up), SKIN, SKIN_EDGE, edge_w)
-    if part in ("neck", "throat"):
-        # The neck sits under the chin: highlight it, then draw the head over it again.
+    if part == "throat":
+        # The throat sits under the chin: highlight it, then draw the head over it again.
         out += front_highlight(part, edge_w, arm_up)
         out += union([ellipse(64, 13, 10.5, 12)], SKIN, SKIN_EDGE, edge_w)
-    elif part == "head":
+    if part == "head":
+        # The whole head, hair and all: only the eyes and the smile are drawn over it.
         out += front_highlight(part, edge_w, arm_up)
-    out += union(_hair_front(), HAIR, HAIR_EDGE, edge_w * 0.6)
+    else:
+        out += union(_hair_front(), HAIR, HAIR_EDGE, edge_w * 0.6)
     out += _front_details(edge_w)
-    if part not in ("neck", "throat", "head"):
+    if part not in ("throat", "head"):
         out += front_highlight(part, edge_w, arm_up)
     return out
 
@@ -160,9 +162,10 @@ def front_highlight(part: str | None, edge_w: float, arm_up: bool) -> str:
     if part is None:
         return ""
     if part == "head":
-        return h([ellipse(64, 13, 10.5, 12)])
+        return h([ellipse(64, 13, 10.5, 12)] + _hair_front())
     if part == "neck":
-        return h([limb([(64, 24.5), (64, 31.5)], 10)])
+        # From the chin, whose curve it follows, down to the shoulders.
+        return h([path("M59,23.6 C61.5,25.6 66.5,25.6 69,23.6 L69,32.5 L59,32.5 Z")])
     if part == "throat":
         return h([limb([(64, 26), (64, 31)], 5.5)])
     if part == "shoulder":
@@ -170,28 +173,37 @@ def front_highlight(part: str | None, edge_w: float, arm_up: bool) -> str:
             ring(80, 37, 8.5, edge_w)
     if part == "chest":
         return h([path("M50,35.5 C55,33.5 73,33.5 78,35.5 C80,39 79,45 76,48 C72,50 56,50 52,48 C49,45 48,39 50,35.5 Z")])
-    if part == "belly":
+    if part == "stomach":
         return h([path("M54,50.5 C60,49 68,49 74,50.5 C76,55 76,61 74,65 C68,67 60,67 54,65 C52,61 52,55 54,50.5 Z")]) + \
             lines([[(64, 59.4), (64, 61)]], HIGHLIGHT_EDGE, edge_w * 0.8)
-    if part == "navel":
+    if part == "belly_button":
         return h([ellipse(64, 60.3, 1.4, 1.8)]) + ring(64, 60.3, 5.5, edge_w)
     if part == "waist":
         return h([path("M50.6,56.5 L77.4,56.5 C77,58.5 77,60.5 77.3,63 L50.7,63 C51,60.5 51,58.5 50.6,56.5 Z")])
     if part == "hip":
-        return h([path("M77.6,63.5 C79.5,65.5 81,68.5 80.6,72 L79.5,77 C77.5,77.5 75,76 74.5,73 C74,69 75.5,66 77.6,63.5 Z")]) + \
-            ring(77.8, 70.5, 8, edge_w)
+        # The raised arm leaves the side of the body free: the hip is the curve from the
+        # waist down to the top of the leg, over the shorts.
+        return h([path("M51.6,58.5 C48.5,62.5 46.2,67.5 46.2,72.5 C46.2,77 47,80.5 48,83 C51,84 53.6,83.2 55,81.5 "
+                       "C56.6,76.5 56.8,70.5 55.6,65.5 C54.8,62.5 53.4,60.2 51.6,58.5 Z")])
     if part == "collarbone":
-        bones = [[(51, 34.8), (57.5, 36.4), (62.6, 35.6)], [(65.4, 35.6), (70.5, 36.4), (77, 34.8)]]
-        return lines(bones, HIGHLIGHT_EDGE, edge_w * 3.4) + lines(bones, HIGHLIGHT, edge_w * 2.2)
+        bone = [[(51, 34.8), (57.5, 36.4), (62.6, 35.6)]]
+        return lines(bone, HIGHLIGHT_EDGE, edge_w * 3.4) + lines(bone, HIGHLIGHT, edge_w * 2.2) + \
+            ring(56.8, 35.6, 8.5, edge_w)
     if part == "armpit":
         return h([ellipse(46.6, 39.6, 2.3, 3.6)]) + ring(46.6, 39.6, 6.5, edge_w)
     if part == "knee":
-        return h([ellipse(56, 97, 6.4, 5.4), ellipse(72, 97, 6.4, 5.4)])
+        return h([ellipse(56, 97, 6.4, 5.4)])
     raise KeyError(part)
 
 
 def _back_shapes() -> list[Shape]:
-    return _body_shapes(False)
+    # Seen from behind, the ears stand out at the sides of the head.
+    return _body_shapes(False) + [ellipse(53.2, 14.5, 2.4, 3.6), ellipse(74.8, 14.5, 2.4, 3.6)]
+
+
+# The lines that tell a back from a front: the spine's groove and the edges of the
+# shoulder blades.
+BACK_LINES = [[(64, 34), (64, 62)], [(56, 38.5), (58.5, 44), (61, 47.5)], [(72, 38.5), (69.5, 44), (67, 47.5)]]
 
 
 def back_figure(part: str | None, edge_w: float) -> str:
@@ -203,21 +215,27 @@ def back_figure(part: str | None, edge_w: float) -> str:
               f'stroke="{CLOTH_EDGE}" stroke-width="{edge_w:g}" stroke-linejoin="round"/>')
     h = lambda shapes: union(shapes, HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8)  # noqa: E731
     out += shorts
-    if part == "buttocks":
+    if part != "back":
+        out += lines(BACK_LINES, SKIN_DARK, edge_w * 0.8)
+    if part == "bottom":
         # Over the seat of the shorts, where the legs begin: drawn higher up, on bare skin,
-        # they read as the small of the back.
+        # it reads as the small of the back.
         out += h([ellipse(57.6, 75.5, 7.2, 8.4), ellipse(70.4, 75.5, 7.2, 8.4)])
         out += lines([[(64, 69.5), (64, 82.5)]], HIGHLIGHT_EDGE, edge_w * 0.8)
         return out
     if part == "back":
-        out += h([path("M49,35 C55,32.5 73,32.5 79,35 C81,42 78,52 76.5,60 L51.5,60 C50,52 47,42 49,35 Z")])
-    elif part == "shoulder_blade":
+        # The whole back, from the shoulders down to the shorts, with its lines over it.
+        out += h([path("M48.5,34.5 C55,32 73,32 79.5,34.5 C81.5,42 78,54 77.5,62 L77.8,66 L50.2,66 "
+                       "L50.5,62 C50,54 46.5,42 48.5,34.5 Z")])
+        return out + lines(BACK_LINES, HIGHLIGHT_EDGE, edge_w * 0.9)
+    if part == "shoulder_blade":
         out += h([path("M68,37 L78.5,37.5 C78.5,42 76.5,47 73,50.5 C70,47 68.5,42 68,37 Z")]) + ring(73.3, 43, 9, edge_w)
     elif part == "spine":
         out += lines([[(64, 28), (64, 66)]], HIGHLIGHT_EDGE, edge_w * 2.6)
         for i in range(10):
             y = 29.5 + i * 3.8
-            out += f'<ellipse cx="64" cy="{y:g}" rx="2.3" ry="1.5" fill="{HIGHLIGHT}" stroke="{HIGHLIGHT_EDGE}" stroke-width="{edge_w * 0.5:g}"/>'
+            out += (f'<ellipse cx="64" cy="{y:g}" rx="2.3" ry="1.5" fill="{HIGHLIGHT}" stroke="{HIGHLIGHT_EDGE}" '
+                    f'stroke-width="{edge_w * 0.5:g}"/>')
     elif part is not None:
         raise KeyError(part)
     return out
@@ -237,14 +255,12 @@ def face_figure(part: str | None, edge_w: float) -> str:
     out += union([hair], HAIR, HAIR_EDGE, edge_w * 0.6)
     if part == "forehead":
         out += h([path("M40,30.5 C56,36 78,36 89,30.5 C96,36 99,42 99,47 C88,44 40,44 29,47 C30,41 34,35 40,30.5 Z")])
-    if part == "temple":
-        out += h([ellipse(27.5, 50, 5.5, 8), ellipse(100.5, 50, 5.5, 8)]) + ring(27.5, 50, 12, edge_w) + \
-            ring(100.5, 50, 12, edge_w)
+    # The person's right cheek (on the left of the picture); the other keeps its blush.
+    out += f'<ellipse cx="88" cy="77" rx="8" ry="5" fill="{BLUSH}" opacity="0.7"/>'
     if part == "cheek":
-        out += h([ellipse(40, 76, 10, 8), ellipse(88, 76, 10, 8)])
+        out += h([ellipse(40, 76, 10, 8)])
     else:
-        out += f'<ellipse cx="40" cy="77" rx="8" ry="5" fill="{BLUSH}" opacity="0.7"/>' \
-               f'<ellipse cx="88" cy="77" rx="8" ry="5" fill="{BLUSH}" opacity="0.7"/>'
+        out += f'<ellipse cx="40" cy="77" rx="8" ry="5" fill="{BLUSH}" opacity="0.7"/>'
     if part == "jaw":
         out += lines([[(24.5, 72), (31, 94), (45, 112), (64, 120.5), (83, 112), (97, 94), (103.5, 72)]],
                      HIGHLIGHT_EDGE, edge_w * 3.2)
@@ -252,25 +268,29 @@ def face_figure(part: str | None, edge_w: float) -> str:
                      HIGHLIGHT, edge_w * 2)
     if part == "chin":
         out += h([path("M46,108 C55,105 73,105 82,108 C79,116 71,122 64,122 C57,122 49,116 46,108 Z")])
-    # Eyebrows, eyes, nose, mouth.
-    brow_color, brow_w = (HIGHLIGHT, edge_w * 2.6) if part == "eyebrow" else (HAIR, edge_w * 1.8)
+    # Eyebrows (the person's right one highlighted), eyes, nose.
     brows = [[(36, 51), (44, 47.5), (53, 49)], [(75, 49), (84, 47.5), (92, 51)]]
     if part == "eyebrow":
-        out += lines(brows, HIGHLIGHT_EDGE, brow_w + edge_w * 1.2)
-    out += lines(brows, brow_color, brow_w)
+        out += lines(brows[:1], HIGHLIGHT_EDGE, edge_w * 3.8) + lines(brows[:1], HIGHLIGHT, edge_w * 2.6)
+        out += ring(44.5, 49.2, 14, edge_w)
+        out += lines(brows[1:], HAIR, edge_w * 1.8)
+    else:
+        out += lines(brows, HAIR, edge_w * 1.8)
     out += (f'<ellipse cx="44" cy="62" rx="4.2" ry="5.6" fill="{INK}"/>'
             f'<ellipse cx="84" cy="62" rx="4.2" ry="5.6" fill="{INK}"/>'
             f'<circle cx="45.5" cy="60" r="1.4" fill="{WHITE}"/><circle cx="85.5" cy="60" r="1.4" fill="{WHITE}"/>')
     out += lines([[(64, 64), (60, 79), (65, 80)]], SKIN_EDGE, edge_w * 1.1)
-    mouth = path("M50,86 C57,89 71,89 78,86 C76,94 70,98 64,98 C58,98 52,94 50,86 Z")
-    if part == "mouth":
-        out += union([mouth], HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8)
-        out += f'<path d="M54,88.5 C60,90.5 68,90.5 74,88.5 L73,90 C68,91.5 60,91.5 55,90 Z" fill="{WHITE}"/>'
+    if part == "lips":
+        # Closed, full lips in a smile: the upper and the lower lip as one highlighted part.
+        out += h([path("M47,90 C52,85.5 58,84 64,86.5 C70,84 76,85.5 81,90 C76,98 70,101 64,101 "
+                       "C58,101 52,98 47,90 Z")])
+        out += lines([[(48.5, 90.2), (56, 92), (64, 92.6), (72, 92), (79.5, 90.2)]], HIGHLIGHT_EDGE, edge_w * 0.9)
     else:
+        mouth = path("M50,86 C57,89 71,89 78,86 C76,94 70,98 64,98 C58,98 52,94 50,86 Z")
         out += union([mouth], MOUTH, MOUTH_EDGE, edge_w * 0.5)
         out += f'<path d="M54,88.5 C60,90.5 68,90.5 74,88.5 L73,90 C68,91.5 60,91.5 55,90 Z" fill="{WHITE}"/>'
         out += f'<path d="M58,94.5 C61,92.8 67,92.8 70,94.5 C68.5,96.5 66,97.2 64,97.2 C62,97.2 59.5,96.5 58,94.5 Z" fill="{LIP}"/>'
-    if part not in (None, "forehead", "temple", "cheek", "jaw", "chin", "eyebrow", "mouth"):
+    if part not in (None, "forehead", "cheek", "jaw", "chin", "eyebrow", "lips"):
         raise KeyError(part)
     return out
 
@@ -294,12 +314,17 @@ def eye_figure(part: str | None, edge_w: float) -> str:
     out += lines([[(20, 58), (40, 42), (88, 42), (108, 58)]], SKIN_EDGE, edge_w * 1.2)
     lash_base = [(22, 62), (32, 56), (44, 53), (56, 51.5), (68, 51.5), (80, 52.5), (92, 55), (104, 60)]
     lashes = [[(x, y), (x + (x - 64) * 0.12, y - 10)] for x, y in lash_base]
+    out += lines([[(16, 68), (30, 54), (64, 50), (98, 54), (112, 68)]], INK, edge_w * 0.9)
     if part == "eyelash":
-        out += lines(lashes, HIGHLIGHT_EDGE, edge_w * 2.8) + lines(lashes, HIGHLIGHT, edge_w * 1.7)
-        out += lines([[(16, 68), (30, 54), (64, 50), (98, 54), (112, 68)]], HIGHLIGHT, edge_w * 1.4)
+        # One lash, drawn longer and bolder than the rest and ringed.
+        others = lashes[:4] + lashes[5:]
+        out += lines(others, INK, edge_w * 1.1)
+        (bx, by), _ = lashes[4]
+        lash = [[(bx, by), (bx + 1.5, by - 8), (bx + 4, by - 15)]]
+        out += lines(lash, HIGHLIGHT_EDGE, edge_w * 3.4) + lines(lash, HIGHLIGHT, edge_w * 2.2)
+        out += ring(bx + 2, by - 7.5, 11, edge_w)
     else:
         out += lines(lashes, INK, edge_w * 1.1)
-        out += lines([[(16, 68), (30, 54), (64, 50), (98, 54), (112, 68)]], INK, edge_w * 0.9)
     if part not in (None, "eyelid", "eyelash"):
         raise KeyError(part)
     return out
@@ -308,16 +333,23 @@ def eye_figure(part: str | None, edge_w: float) -> str:
 # --- teeth and gums --------------------------------------------------------------------
 
 def teeth_figure(part: str | None, edge_w: float) -> str:
-    out = union([path("M8,64 C20,20 108,20 120,64 C108,108 20,108 8,64 Z")], LIP, LIP_EDGE, edge_w)
-    out += f'<path d="M20,64 C34,34 94,34 108,64 C94,94 34,94 20,64 Z" fill="{MOUTH_EDGE}"/>'
-    gum_color = HIGHLIGHT if part == "gums" else GUM
-    gum_edge = HIGHLIGHT_EDGE if part == "gums" else GUM_EDGE
-    out += union([path("M22,60 C34,34 94,34 106,60 C96,54 32,54 22,60 Z"),
-                  path("M22,68 C32,74 96,74 106,68 C94,94 34,94 22,68 Z")], gum_color, gum_edge, edge_w * 0.6)
+    """A wide grin, close: the lips drawn back show both rows of teeth and the gums above
+    and below them. Lips, skin and mouth keep the emoji's plain colours, so the gums are
+    the one pink thing in the picture."""
+    out = union([ellipse(64, 64, 60, 44)], SKIN, SKIN_EDGE, edge_w)
+    opening = path("M14,62 C26,30 102,30 114,62 C102,98 26,98 14,62 Z")
+    out += union([opening], MOUTH, MOUTH_EDGE, edge_w * 0.8)
     for i in range(6):
-        x = 33 + i * 11
-        out += f'<rect x="{x:g}" y="48" width="10" height="13" rx="3" fill="{WHITE}" stroke="{WHITES_EDGE}" stroke-width="{edge_w * 0.4:g}"/>'
-        out += f'<rect x="{x:g}" y="67" width="10" height="12" rx="3" fill="{WHITE}" stroke="{WHITES_EDGE}" stroke-width="{edge_w * 0.4:g}"/>'
+        x = 31 + i * 11
+        out += (f'<rect x="{x:g}" y="46" width="10" height="15" rx="3" fill="{WHITES}" stroke="{WHITES_EDGE}" '
+                f'stroke-width="{edge_w * 0.4:g}"/>'
+                f'<rect x="{x:g}" y="63" width="10" height="14" rx="3" fill="{WHITES}" stroke="{WHITES_EDGE}" '
+                f'stroke-width="{edge_w * 0.4:g}"/>')
+    # The gums over the roots of the teeth, as they grow.
+    upper_gum = path("M22,56 C32,36 96,36 106,56 C94,51 34,51 22,56 Z")
+    lower_gum = path("M24,70 C34,75 94,75 104,70 C94,88 34,88 24,70 Z")
+    colours = (HIGHLIGHT, HIGHLIGHT_EDGE) if part == "gums" else (GUM, GUM_EDGE)
+    out += union([upper_gum, lower_gum], *colours, edge_w * 0.6)
     if part not in (None, "gums"):
         raise KeyError(part)
     return out
@@ -325,21 +357,25 @@ def teeth_figure(part: str | None, edge_w: float) -> str:
 
 # --- head and neck in profile ----------------------------------------------------------
 
-def neck_figure(part: str | None, edge_w: float) -> str:
+def profile_figure(part: str | None, edge_w: float) -> str:
     head = path("M40,14 C62,2 92,10 96,36 C97,42 101,46 104,52 C105,55 101,56 99,57 C100,61 99,64 97,66 "
                 "C99,70 97,73 94,74 C93,80 90,84 82,84 L80,84 C77,92 76,98 78,108 L80,124 L34,124 "
                 "C38,108 38,96 34,88 C24,76 18,58 22,40 C25,28 31,19 40,14 Z")
     out = union([head], SKIN, SKIN_EDGE, edge_w)
     out += union([path("M22,42 C22,22 38,6 62,6 C80,6 92,14 95,28 C82,24 70,26 62,30 C58,40 52,46 44,50 "
-                       "C40,60 38,70 34,80 C24,70 21,56 22,42 Z")], HAIR, HAIR_EDGE, edge_w * 0.6)
+                       "C40,60 38,70 34,80 C24,70 21,56 22,40 Z")], HAIR, HAIR_EDGE, edge_w * 0.6)
     out += f'<ellipse cx="50" cy="58" rx="7" ry="10" fill="{SKIN}" stroke="{SKIN_EDGE}" stroke-width="{edge_w:g}"/>'
     out += f'<ellipse cx="84" cy="46" rx="2" ry="3" fill="{INK}"/>'
+    out += lines([[(81, 40.5), (85.5, 39.2), (90, 40.5)]], HAIR, edge_w * 1.4)          # eyebrow
     out += lines([[(88, 76), (93, 75)]], MOUTH, edge_w * 0.9)
+    h = lambda shapes: union(shapes, HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8)  # noqa: E731
     if part == "adams_apple":
-        out += union([ellipse(80.5, 98, 3.6, 5)], HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8) + ring(80, 98, 10, edge_w)
+        out += h([ellipse(80.5, 98, 3.6, 5)]) + ring(80, 98, 10, edge_w)
     elif part == "throat":
-        out += union([path("M80,86 C77,94 76,100 78,110 L80,122 L66,122 C64,110 64,96 68,86 Z")],
-                     HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8)
+        out += h([path("M80,86 C77,94 76,100 78,110 L80,122 L66,122 C64,110 64,96 68,86 Z")])
+    elif part == "temple":
+        # The flat of the skull's side, between the hairline, the ear and the eye.
+        out += h([ellipse(70.5, 44, 3.8, 5)]) + ring(70.5, 44, 9, edge_w)
     elif part is not None:
         raise KeyError(part)
     return out
@@ -347,8 +383,10 @@ def neck_figure(part: str | None, edge_w: float) -> str:
 
 # --- the arm, bent ---------------------------------------------------------------------
 
-ARM_UPPER = [(4, 36), (44, 86)]
-ARM_FORE = [(44, 86), (86, 54)]
+# The upper arm comes down from the shoulder, above the picture (its cut edge fades out);
+# elbow, forearm and hand lie in the middle of the picture.
+ARM_UPPER = [(20, -14), (42, 90)]
+ARM_FORE = [(42, 90), (84, 56)]
 
 
 def _along(origin, direction, points):
@@ -433,23 +471,25 @@ VIEWS = {
     "front": View((8, 0, 112, 126), lambda p, e: front_figure(p, e), ("head", "knee")),
     "bust": View((36, -1, 56, 52), lambda p, e: front_figure(p, e), ("head", "neck", "shoulder"),
                  ("bottom",)),
-    "torso": View((30, 4, 68, 82), lambda p, e: front_figure(p, e),
-                  ("shoulder", "chest", "belly", "throat", "waist", "hip", "collarbone", "navel"),
+    "torso": View((30, 0, 68, 86), lambda p, e: front_figure(p, e),
+                  ("shoulder", "chest", "stomach", "throat", "waist", "collarbone", "belly_button"),
                   ("bottom",)),
     "legs": View((30, 62, 68, 64), lambda p, e: front_figure(p, e), ("knee",), ("top",)),
     "torso_arm_up": View((22, 0, 72, 80), lambda p, e: front_figure(p, e, arm_up=True), ("armpit",),
                          ("bottom",)),
+    # Down to the knees, so the hip shows between the waist and the leg.
+    "hip": View((24, 0, 80, 106), lambda p, e: front_figure(p, e, arm_up=True), ("hip",), ("bottom",)),
     "back": View((22, 0, 84, 88), lambda p, e: back_figure(p, e),
                  ("back", "shoulder_blade", "spine"), ("bottom",)),
-    # Down to the knees, so the legs show where the buttocks sit.
-    "seat": View((24, 36, 80, 78), lambda p, e: back_figure(p, e), ("buttocks",), ("top", "bottom")),
+    # Down to the knees, so the legs show where the bottom sits.
+    "seat": View((24, 36, 80, 78), lambda p, e: back_figure(p, e), ("bottom",), ("top", "bottom")),
     "face": View((0, 0, 128, 128), face_figure,
-                 ("forehead", "eyebrow", "cheek", "chin", "jaw", "temple", "mouth")),
+                 ("forehead", "eyebrow", "cheek", "lips", "chin", "jaw")),
     "eye": View((0, 0, 128, 128), eye_figure, ("eyelash", "eyelid")),
     "teeth": View((0, 0, 128, 128), teeth_figure, ("gums",)),
-    "neck": View((0, 0, 128, 128), neck_figure, ("adams_apple", "throat")),
-    "arm": View((0, 0, 128, 128), arm_figure, ("elbow", "forearm", "wrist")),
-    "leg": View((0, 0, 128, 128), leg_figure, ("thigh", "kneecap", "shin", "calf", "ankle")),
+    "profile": View((0, 0, 128, 128), profile_figure, ("adams_apple", "throat", "temple")),
+    "arm": View((8, 0, 112, 118), arm_figure, ("elbow", "forearm", "wrist"), ("top",)),
+    "leg": View((9, 0, 128, 128), leg_figure, ("thigh", "kneecap", "shin", "calf", "ankle")),
     "sole": View((0, 0, 128, 128), sole_figure, ("sole",)),
 }
 

@@ -22,9 +22,19 @@ NOTO_DIR = Path("art/third_party/noto-emoji")
 PX = figures.OUT_PX
 MARGIN = 0.08
 
-# Highlights drawn over an emoji, in its own 128-unit coordinates.
+# Highlights drawn over an emoji, in its own 128-unit coordinates: ("ellipse", cx, cy, rx, ry),
+# ("path", d) and ("ring", cx, cy, r) around a part too small to catch the eye.
 OVERLAYS = {
-    ("nose", "nostril"): [("ellipse", 50, 103, 6.5, 4), ("ellipse", 78, 103, 6.5, 4), ("ring", 64, 103, 24)],
+    # One nostril, the person's right.
+    ("nose", "nostril"): [("ellipse", 50, 103, 6.5, 4), ("ring", 50, 103, 13)],
+    # The raised index finger, from its tip down to the curled fingers.
+    ("index-pointing-up", "finger"): [
+        ("path", "M77.6,68 L77.4,12 C77.4,6.5 80.6,3.6 84.8,3.6 C89,3.6 92,6.5 92,12 L92.8,71 "
+                 "C88,73.5 82,72 77.6,68 Z")],
+    # The thumb raised, down to where it meets the fist.
+    ("thumbs-up", "thumb"): [
+        ("path", "M54.5,50 C58.5,44 61.6,32 62.3,20 C63,11 67,6.4 73.5,6.4 C80.5,6.4 86.5,11 86,19 "
+                 "C85.5,27 82,35 81.4,47 C74,51.5 63,52.5 54.5,50 Z")],
     ("ear", "earlobe"): [("ellipse", 40, 106, 9.5, 10), ("ring", 40, 106, 16)],
     # The hand held up shows its palm; the hand lying palm up shows only its side.
     ("raised-hand", "palm"): [("ellipse", 54, 79, 19, 20)],
@@ -67,6 +77,8 @@ def overlay_svg(items, edge_w: float) -> str:
     for item in items:
         if item[0] == "ellipse":
             out += figures.union([figures.ellipse(*item[1:])], figures.HIGHLIGHT, figures.HIGHLIGHT_EDGE, edge_w * 0.8)
+        elif item[0] == "path":
+            out += figures.union([figures.path(item[1])], figures.HIGHLIGHT, figures.HIGHLIGHT_EDGE, edge_w * 0.8)
         else:
             out += figures.ring(*item[1:], edge_w)
     return out

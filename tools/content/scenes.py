@@ -62,7 +62,7 @@ def start(credits: list[dict]) -> dict:
     objs.append(ui.text("subtitle", [60, 335, W - 120, 70], "Learn the parts of the body in English",
                         44, "#DCEBFF"))
     # A row of picture tiles from the easy set: eye, hand, heart, foot, ear.
-    tiles = [4, 14, 25, 23, 5]
+    tiles = [4, 13, 24, 22, 5]
     size, gap = 168, 28
     x0 = (W - (len(tiles) * size + (len(tiles) - 1) * gap)) // 2
     for i, n in enumerate(tiles):

@@ -25,7 +25,7 @@ def alpha_rows(view: str, part: str, px: int = 128):
 class FadeAtTheCutTest(unittest.TestCase):
     def test_every_cut_edge_fades_and_an_uncut_edge_keeps_its_outline(self):
         # (view, part, top edge cut, bottom edge cut)
-        cases = [("seat", "buttocks", True, True), ("legs", "knee", True, False),
+        cases = [("seat", "bottom", True, True), ("legs", "knee", True, False),
                  ("back", "spine", False, True), ("torso", "chest", False, True)]
         for view, part, top_cut, bottom_cut in cases:
             with self.subTest(view=view):
