@@ -40,7 +40,6 @@ class AdStandIn final : public platform::Ads {
   };
   // The banner on screen: the newest view with an ad loaded.
   std::optional<ShownBanner> shown() const;
-  std::size_t views() const { return banners_.size(); }
 
   void set_frame(std::uint64_t frame) { frame_ = frame; }
 

@@ -512,14 +512,6 @@ std::optional<ObjectView> Session::object(const std::string& name) const {
   return view;
 }
 
-std::vector<std::string> Session::object_names() const {
-  std::vector<std::string> names;
-  if (impl_->scene) {
-    for (const auto& object : impl_->scene->objects()) names.push_back(object.name);
-  }
-  return names;
-}
-
 std::vector<Event> Session::take_events() {
   std::vector<Event> taken;
   taken.swap(impl_->events);

@@ -87,7 +87,6 @@ class Session {
 
   // Any object of the current scene by name, active or not.
   std::optional<ObjectView> object(const std::string& name) const;
-  std::vector<std::string> object_names() const;
   std::vector<Event> take_events();
   std::map<std::string, std::int32_t> store() const;
   void set_stored(const std::string& key, std::int32_t value);

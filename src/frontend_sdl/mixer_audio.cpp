@@ -98,12 +98,6 @@ int MixerAudio::add_source() {
   return static_cast<int>(source_files_.size()) - 1;
 }
 
-void MixerAudio::remove_sources() {
-  if (open_) mix_->halt_channel(-1);
-  source_files_.clear();
-  drop_unused_chunks();
-}
-
 void MixerAudio::assign(int source, const std::string& file) {
   if (!has_source(source)) return;
   std::string& current = source_files_[static_cast<std::size_t>(source)];

@@ -29,8 +29,6 @@ class MixerAudio {
 
   // A new audio source, numbered from 0.
   int add_source();
-  // Forgets every source and stops their sounds (a scene's sources go with the scene).
-  void remove_sources();
   // An empty file, or one that does not load, leaves the source without a clip.
   void assign(int source, const std::string& file);
   void play(int source);

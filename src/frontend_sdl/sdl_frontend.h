@@ -56,7 +56,6 @@ class SdlFrontend : public engine::WindowFrontend {
   bool open_audio();
   bool sound_playing(std::uint32_t source) const;
 
-  std::uint64_t frames_presented() const { return frames_presented_; }
   // The monotonic clock (CLOCK_MONOTONIC, nanoseconds) when the first frame was presented;
   // 0 before.
   long long first_presented_ns() const { return first_presented_ns_; }
