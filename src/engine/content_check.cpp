@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/announcer.h"
+#include "engine/focus.h"
 #include "engine/operations.h"
 #include "engine/resolver.h"
 #include "engine/scene.h"
@@ -91,12 +93,29 @@ class Checker {
       std::vector<std::string> asset_faults;
       options.asset_faults = &asset_faults;
       try {
-        scenes_.emplace(name, load_scene_definition(read_text(file), options));
+        const auto& scene =
+            scenes_.emplace(name, load_scene_definition(read_text(file), options)).first->second;
         ++report_.scenes;
+        check_accessible(scene);
       } catch (const ContentError& e) {
         fault(e.what());
       }
       for (auto& f : asset_faults) fault(std::move(f));
+    }
+  }
+
+  // Every control has a name for the keyboard and the screen reader, also those inside a
+  // panel that opens later, and every announcement's placeholders are known.
+  void check_accessible(const SceneDefinition& scene) {
+    for (const SceneObject& object : scene.objects) {
+      const std::string where = scene.file + ": object \"" + object.name + "\": field ";
+      if (object.button) {
+        if (auto why = label_fault(object.button->label))
+          fault(where + "\"button.label\": " + *why);
+      }
+      if (object.announce) {
+        if (auto why = announcement_fault(*object.announce)) fault(where + "\"announce\": " + *why);
+      }
     }
   }
 
@@ -123,7 +142,9 @@ class Checker {
     expect_all("test_read", {"img_english"});
     if (auto start = scenes_.find("start");
         start != scenes_.end() && start->second.ad_manager < 0) {
-      fault("scenes/start.json: no object carries the banner component (\"ad_manager\": {})");
+      fault(
+          "scenes/start.json: no object carries the banner component "
+          "(\"ad_manager\": {})");
     }
   }
 

@@ -52,6 +52,11 @@ std::optional<double> AppLoop::step(std::span<const InputEvent> events, double n
         run_frame(now);
         input = true;
         break;
+      case InputEvent::Kind::key:
+        session_.queue_key(event.key);
+        run_frame(now);
+        input = true;
+        break;
       case InputEvent::Kind::quit:
         finished_ = true;
         return std::nullopt;

@@ -28,7 +28,7 @@ class AppLoop {
   // finished then.
   bool start(double now, const std::string& scene = "");
 
-  // Runs a frame for each tap and back key of the events, in order, and one more when a
+  // Runs a frame for each tap, back key and focus key of the events, in order, and one more when a
   // due time has come; presents when something visible changed (or a redraw event came).
   // Returns the next wake time, as next_wake().
   std::optional<double> step(std::span<const InputEvent> events, double now);

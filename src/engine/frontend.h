@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/draw_list.h"
+#include "engine/focus.h"
 
 namespace bw::engine {
 
@@ -26,11 +27,13 @@ struct InputEvent {
   enum class Kind {
     tap,     // a mouse click or touch, at (x, y) in scene coordinates
     back,    // Escape or the device back key went down
+    key,     // a key of the keyboard focus went down: Tab, Shift+Tab, an arrow, Enter, Space
     quit,    // the window was closed
     redraw,  // the window needs drawing again (exposed, resized)
   };
   Kind kind = Kind::redraw;
   float x = 0, y = 0;
+  Key key = Key::tab;
 };
 
 // What the running app needs of any host: drawing, sound, links and the log. A browser

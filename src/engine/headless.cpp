@@ -8,6 +8,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "engine/focus.h"
 #include "engine/frontend.h"
 #include "engine/operations.h"
 #include "engine/session.h"
@@ -85,6 +86,14 @@ class Driver {
     } else if (command == "back") {
       expect_words(words, 1, "back");
       session_.back();
+    } else if (command == "key") {
+      expect_words(words, 2, "key NAME");
+      const auto key = key_named(words[1]);
+      if (!key) {
+        throw CommandError("unknown key \"" + words[1] +
+                           "\" (tab, shift+tab, left, right, up, down, enter, space, escape)");
+      }
+      session_.key(*key);
     } else if (command == "wait") {
       expect_words(words, 2, "wait SECONDS");
       const double seconds = number_of<double>(words[1], "a number of seconds");
@@ -107,7 +116,7 @@ class Driver {
       shot(words[1]);
     } else {
       throw CommandError("unknown command \"" + command +
-                         "\" (tap, tapat, back, wait, frames, call, dump, shot)");
+                         "\" (tap, tapat, back, key, wait, frames, call, dump, shot)");
     }
   }
 

@@ -50,6 +50,11 @@ struct BoxStyle {
 
 struct Button {
   bool enabled = true;
+  // The control's accessible name, as a screen reader says it and the dump
+  // shows it. In a group of like controls named by place, "{position}" and
+  // "{count}" stand for where it is among them in reading order ("Picture
+  // {position} of {count}").
+  std::string label;
   std::vector<Binding> bindings;                // from the scene data; never removed
   std::vector<std::function<void()>> handlers;  // attached at run time
 };
@@ -65,6 +70,10 @@ struct SceneObject {
   std::optional<Button> button;
   bool controller = false;
   std::optional<std::string> click_sound;  // the controller's click sound
+  // Said by a polite live region when the object comes into view, and again
+  // when its text or picture changes while it is in view; see
+  // engine/announcer.h for the placeholders.
+  std::optional<std::string> announce;
   bool ad_manager = false;
   int parent = -1;       // index in the scene's objects, -1 at the top
   std::uint32_t id = 0;  // 0 in a definition; unique within the run in play

@@ -158,7 +158,7 @@ class Reader {
     object.name = name;
     object.parent = parent;
     only_fields(item,
-                {"name", "rect", "active", "opacity", "image", "box", "text", "button",
+                {"name", "rect", "active", "opacity", "image", "box", "text", "button", "announce",
                  "controller", "ad_manager", "children"},
                 [&](const std::string& key) { fail(name, key, "unknown field"); });
 
@@ -189,6 +189,12 @@ class Reader {
     if (const json* box = find(item, "box")) object.box = read_box(*box, name);
     if (const json* text = find(item, "text")) object.text = read_text(*text, name);
     if (const json* button = find(item, "button")) object.button = read_button(*button, name);
+    if (const json* announce = find(item, "announce")) {
+      if (!announce->is_string() || announce->get<std::string>().empty()) {
+        fail(name, "announce", "expected the text to announce, a non-empty string");
+      }
+      object.announce = announce->get<std::string>();
+    }
     if (const json* controller = find(item, "controller")) {
       if (!controller->is_object()) fail(name, "controller", "expected an object");
       only_fields(*controller, {"click_sound"}, [&](const std::string& key) {
@@ -285,12 +291,16 @@ class Reader {
 
   Button read_button(const json& value, const std::string& name) {
     if (!value.is_object()) fail(name, "button", "expected an object");
-    only_fields(value, {"enabled", "click"},
+    only_fields(value, {"enabled", "click", "label"},
                 [&](const std::string& key) { fail(name, "button." + key, "unknown field"); });
     Button button;
     if (const json* enabled = find(value, "enabled")) {
       if (!enabled->is_boolean()) fail(name, "button.enabled", "expected true or false");
       button.enabled = enabled->get<bool>();
+    }
+    if (const json* label = find(value, "label")) {
+      if (!label->is_string()) fail(name, "button.label", "expected the control's name, a string");
+      button.label = label->get<std::string>();
     }
     if (const json* click = find(value, "click")) {
       if (!click->is_array()) fail(name, "button.click", "expected an array of bindings");
@@ -302,7 +312,9 @@ class Reader {
   Binding read_binding(const json& value, const std::string& name) {
     const std::string field = "button.click";
     if (!value.is_object()) {
-      fail(name, field, "expected a binding {\"call\": operation} or {\"show\"/\"hide\": name}");
+      fail(name, field,
+           "expected a binding {\"call\": operation} or {\"show\"/\"hide\": "
+           "name}");
     }
     Binding binding;
     const json* call = find(value, "call");

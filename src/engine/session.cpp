@@ -11,7 +11,9 @@
 #include "ads/ad_manager.h"
 #include "controller/game_manager.h"
 #include "engine/ad_stand_in.h"
+#include "engine/announcer.h"
 #include "engine/file_store.h"
+#include "engine/focus.h"
 #include "engine/frontend.h"
 #include "engine/key_value_store.h"
 #include "engine/operations.h"
@@ -37,8 +39,9 @@ nlohmann::ordered_json number(float value) {
 }
 
 struct Input {
-  enum class Kind { tap, call } kind = Kind::tap;
+  enum class Kind { tap, call, key } kind = Kind::tap;
   float x = 0, y = 0;
+  Key key = Key::tab;
   const OperationInfo* operation = nullptr;
   std::optional<Argument> arg;
 };
@@ -57,6 +60,7 @@ struct Session::Impl final : platform::Scenes,
       : options(std::move(session_options)),
         resolver(options.content_root.empty() ? Resolver() : Resolver(options.content_root)),
         ads(resolver, options.any_asset_exists),
+        words(resolver),
         rng(options.seed),
         platform{*this, *this, *this, *this, *this, *this, *this, *this, ads} {
     // Made last: reading a damaged file writes to the log.
@@ -96,6 +100,10 @@ struct Session::Impl final : platform::Scenes,
       if (!scene) break;
       if (input.kind == Input::Kind::tap) {
         last_tap_taken = tap(input.x, input.y);
+        if (focus.ring_shown()) redraw = true;
+        focus.set_ring_shown(false);
+      } else if (input.kind == Input::Kind::key) {
+        press_key(input.key);
       } else {
         perform(*input.operation, input.arg);
       }
@@ -108,6 +116,13 @@ struct Session::Impl final : platform::Scenes,
       const std::string name = *pending_scene;
       pending_scene.reset();
       switch_to(name);
+    }
+    if (scene) {
+      update_focus();
+      const WordShown word{
+          words.word(GlobalValues::selected_set_name, GlobalValues::current_word_no),
+          GlobalValues::current_word_no, GlobalValues::word_count};
+      for (auto& text : announcer.update(*scene, word)) announcements.push_back(std::move(text));
     }
     back_down = false;
     ++frame;
@@ -128,8 +143,11 @@ struct Session::Impl final : platform::Scenes,
     }
     const auto index = scene->button_at(x, y);
     if (!index) return false;
+    const SceneObject& tapped = scene->objects()[*index];
+    focus.focus_on(tapped.id, tapped.rect);
+    const std::uint32_t tapped_id = tapped.id;
     // Copies: a handler may clear or replace the handlers of this very button.
-    const Button button = *scene->objects()[*index].button;
+    const Button button = *tapped.button;
     for (const Binding& binding : button.bindings) {
       switch (binding.kind) {
         case Binding::Kind::call:
@@ -141,6 +159,9 @@ struct Session::Impl final : platform::Scenes,
         case Binding::Kind::hide:
           if (auto target = scene->index_of(binding.target)) {
             scene->objects()[*target].active = binding.kind == Binding::Kind::show;
+            if (binding.kind == Binding::Kind::show) {
+              focus.opened_by(scene->objects()[*target].id, tapped_id);
+            }
             redraw = true;
           }
           break;
@@ -150,6 +171,35 @@ struct Session::Impl final : platform::Scenes,
       if (handler) handler();
     }
     return true;
+  }
+
+  // --- keyboard focus ------------------------------------------------------------------
+
+  std::optional<Rect> banner_area() const {
+    if (!shown_banner()) return std::nullopt;
+    const Size& size = scene->definition().size;
+    const float height = banner_height(size.w);
+    return Rect{0, size.h - height, size.w, height};
+  }
+
+  void update_focus() {
+    const auto before = focus.focused();
+    focus.update(*scene, banner_area());
+    if (focus.ring_shown() && focus.focused() != before) redraw = true;
+  }
+
+  void press_key(Key key) {
+    update_focus();
+    if (!focus.ring_shown()) redraw = true;
+    focus.set_ring_shown(true);
+    if (key == Key::enter || key == Key::space) {
+      // The focused control is the one a tap at its centre reaches: the same path as a tap.
+      if (const Control* control = focus.focused_control()) {
+        last_tap_taken = tap(control->rect.centre_x(), control->rect.centre_y());
+      }
+    } else if (focus.move(*scene, key)) {
+      redraw = true;
+    }
   }
 
   void perform(const OperationInfo& operation, const std::optional<Argument>& arg) {
@@ -209,6 +259,8 @@ struct Session::Impl final : platform::Scenes,
       return;
     }
     drop_scene();
+    focus.enter_scene();
+    announcer.enter_scene();
     scene = std::make_unique<Scene>(next, next_id);
     next_id += static_cast<std::uint32_t>(next->objects.size());
     events.push_back({"scene", name});
@@ -391,6 +443,7 @@ struct Session::Impl final : platform::Scenes,
   SessionOptions options;
   Resolver resolver;
   AdStandIn ads;
+  WordBook words;
   std::mt19937 rng;
   std::unique_ptr<KeyValueStore> store;
   platform::Platform platform;
@@ -405,6 +458,9 @@ struct Session::Impl final : platform::Scenes,
   std::optional<std::string> pending_scene;
   RoutineScheduler routines;
   std::map<std::uint32_t, platform::SoundRef> clips;
+  FocusTracker focus;
+  Announcer announcer;
+  std::vector<std::string> announcements;
 
   std::uint64_t frame = 0;
   double now = 0;
@@ -467,6 +523,11 @@ bool Session::tap_at(float x, float y) {
 
 void Session::back() {
   queue_back();
+  impl_->run_frame();
+}
+
+void Session::key(Key key) {
+  queue_key(key);
   impl_->run_frame();
 }
 
@@ -579,6 +640,24 @@ std::string Session::dump_json() {
   }
   dump["objects"] = objects;
 
+  ordered_json controls_json = ordered_json::array();
+  for (const Control& control : controls()) {
+    controls_json.push_back({{"name", control.object}, {"label", control.name}});
+  }
+  dump["controls"] = controls_json;
+  if (const auto focused = focus()) {
+    dump["focus"] = {
+        {"name", focused->object}, {"label", focused->name}, {"ring", focus_ring_shown()}};
+  } else {
+    dump["focus"] = nullptr;
+  }
+  ordered_json words = ordered_json::array();
+  for (const PictureWord& shown : picture_words()) {
+    words.push_back({{"name", shown.object}, {"word", shown.word}});
+  }
+  dump["picture_words"] = words;
+  dump["announcements"] = take_announcements();
+
   ordered_json events = ordered_json::array();
   for (const Event& event : take_events()) {
     ordered_json entry;
@@ -614,6 +693,42 @@ void Session::queue_tap(float x, float y) {
 
 void Session::queue_back() { impl_->back_queued = true; }
 
+void Session::queue_key(Key key) {
+  // Escape is the back key, whichever frontend reports it.
+  if (key == Key::escape) return queue_back();
+  Input input;
+  input.kind = Input::Kind::key;
+  input.key = key;
+  impl_->inputs.push_back(input);
+}
+
+const std::vector<Control>& Session::controls() const { return impl_->focus.controls(); }
+
+std::optional<Control> Session::focus() const {
+  const Scene* scene = impl_->scene.get();
+  const auto id = impl_->focus.focused();
+  if (scene == nullptr || !id) return std::nullopt;
+  if (const Control* control = impl_->focus.focused_control()) return *control;
+  const SceneObject* object = scene->by_id(*id);
+  if (object == nullptr) return std::nullopt;
+  const auto index = static_cast<std::size_t>(object - scene->objects().data());
+  return Control{object->id, index, object->name, impl_->focus.name_of(*scene, index),
+                 object->rect};
+}
+
+bool Session::focus_ring_shown() const { return impl_->focus.ring_shown(); }
+
+std::vector<std::string> Session::take_announcements() {
+  std::vector<std::string> taken;
+  taken.swap(impl_->announcements);
+  return taken;
+}
+
+std::vector<PictureWord> Session::picture_words() const {
+  if (!impl_->scene) return {};
+  return engine::picture_words(*impl_->scene, impl_->words);
+}
+
 void Session::run_frame() { impl_->run_frame(); }
 
 std::optional<double> Session::next_due() const {
@@ -633,7 +748,9 @@ bool Session::take_redraw() {
 DrawList Session::draw_list() const {
   if (!impl_->scene) return {};
   impl_->drawn_banner = impl_->shown_banner();
-  return make_draw_list(*impl_->scene, impl_->resolver, impl_->drawn_banner);
+  DrawList list = make_draw_list(*impl_->scene, impl_->resolver, impl_->drawn_banner);
+  for (DrawItem& ring : impl_->focus.ring(*impl_->scene)) list.items.push_back(std::move(ring));
+  return list;
 }
 
 }  // namespace bw::engine

@@ -13,7 +13,9 @@
 #include <variant>
 #include <vector>
 
+#include "engine/announcer.h"
 #include "engine/draw_list.h"
+#include "engine/focus.h"
 #include "engine/geometry.h"
 #include "engine/scene_loader.h"
 
@@ -80,8 +82,11 @@ class Session {
   bool tap_at(float x, float y);
   // Runs one frame in which the back key is down.
   void back();
-  // Calls an operation as a scene control would, in one frame. Throws std::invalid_argument
-  // for an unknown operation or an argument of the wrong kind.
+  // Runs one frame with a key of the keyboard focus (escape: the back key).
+  void key(Key key);
+  // Calls an operation as a scene control would, in one frame. Throws
+  // std::invalid_argument for an unknown operation or an argument of the wrong
+  // kind.
   void call(const std::string& operation,
             std::optional<std::variant<std::string, std::int32_t>> arg = {});
 
@@ -99,8 +104,21 @@ class Session {
   double now() const;
   std::size_t routine_count() const;
 
-  // One line of JSON: scene, size, globals, store, objects, and the events since the last
-  // take.
+  // The keyboard focus (engine/focus.h): the focusable controls in focus order
+  // with their accessible names and rectangles, and the focused object (none
+  // before the first scene or when the scene has no control).
+  const std::vector<Control>& controls() const;
+  std::optional<Control> focus() const;
+  bool focus_ring_shown() const;
+  // What a polite live region should say, since the last take
+  // (engine/announcer.h).
+  std::vector<std::string> take_announcements();
+  // The pictures of text in view, with their words.
+  std::vector<PictureWord> picture_words() const;
+
+  // One line of JSON: scene, size, globals, store, objects, the controls in
+  // focus order, the focus, the words of the pictures of text in view, and the
+  // announcements and events since the last take.
   std::string dump_json();
 
   // The real app's frame loop drives these.
@@ -111,6 +129,7 @@ class Session {
   void request_scene(const std::string& scene);
   void queue_tap(float x, float y);
   void queue_back();
+  void queue_key(Key key);
   void run_frame();
   // When the next frame must run though no input comes: now for a pending scene switch, a
   // routine waiting for the next frame or a banner being fetched; nothing if only input can

@@ -4,6 +4,39 @@
 
 namespace bw::sdl {
 
+namespace {
+
+// Tab (with Shift: backwards) and the arrows move the focus and repeat while
+// held; Enter and Space act once per press, so that a held key does not answer
+// twice. Tab with Ctrl, Alt or the system key belongs to the desktop.
+InputEvent focus_key(const SDL_KeyboardEvent& key) {
+  using engine::Key;
+  const auto with = [](Key k) { return InputEvent{InputEvent::Kind::key, {}, k}; };
+  const Uint16 mod = key.keysym.mod;
+  switch (key.keysym.scancode) {
+    case SDL_SCANCODE_TAB:
+      if ((mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return {};
+      return with((mod & KMOD_SHIFT) != 0 ? Key::shift_tab : Key::tab);
+    case SDL_SCANCODE_LEFT:
+      return with(Key::left);
+    case SDL_SCANCODE_RIGHT:
+      return with(Key::right);
+    case SDL_SCANCODE_UP:
+      return with(Key::up);
+    case SDL_SCANCODE_DOWN:
+      return with(Key::down);
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return key.repeat == 0 ? with(Key::enter) : InputEvent{};
+    case SDL_SCANCODE_SPACE:
+      return key.repeat == 0 ? with(Key::space) : InputEvent{};
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
 InputEvent InputMapper::release(const Press& press, PointF at, const Letterbox& letterbox) {
   const float dx = at.x - press.at.x;
   const float dy = at.y - press.at.y;
@@ -20,7 +53,7 @@ InputEvent InputMapper::map(const SDL_Event& e, const Letterbox& letterbox) {
       if (e.key.repeat == 0 && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
                                 e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
         return {Kind::back, {}};
-      return {};
+      return focus_key(e.key);
     case SDL_MOUSEBUTTONDOWN:
       // SDL also reports each touch as a mouse click; those come as finger events below.
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return {};

@@ -1,21 +1,24 @@
 #pragma once
-// Turns SDL events into the app's own input: taps in scene coordinates, the back key,
-// quitting, and the window needing a redraw. A tap is a press and a release of the left
-// mouse button or one finger that stays in place; one that moves away, as a drag, is no tap.
+// Turns SDL events into the app's own input: taps in scene coordinates, the back key, the
+// keys of the keyboard focus, quitting, and the window needing a redraw. A tap is a press and
+// a release of the left mouse button or one finger that stays in place; one that moves away,
+// as a drag, is no tap.
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <optional>
 
+#include "engine/focus.h"
 #include "frontend_sdl/letterbox.h"
 
 namespace bw::sdl {
 
 struct InputEvent {
-  enum class Kind { none, tap, back, quit, redraw, textures_lost };
+  enum class Kind { none, tap, back, key, quit, redraw, textures_lost };
   Kind kind = Kind::none;
   PointF at;  // for a tap: where it went down, in scene coordinates
+  engine::Key key = engine::Key::tab;
 };
 
 class InputMapper {

@@ -46,6 +46,9 @@ void SdlFrontend::take(const SDL_Event& event, std::vector<engine::InputEvent>& 
     case Kind::back:
       into.push_back({engine::InputEvent::Kind::back, 0, 0});
       return;
+    case Kind::key:
+      into.push_back({engine::InputEvent::Kind::key, 0, 0, in.key});
+      return;
     case Kind::quit:
       into.push_back({engine::InputEvent::Kind::quit, 0, 0});
       return;

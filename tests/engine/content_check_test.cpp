@@ -197,7 +197,32 @@ INSTANTIATE_TEST_SUITE_P(
                    scene["objects"].push_back(ContentFixture::object("img_english"));
                    c.write_scene(scene);
                  },
-                 {"scenes/test_read.json", "\"btn_word3\"", "inactive"}}),
+                 {"scenes/test_read.json", "\"btn_word3\"", "inactive"}},
+        // The close button lies in a panel that opens later: it needs its name
+        // all the same.
+        Breakage{
+            "control without a name",
+            [](ContentFixture& c) {
+              auto close = c.button("btn_close", nlohmann::json::array({{{"hide", "panel"}}}));
+              close["button"].erase("label");
+              c.write_scene(
+                  c.scene("rate", {{{"name", "panel"}, {"active", false}, {"children", {close}}}}));
+            },
+            {"scenes/rate.json", "object \"btn_close\"", "field \"button.label\"", "needs a name"}},
+        Breakage{"control named with an unknown placeholder",
+                 [](ContentFixture& c) {
+                   auto word = c.button("btn_word1");
+                   word["button"]["label"] = "Picture {place} of {count}";
+                   c.write_scene(c.scene("test_read", {word}));
+                 },
+                 {"scenes/test_read.json", "object \"btn_word1\"", "\"button.label\"", "{place}"}},
+        Breakage{
+            "announcement with an unknown placeholder",
+            [](ContentFixture& c) {
+              c.write_scene(
+                  c.scene("rate", {{{"name", "rate_question"}, {"announce", "{question"}}}));
+            },
+            {"scenes/rate.json", "object \"rate_question\"", "field \"announce\"", "{question"}}),
     [](const ::testing::TestParamInfo<Breakage>& param) {
       std::string name;
       for (const char* c = param.param.what; *c != 0; ++c) name += *c == ' ' ? '_' : *c;

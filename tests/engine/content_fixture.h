@@ -44,13 +44,14 @@ class ContentFixture {
     write("scenes/" + scene["scene"].get<std::string>() + ".json", scene.dump(1));
   }
 
-  // A button with a rectangle of its own, so that every button can be tapped by name.
+  // A button with a rectangle of its own, so that every button can be tapped by
+  // name; its accessible name is its object name.
   nlohmann::json button(const std::string& name, nlohmann::json click = nlohmann::json::array()) {
     const int slot = next_slot_++;
     return {{"name", name},
             {"rect", {(slot % 5) * 210, 100 + (slot / 5) * 110, 200, 100}},
             {"box", {{"fill", "#3A86FF"}}},
-            {"button", {{"click", std::move(click)}}}};
+            {"button", {{"click", std::move(click)}, {"label", name}}}};
   }
   static nlohmann::json calls(const std::string& operation) {
     return nlohmann::json::array({{{"call", operation}}});

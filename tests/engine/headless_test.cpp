@@ -99,6 +99,35 @@ TEST_F(HeadlessTest, RunsTheCommandsAndDumpsOneLineEach) {
   EXPECT_EQ(lines[2]["events"].back(), json::parse(R"({"kind": "scene", "name": "test_menu"})"));
 }
 
+TEST_F(HeadlessTest, KeysMoveTheFocusWhichTheDumpShowsAndEnterUsesIt) {
+  ASSERT_EQ(run("dump\nkey sideways\nkey\n"), 1);
+  EXPECT_NE(err_.str().find("<stdin>:2: unknown key \"sideways\""), std::string::npos)
+      << err_.str();
+  EXPECT_NE(err_.str().find("<stdin>:3: usage: key NAME"), std::string::npos) << err_.str();
+  const json first = dumps().at(0);
+  const json& controls = first["controls"];
+  ASSERT_GE(controls.size(), 2u) << first;
+  EXPECT_EQ(
+      first["focus"],
+      json({{"name", controls[0]["name"]}, {"label", controls[0]["label"]}, {"ring", false}}));
+  std::size_t learn = 0;
+  while (learn < controls.size() && controls[learn]["name"] != "btn_learn") ++learn;
+  ASSERT_LT(learn, controls.size()) << controls;
+
+  // Once round the whole order, which wraps, and on to the Learn button.
+  std::string script;
+  for (std::size_t i = 0; i < controls.size() + learn; ++i) script += "key tab\n";
+  script += "dump\nkey enter\nframes 2\ndump\nkey escape\nframes 2\ndump\n";
+  ASSERT_EQ(run(script), 0) << err_.str();
+  const auto lines = dumps();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0]["focus"]["name"], "btn_learn");
+  EXPECT_EQ(lines[0]["focus"]["ring"], true);
+  EXPECT_EQ(lines[1]["scene"], "learn_menu");
+  EXPECT_EQ(lines[1]["focus"]["name"], lines[1]["controls"][0]["name"]);
+  EXPECT_EQ(lines[2]["scene"], "start");
+}
+
 TEST_F(HeadlessTest, QuittingPrintsALastDumpAndStopsReading) {
   EXPECT_EQ(run("tap btn_quit\ndump\nfly\n"), 0) << err_.str();
   const auto lines = dumps();
@@ -149,7 +178,9 @@ TEST_F(HeadlessTest, MalformedLinesAreNamedAndFailTheRunWhichGoesOn) {
 }
 
 TEST_F(HeadlessTest, AQuotedArgumentMayHoldSpacesOrBeEmpty) {
-  EXPECT_EQ(run("call load_test_menu \"a b\"\ndump\ncall load_test_menu \"\"\ndump\n"), 0)
+  EXPECT_EQ(run("call load_test_menu \"a b\"\ndump\ncall load_test_menu "
+                "\"\"\ndump\n"),
+            0)
       << err_.str();
   const auto lines = dumps();
   ASSERT_EQ(lines.size(), 2u);

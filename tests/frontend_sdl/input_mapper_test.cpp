@@ -29,10 +29,11 @@ SDL_Event finger(Uint32 type, float fx, float fy, SDL_FingerID id = 1) {
   return e;
 }
 
-SDL_Event key(SDL_Scancode code, Uint8 repeat = 0) {
+SDL_Event key(SDL_Scancode code, Uint8 repeat = 0, Uint16 mod = KMOD_NONE) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
   e.key.keysym.scancode = code;
+  e.key.keysym.mod = mod;
   e.key.repeat = repeat;
   return e;
 }
@@ -49,7 +50,10 @@ using Kind = InputEvent::Kind;
 struct Expected {
   Kind kind;
   float x = 0, y = 0;
+  engine::Key key = engine::Key::tab;
 };
+
+Expected focus_key(engine::Key k) { return {Kind::key, 0, 0, k}; }
 
 struct InputCase {
   const char* what;
@@ -79,6 +83,9 @@ TEST_P(InputMapperTest, MapsEventsToTheAppsInput) {
     if (c.out[i].kind == Kind::tap) {
       EXPECT_NEAR(got[i].at.x, c.out[i].x, 0.5f) << "event " << i;
       EXPECT_NEAR(got[i].at.y, c.out[i].y, 0.5f) << "event " << i;
+    }
+    if (c.out[i].kind == Kind::key) {
+      EXPECT_EQ(engine::key_name(got[i].key), engine::key_name(c.out[i].key)) << "event " << i;
     }
   }
 }
@@ -116,7 +123,21 @@ const InputCase input_cases[] = {
     {"a held key repeating is one back",
      {key(SDL_SCANCODE_ESCAPE), key(SDL_SCANCODE_ESCAPE, 1)},
      {{Kind::back}}},
-    {"other keys do nothing", {key(SDL_SCANCODE_SPACE), key(SDL_SCANCODE_RETURN)}, {}},
+    {"Tab, Shift+Tab and the arrows move the focus, also while held down",
+     {key(SDL_SCANCODE_TAB), key(SDL_SCANCODE_TAB, 1), key(SDL_SCANCODE_TAB, 0, KMOD_LSHIFT),
+      key(SDL_SCANCODE_LEFT), key(SDL_SCANCODE_RIGHT), key(SDL_SCANCODE_UP),
+      key(SDL_SCANCODE_DOWN, 1)},
+     {focus_key(engine::Key::tab), focus_key(engine::Key::tab), focus_key(engine::Key::shift_tab),
+      focus_key(engine::Key::left), focus_key(engine::Key::right), focus_key(engine::Key::up),
+      focus_key(engine::Key::down)}},
+    {"Enter, the keypad's Enter and Space act once a press",
+     {key(SDL_SCANCODE_RETURN), key(SDL_SCANCODE_RETURN, 1), key(SDL_SCANCODE_KP_ENTER),
+      key(SDL_SCANCODE_SPACE), key(SDL_SCANCODE_SPACE, 1)},
+     {focus_key(engine::Key::enter), focus_key(engine::Key::enter), focus_key(engine::Key::space)}},
+    {"Tab with Alt or Ctrl belongs to the desktop",
+     {key(SDL_SCANCODE_TAB, 0, KMOD_LALT), key(SDL_SCANCODE_TAB, 0, KMOD_RCTRL)},
+     {}},
+    {"other keys do nothing", {key(SDL_SCANCODE_A), key(SDL_SCANCODE_F1)}, {}},
     {"closing the window quits",
      {[] {
        SDL_Event e{};

@@ -233,6 +233,7 @@ def learn_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, 
     title[1]["rect"] = list(TITLE_RECT)
     count = sum(len(layout.labels) for layout in layouts)
     counter = ui_kit.text("txt_current_word_no", COUNTER_RECT, f"1 / {count}", 40, ui_kit.ON_COLOUR, bold=True)
+    counter["announce"] = ui_kit.WORD_SHOWN
     objs = [ui_kit.controller(), *title, counter, ui_kit.back_button(), *ui_kit.sound_switch(),
             picture_object(set_name, layouts)]
     for layout in layouts:
@@ -259,8 +260,10 @@ def test_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, l
     spots = {n: s for layout in layouts for n, s in layout.spots.items()}
     objs += [label_object(set_name, label, leaders[label.word]) for label in labels]
     for n in sorted(spots):
+        # Named by place among the spots shown, never by the word.
         objs.append({"name": f"t{n}", "rect": centred(spots[n], dl.MARKER_D), "image": MARKER,
-                     "button": {"click": [ui_kit.binding(handler, n)]}})
+                     "button": ui_kit.button_field([ui_kit.binding(handler, n)],
+                                                   "Spot {position} of {count}")})
     for n in sorted(spots):
         objs.append(ui_kit.mark("check", f"check{n}", centred(spots[n], MARK_SIZE)))
         objs.append(ui_kit.mark("cross", f"cross{n}", centred(spots[n], MARK_SIZE)))

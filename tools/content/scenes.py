@@ -56,7 +56,8 @@ def start(credits: list[dict]) -> dict:
     # Its top corners lie above the screen: only the bottom ones show rounded.
     objs.append(ui.box("hero_band", [0, -90, W, 850], ui.PRIMARY, 90))
     objs.append(ui.round_button("btn_credits", [36, 48], ui.ICON["credits"],
-                                [binding("button_sound"), {"show": "credits_panel"}], ui.PRIMARY_DARK))
+                                [binding("button_sound"), {"show": "credits_panel"}], ui.PRIMARY_DARK,
+                                spoken="Credits"))
     objs += ui.sound_switch(ui.PRIMARY_DARK, (W - 36 - ui.ROUND_BUTTON, 48))
     objs.append(ui.text("title", [60, 190, W - 120, 150], "Body Words", 120, ui.ON_COLOUR, bold=True))
     objs.append(ui.text("subtitle", [60, 335, W - 120, 70], "Learn the parts of the body in English",
@@ -133,7 +134,7 @@ def credits_panel(credits: list[dict]) -> dict:
     x, y, w, h = card
     children = [
         {"name": "credits_card", "rect": card, "box": ui.box_style(ui.CARD, ui.RADIUS),
-         "button": {"click": []}},  # takes taps on the card so they do not close the panel
+         "button": ui.button_field([], "Credits")},  # takes taps on the card so they do not close the panel
         ui.text("credits_title", [x + 40, y + 24, w - 80, 90], "Credits", 64, ui.INK, bold=True),
         ui.text("credits_intro", [x + 50, y + 112, w - 100, 60],
                 "Made with these free materials. Thank you!", 34, ui.INK_SOFT),
@@ -182,7 +183,7 @@ def credits_panel(credits: list[dict]) -> dict:
                               icon=ui.ICON["close"], color=ui.PRIMARY,
                               clicks=[binding("button_sound"), {"hide": "credits_panel"}], label_size=50))
     return {"name": "credits_panel", "active": False, "rect": [0, 0, W, ui.SCREEN_H],
-            "box": ui.box_style(ui.DIM, 0), "button": {"click": [{"hide": "credits_panel"}]},
+            "box": ui.box_style(ui.DIM, 0), "button": ui.button_field([{"hide": "credits_panel"}], "Close credits"),
             "children": children}
 
 
@@ -198,8 +199,10 @@ def rate() -> dict:
                      "children": [ui.image(f"star{i + 1}_icon",
                                            [x0 + i * (star + gap) + 25, 385, star - 50, star - 50],
                                            ui.ICON["star"])]})
-    objs.append(ui.text("rate_question", [80, 600, W - 160, 120], "Do you enjoy Body Words?", 64,
-                        ui.INK, bold=True))
+    question = ui.text("rate_question", [80, 600, W - 160, 120], "Do you enjoy Body Words?", 64,
+                       ui.INK, bold=True)
+    question["announce"] = "{text}"
+    objs.append(question)
     objs.append(ui.text("rate_message", [100, 730, W - 200, 200],
                         "A rating in the store helps other learners find the app. "
                         "It takes only a moment.", 44, ui.INK_SOFT))
@@ -230,7 +233,9 @@ def set_menu(name: str, credits: list[dict]) -> dict:
         call = binding("load_learn_scene", set_name) if learning else binding("load_test_scene", set_name)
         btn = {"name": f"btn_{set_name}", "rect": [x, y, card_w, 250],
                "box": ui.box_style(set_color, ui.RADIUS),
-               "button": {"click": [binding("button_sound"), call]}, "children": []}
+               "button": ui.button_field([binding("button_sound"), call],
+                                         f"{label}, {set_word_count(set_name)} words"),
+               "children": []}
         star, star_gap = 56, 8
         sx = x + (card_w - (stars * star + (stars - 1) * star_gap)) // 2
         for s in range(stars):
@@ -327,8 +332,9 @@ def picture_quiz(name: str) -> dict:
         y = top + (i // 2) * row_step
         rect = [x, y, size, size]
         # Picture filled in by each turn; no clicks in the data: each turn installs them.
+        # Named by place, never by the answer.
         objs.append({"name": f"btn_word{i + 1}", "rect": rect, "box": ui.card_style(),
-                     "button": {"click": []}})
+                     "button": ui.button_field([], "Picture {position} of {count}")})
         if listen:
             objs.append(ui.image(f"img_english{i + 1}", [x, y + size + 10, size, label_h]))
         marks.append(ui.mark("check", f"check{i + 1}", ui.mark_rect_for(rect)))

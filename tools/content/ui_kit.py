@@ -169,19 +169,28 @@ def binding(call: str, arg: str | int | None = None) -> dict:
     return {"call": call} if arg is None else {"call": call, "arg": arg}
 
 
+def button_field(clicks: list[dict] | None, spoken: str) -> dict:
+    """The `button` field: its bindings and its accessible name (what a screen reader says,
+    and what the keyboard focus names)."""
+    if not spoken:
+        raise ValueError("every control needs a name")
+    return {"click": list(clicks or []), "label": spoken}
+
+
 def button(name: str, rect: list[int], label: str | None = None, *, icon: str | None = None,
            color: str = PRIMARY, clicks: list[dict] | None = None, label_size: int = BUTTON_TEXT_SIZE,
            label_color: str = ON_COLOUR, caption: str | None = None, radius: int = RADIUS,
-           border: str | None = None) -> dict:
+           border: str | None = None, spoken: str | None = None) -> dict:
     """A big rounded button with an optional icon on the left, a label and a caption line.
 
     `clicks` are the bindings of the scene data (None: the button gets its handlers at run
-    time). Child names are the button's name with "_icon", "_label" and "_caption".
+    time). Child names are the button's name with "_icon", "_label" and "_caption". `spoken`
+    is its accessible name, the label by default.
     """
     x, y, w, h = rect
     obj = {"name": name, "rect": list(rect),
            "box": box_style(color, radius, border, 6 if border else 0),
-           "button": {"click": list(clicks or [])}}
+           "button": button_field(clicks, spoken or label or "")}
     children = []
     text_x = x + 48
     if icon:
@@ -216,7 +225,7 @@ def tile_button(name: str, rect: list[int], label: str, *, icon: str, icon_color
     """A white card button with a coloured icon disc on the left and a dark label.
 
     Used for lists of choices (the body systems of the menus). `clicks` None: handlers
-    come at run time.
+    come at run time. Its accessible name is the label and the caption ("Bones, 22 words").
     """
     x, y, w, h = rect
     disc = h - 36
@@ -234,12 +243,14 @@ def tile_button(name: str, rect: list[int], label: str, *, icon: str, icon_color
     else:
         children.append(text(f"{name}_label", [lx, y, lw, h], label, label_size, INK, bold=True, align="left"))
     return {"name": name, "rect": list(rect), "box": box_style(CARD, SMALL_RADIUS + 8, CARD_BORDER, 4),
-            "button": {"click": list(clicks or [])}, "children": children}
+            "button": button_field(clicks, f"{label}, {caption}" if caption else label),
+            "children": children}
 
 
 def round_button(name: str, rect_or_xy: list[int], icon: str, clicks: list[dict] | None,
-                 color: str = PRIMARY, size: int = ROUND_BUTTON) -> dict:
-    """A round icon button; `rect_or_xy` is [x, y] (top-left) or a full rect."""
+                 color: str = PRIMARY, size: int = ROUND_BUTTON, *, spoken: str) -> dict:
+    """A round icon button; `rect_or_xy` is [x, y] (top-left) or a full rect. `spoken` is
+    its accessible name: an icon says nothing to a screen reader."""
     if len(rect_or_xy) == 2:
         rect = [rect_or_xy[0], rect_or_xy[1], size, size]
     else:
@@ -247,7 +258,7 @@ def round_button(name: str, rect_or_xy: list[int], icon: str, clicks: list[dict]
     x, y, w, h = rect
     inset = max(12, round(ICON_INSET * w / ROUND_BUTTON))
     return {"name": name, "rect": rect, "box": box_style(color, min(w, h) // 2),
-            "button": {"click": list(clicks or [])},
+            "button": button_field(clicks, spoken),
             "children": [image(f"{name}_icon", [x + inset, y + inset, w - 2 * inset, h - 2 * inset], icon)]}
 
 
@@ -263,7 +274,8 @@ def title_bar(title: str, color: str = PRIMARY, height: int = TITLE_BAR_H) -> li
 
 def back_button(color: str = PRIMARY_DARK, xy: tuple[int, int] = (36, TITLE_BAR_ICON_Y)) -> dict:
     """The on-screen back button, calling back_button_click, at the title bar's left."""
-    return round_button("btn_back", list(xy), ICON["back"], [binding("back_button_click")], color)
+    return round_button("btn_back", list(xy), ICON["back"], [binding("back_button_click")], color,
+                        spoken="Back")
 
 
 def sound_switch(color: str = PRIMARY_DARK,
@@ -274,32 +286,41 @@ def sound_switch(color: str = PRIMARY_DARK,
     switch, so exactly one shows at a time.
     """
     return [
-        round_button("btn_sound_on", list(xy), ICON["sound_on"], [binding("sound_on_off")], color),
-        round_button("btn_sound_off", list(xy), ICON["sound_off"], [binding("sound_on_off")], color),
+        round_button("btn_sound_on", list(xy), ICON["sound_on"], [binding("sound_on_off")], color,
+                     spoken="Sound on"),
+        round_button("btn_sound_off", list(xy), ICON["sound_off"], [binding("sound_on_off")], color,
+                     spoken="Sound off"),
     ]
 
 
 def listen_button(rect_or_xy: list[int], color: str = GOOD, size: int = 168) -> dict:
     """"btn_listen": speaks the current word again (listen_current_word)."""
     return round_button("btn_listen", rect_or_xy, ICON["listen"], [binding("listen_current_word")],
-                        color, size)
+                        color, size, spoken="Hear the word again")
 
 
 def next_button(rect_or_xy: list[int], color: str = PRIMARY, size: int = 150) -> dict:
     """"btn_next": the next word (load_next_learn_word)."""
     return round_button("btn_next", rect_or_xy, ICON["next"], [binding("load_next_learn_word")],
-                        color, size)
+                        color, size, spoken="Next word")
 
 
 def prev_button(rect_or_xy: list[int], color: str = PRIMARY, size: int = 150) -> dict:
     """"btn_prev": the previous word (load_prev_learn_word)."""
     return round_button("btn_prev", rect_or_xy, ICON["prev"], [binding("load_prev_learn_word")],
-                        color, size)
+                        color, size, spoken="Previous word")
+
+
+# What the live region says when the learn browser shows a word ("femur, 3 of 22").
+WORD_SHOWN = "{word}, {number} of {count}"
 
 
 def word_counter(rect: list[int], size: int = 52) -> dict:
-    """"txt_current_word_no": the "n / count" counter the learn browser writes."""
-    return text("txt_current_word_no", rect, "1 / 1", size, INK_SOFT, bold=True)
+    """"txt_current_word_no": the "n / count" counter the learn browser writes; each new
+    count is announced with the word."""
+    obj = text("txt_current_word_no", rect, "1 / 1", size, INK_SOFT, bold=True)
+    obj["announce"] = WORD_SHOWN
+    return obj
 
 
 def mark(kind: str, name: str, rect: list[int]) -> dict:
@@ -309,7 +330,9 @@ def mark(kind: str, name: str, rect: list[int]) -> dict:
     """
     if kind not in ("check", "cross"):
         raise ValueError(f"mark kind must be check or cross, not {kind!r}")
-    return image(name, rect, CHECK if kind == "check" else CROSS)
+    # A mark coming into view is the answer's result, for the live region too.
+    return image(name, rect, CHECK if kind == "check" else CROSS,
+                 announce="Right: {word}" if kind == "check" else "Not this one")
 
 
 def mark_rect_for(button_rect: list[int], size: int = 200) -> list[int]:
