@@ -1,0 +1,44 @@
+#pragma once
+// The drawing and measuring calls the browser's 2D canvas offers, in canvas pixels. The page
+// implements them in JavaScript; the painter decides every position and size.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/geometry.h"
+
+namespace bw::web {
+
+struct FontMetrics {
+  float ascent = 0;   // above the baseline
+  float descent = 0;  // below it, positive
+};
+
+struct PictureSize {
+  int w = 0, h = 0;
+};
+
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+
+  // Starts a frame: the whole canvas filled, later drawing clipped to the clip rectangle.
+  virtual void begin(engine::Color fill, const engine::Rect& clip) = 0;
+  virtual void box(const engine::Rect& r, float radius, engine::Color fill, float border_width,
+                   engine::Color border, float opacity) = 0;
+  virtual void picture(const std::string& url, const engine::Rect& r, float opacity) = 0;
+  // One line of text, its left end at x on the baseline y.
+  virtual void text(const std::string& font, float pixel_size, engine::Color color,
+                    float opacity, float x, float baseline, const std::string& line) = 0;
+  virtual void end() = 0;
+
+  // Width of a line in canvas pixels.
+  virtual float measure(const std::string& font, float pixel_size, const std::string& line) = 0;
+  virtual FontMetrics metrics(const std::string& font, float pixel_size) = 0;
+  // The picture's size once the browser has decoded it; none while it loads (the page asks
+  // for a new frame when it has).
+  virtual std::optional<PictureSize> picture_size(const std::string& url) = 0;
+};
+
+}  // namespace bw::web

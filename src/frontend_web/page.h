@@ -1,0 +1,28 @@
+#pragma once
+// What the page's JavaScript does for the app (web/library.js): the canvas, sound, links,
+// the log, storage and timers. Names and arguments are the JavaScript side's.
+
+#include <cstdint>
+
+extern "C" {
+void bw_page_begin(std::uint32_t rgba, float x, float y, float w, float h);
+void bw_page_box(float x, float y, float w, float h, float radius, std::uint32_t fill,
+                 float border_width, std::uint32_t border, float opacity);
+void bw_page_picture(const char* url, float x, float y, float w, float h, float opacity);
+void bw_page_text(const char* font, float size, std::uint32_t rgba, float opacity, float x,
+                  float baseline, const char* line);
+void bw_page_end();
+float bw_page_measure(const char* font, float size, const char* line);
+float bw_page_ascent(const char* font, float size);
+float bw_page_descent(const char* font, float size);
+// Width and height packed as w * 65536 + h, or -1 while the picture loads.
+double bw_page_picture_size(const char* url);
+
+void bw_page_play(std::uint32_t source, const char* url);
+void bw_page_stop(std::uint32_t source);
+void bw_page_open_url(const char* url);
+void bw_page_log(const char* line);
+void bw_page_store(const char* key, std::int32_t value);
+void bw_page_wake_in(double seconds);
+void bw_page_quit();
+}

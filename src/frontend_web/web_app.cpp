@@ -1,0 +1,248 @@
+// The app in a browser page. The page's JavaScript calls the exported functions below with
+// what happened (taps, the back key, a timer, a resize); everything the app does comes back
+// to the page through page.h. The app's logic is the desktop's: the same Session.
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/app_options.h"
+#include "engine/frontend.h"
+#include "engine/session.h"
+#include "frontend_web/canvas.h"
+#include "frontend_web/canvas_painter.h"
+#include "frontend_web/page.h"
+
+namespace bw::web {
+
+namespace {
+
+// Where the page's content lies in the in-memory file system, and its address beside the page.
+constexpr const char* content_root = "/content";
+constexpr const char* content_url = "content/";
+constexpr const char* default_font = "fonts/andika-regular.woff2";
+
+// While something is due every frame, frames come no faster than a display shows them.
+constexpr double frame_interval = 1.0 / 60.0;
+
+std::uint32_t rgba(engine::Color c) {
+  return (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) |
+         c.a;
+}
+
+std::string url_of(const std::filesystem::path& file) {
+  if (file.empty()) return std::string(content_url) + default_font;
+  const std::string relative = file.lexically_relative(content_root).generic_string();
+  return content_url + relative;
+}
+
+class PageCanvas final : public Canvas {
+ public:
+  void begin(engine::Color fill, const engine::Rect& clip) override {
+    bw_page_begin(rgba(fill), clip.x, clip.y, clip.w, clip.h);
+  }
+  void box(const engine::Rect& r, float radius, engine::Color fill, float border_width,
+           engine::Color border, float opacity) override {
+    bw_page_box(r.x, r.y, r.w, r.h, radius, rgba(fill), border_width, rgba(border), opacity);
+  }
+  void picture(const std::string& url, const engine::Rect& r, float opacity) override {
+    bw_page_picture(url.c_str(), r.x, r.y, r.w, r.h, opacity);
+  }
+  void text(const std::string& font, float pixel_size, engine::Color color, float opacity,
+            float x, float baseline, const std::string& line) override {
+    bw_page_text(font.c_str(), pixel_size, rgba(color), opacity, x, baseline, line.c_str());
+  }
+  void end() override { bw_page_end(); }
+  float measure(const std::string& font, float pixel_size, const std::string& line) override {
+    return bw_page_measure(font.c_str(), pixel_size, line.c_str());
+  }
+  FontMetrics metrics(const std::string& font, float pixel_size) override {
+    return {bw_page_ascent(font.c_str(), pixel_size), bw_page_descent(font.c_str(), pixel_size)};
+  }
+  std::optional<PictureSize> picture_size(const std::string& url) override {
+    const double packed = bw_page_picture_size(url.c_str());
+    if (packed < 0) return std::nullopt;
+    const auto value = static_cast<std::int64_t>(packed);
+    return PictureSize{static_cast<int>(value / 65536), static_cast<int>(value % 65536)};
+  }
+};
+
+class PageFrontend final : public engine::Frontend {
+ public:
+  double now() override { return emscripten_get_now() / 1000.0; }
+  // The page calls in when something happens; it never waits.
+  std::vector<engine::InputEvent> wait_events(std::optional<double>) override { return {}; }
+  void present(const engine::DrawList& frame) override {
+    last_frame_ = frame;
+    paint(frame, viewport_, canvas_, url_of);
+  }
+  void play_sound(std::uint32_t source, const std::filesystem::path& file) override {
+    bw_page_play(source, url_of(file).c_str());
+  }
+  void stop_sound(std::uint32_t source) override { bw_page_stop(source); }
+  std::filesystem::path data_folder() override { return {}; }
+  void open_url(const std::string& url) override { bw_page_open_url(url.c_str()); }
+  void log_line(const std::string& line) override { bw_page_log(line.c_str()); }
+
+  void set_viewport(const Viewport& viewport) { viewport_ = viewport; }
+  const Viewport& viewport() const { return viewport_; }
+  const engine::DrawList& last_frame() const { return last_frame_; }
+
+ private:
+  PageCanvas canvas_;
+  Viewport viewport_;
+  engine::DrawList last_frame_;
+};
+
+// A tap is a press and a release of one pointer (the primary mouse button or one finger)
+// that stays in place, as in the window; one that moves away, as a drag, is no tap. Where
+// it went down is where it taps.
+constexpr float tap_slop = 40.0f;  // scene units
+
+struct Press {
+  int pointer = 0;
+  float x = 0, y = 0;  // scene coordinates
+};
+
+struct App {
+  PageFrontend frontend;
+  std::optional<Press> press;
+  std::unique_ptr<engine::Session> session;
+  bool redraw = true;
+  bool quit_told = false;
+  double last_frame = 0;
+  std::string dump;
+};
+
+App* app = nullptr;
+
+
+// Draws what changed, tells the page when the app next needs waking, and tells it once when
+// the app has quit.
+void settle() {
+  engine::Session& session = *app->session;
+  if (session.quit_requested()) {
+    if (!app->quit_told) bw_page_quit();
+    app->quit_told = true;
+    return;
+  }
+  if (session.take_redraw() || app->redraw) {
+    app->frontend.present(session.draw_list());
+    app->redraw = false;
+  }
+  if (const auto due = session.next_due()) {
+    const double now = app->frontend.now();
+    bw_page_wake_in(std::max({0.0, *due - now, app->last_frame + frame_interval - now}));
+  }
+}
+
+void run_frame() {
+  app->session->run_frame();
+  app->last_frame = app->frontend.now();
+}
+
+}  // namespace
+
+}  // namespace bw::web
+
+using bw::web::app;
+
+extern "C" {
+
+// Opens the app's first scene on a canvas of pixel_w x pixel_h device pixels.
+EMSCRIPTEN_KEEPALIVE int bw_start(std::uint32_t seed, int pixel_w, int pixel_h,
+                                  float css_per_pixel) {
+  namespace engine = bw::engine;
+  app = new bw::web::App;
+  app->frontend.set_viewport({pixel_w, pixel_h, css_per_pixel});
+  engine::SessionOptions options;
+  options.content_root = bw::web::content_root;
+  options.seed = seed;
+  app->session = std::make_unique<engine::Session>(options);
+  app->session->attach_frontend(&app->frontend);
+  app->session->request_scene(engine::first_scene);
+  bw::web::run_frame();
+  if (app->session->scene_name() != engine::first_scene) {
+    bw_page_log("the first scene does not load");
+    return 1;
+  }
+  bw::web::settle();
+  return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void bw_resize(int pixel_w, int pixel_h, float css_per_pixel) {
+  if (app == nullptr) return;
+  app->frontend.set_viewport({pixel_w, pixel_h, css_per_pixel});
+  app->redraw = true;
+  bw::web::settle();
+}
+
+// A pointer went down at a point of the canvas, in CSS pixels from its top left corner.
+// A second pointer while one is down is ignored.
+EMSCRIPTEN_KEEPALIVE void bw_pointer_down(int pointer, float css_x, float css_y) {
+  if (app == nullptr || app->press) return;
+  const auto letterbox =
+      bw::web::letterbox_of(app->frontend.last_frame(), app->frontend.viewport());
+  const auto p = letterbox.window_to_scene(css_x, css_y);
+  app->press = bw::web::Press{pointer, p.x, p.y};
+}
+
+EMSCRIPTEN_KEEPALIVE void bw_pointer_up(int pointer, float css_x, float css_y) {
+  if (app == nullptr || !app->press || app->press->pointer != pointer) return;
+  const bw::web::Press press = *app->press;
+  app->press.reset();
+  if (app->session->quit_requested()) return;
+  const auto letterbox =
+      bw::web::letterbox_of(app->frontend.last_frame(), app->frontend.viewport());
+  const auto p = letterbox.window_to_scene(css_x, css_y);
+  if (std::hypot(p.x - press.x, p.y - press.y) > bw::web::tap_slop) return;
+  if (!letterbox.contains_scene_point({press.x, press.y})) return;
+  // One frame per tap: a tap that switches scenes must not land on the scene it left.
+  app->session->queue_tap(press.x, press.y);
+  bw::web::run_frame();
+  bw::web::settle();
+}
+
+// The pointer left or the page lost it: what was pressed is no tap.
+EMSCRIPTEN_KEEPALIVE void bw_pointer_cancel() {
+  if (app != nullptr) app->press.reset();
+}
+
+EMSCRIPTEN_KEEPALIVE void bw_back() {
+  if (app == nullptr || app->session->quit_requested()) return;
+  app->session->queue_back();
+  bw::web::run_frame();
+  bw::web::settle();
+}
+
+// The page's timer: runs the frame that is due, if one is.
+EMSCRIPTEN_KEEPALIVE void bw_wake() {
+  if (app == nullptr || app->session->quit_requested()) return;
+  // A timer may fire a little early (the clock ticks in milliseconds).
+  if (const auto due = app->session->next_due(); due && *due <= app->frontend.now() + 0.001) {
+    bw::web::run_frame();
+  }
+  bw::web::settle();
+}
+
+// Draws the frame again (a picture arrived, a font loaded).
+EMSCRIPTEN_KEEPALIVE void bw_redraw() {
+  if (app == nullptr) return;
+  app->redraw = true;
+  bw::web::settle();
+}
+
+// The headless driver's dump of the running app, for tests of the page.
+EMSCRIPTEN_KEEPALIVE const char* bw_dump() {
+  if (app == nullptr) return "";
+  app->dump = app->session->dump_json();
+  return app->dump.c_str();
+}
+
+}  // extern "C"

@@ -1,0 +1,118 @@
+// Shared pieces of the browser tests and benchmarks: a static server of a built site, Debian's
+// chromium through playwright-core in a phone's shape, and the app's own test hooks.
+'use strict';
+
+const { spawn, execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const readline = require('node:readline');
+const { chromium } = require('playwright-core');
+
+const ROOT = path.resolve(__dirname, '../..');
+const SITE = process.env.BODYWORDS_SITE || path.join(ROOT, 'build/web/site');
+
+// A phone of 19.5:9 (412 x 915 CSS pixels) at a pixel ratio of 2.625, with touch.
+const PHONE = {
+  viewport: { width: 412, height: 915 },
+  deviceScaleFactor: 2.625,
+  hasTouch: true,
+  isMobile: true,
+};
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(dir, name);
+      if (fs.existsSync(candidate)) return candidate;
+    }
+  }
+  throw new Error('no chromium on PATH (set CHROMIUM)');
+}
+
+// Serves a folder on 127.0.0.1 on a free port; resolves to { url, stop() }.
+function serve(folder = SITE, port = 0) {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', [path.join(ROOT, 'tools/web/serve.py'), folder,
+                                     '--port', String(port)],
+                         { stdio: ['ignore', 'pipe', 'inherit'] });
+    server.on('error', reject);
+    readline.createInterface({ input: server.stdout }).once('line', (line) => {
+      resolve({
+        url: line.trim(),
+        port: Number(new URL(line.trim()).port),
+        stop: () => new Promise((done) => {
+          if (server.exitCode !== null) return done();
+          server.once('exit', () => done());
+          server.kill('SIGTERM');
+        }),
+      });
+    });
+  });
+}
+
+function tempDir(prefix) {
+  return fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+}
+
+// A browser with a profile of its own that outlives the browser (for reloads and kills).
+async function launchPhone(userDataDir = tempDir('bodywords-profile-'), extra = {}) {
+  const context = await chromium.launchPersistentContext(userDataDir, {
+    executablePath: chromiumPath(),
+    headless: true,
+    args: ['--autoplay-policy=user-gesture-required', '--disable-gpu'],
+    ...PHONE,
+    ...extra,
+  });
+  return { context, userDataDir };
+}
+
+// Opens the app and waits for its first frame.
+async function openApp(context, url) {
+  const page = context.pages()[0] || await context.newPage();
+  await page.goto(url);
+  await waitReady(page);
+  return page;
+}
+
+async function waitReady(page) {
+  await page.waitForFunction(() => window.bodywords && window.bodywords.firstFrameAt !== null,
+                             null, { timeout: 30000 });
+}
+
+async function dump(page) {
+  return page.evaluate(() => window.bodywords.dump());
+}
+
+// The CSS point of the canvas where the scene point lies (the scene letterboxed into it).
+async function scenePoint(page, x, y) {
+  return page.evaluate(([sx, sy]) => {
+    const d = window.bodywords.dump();
+    const canvas = document.getElementById('scene');
+    const r = canvas.getBoundingClientRect();
+    const s = Math.min(r.width / d.size[0], r.height / d.size[1]);
+    return [r.left + (r.width - d.size[0] * s) / 2 + sx * s,
+            r.top + (r.height - d.size[1] * s) / 2 + sy * s];
+  }, [x, y]);
+}
+
+// A real touch tap in the middle of the named object of the current scene.
+async function tap(page, name) {
+  const d = await dump(page);
+  const object = d.objects.find((o) => o.name === name);
+  if (!object) throw new Error(`no object "${name}" in scene ${d.scene}`);
+  const [x, y, w, h] = object.rect;
+  const [px, py] = await scenePoint(page, x + w / 2, y + h / 2);
+  await page.touchscreen.tap(px, py);
+}
+
+// Waits until the app shows the scene.
+async function waitScene(page, scene, timeout = 10000) {
+  await page.waitForFunction((s) => window.bodywords.dump().scene === s, scene, { timeout });
+}
+
+module.exports = {
+  ROOT, SITE, PHONE, chromiumPath, serve, tempDir, launchPhone, openApp, waitReady, dump,
+  scenePoint, tap, waitScene,
+};

@@ -1,0 +1,238 @@
+#!/usr/bin/env python3
+"""Assembles the browser app as one folder of static files that any static host can serve.
+
+The folder holds the page and its script, the WebAssembly build, the content root (its fonts
+as renamed web-font subsets), the web app manifest with its icons, and the service worker with
+the list of every file it keeps for offline use, each with a hash of its bytes, so that a new
+build replaces exactly the files that changed.
+"""
+
+import argparse
+import hashlib
+import io
+import json
+import shutil
+import subprocess
+import sys
+from pathlib import Path
+
+# The page's own files, from web/.
+PAGE_FILES = ["index.html", "page.js"]
+# The engine's build, from the build folder.
+APP_FILES = ["bodywords-web.js", "bodywords-web.wasm"]
+THEME = "#2F7DE1"  # the app's learning blue, behind the icon
+BACKGROUND = "#FDF6EC"  # the scenes' paper
+# The characters the web fonts keep beyond those the scenes write: printable ASCII, Latin-1
+# and common punctuation.
+BASE_CHARACTERS = (
+    [chr(c) for c in range(0x20, 0x7F)]
+    + [chr(c) for c in range(0xA0, 0x100)]
+    + list("\u2013\u2014\u2018\u2019\u201C\u201D\u2022\u2026\u00B7\u2190\u2192")
+)
+# The web fonts are Modified Versions of the app's fonts (subsets): the font licence's
+# reserved names may not name them.
+WEB_FONT_FAMILY = "Body Words Sans"
+RESERVED_FONT_NAMES = ["Andika", "SIL"]
+
+
+def sha256(data: bytes) -> str:
+    return hashlib.sha256(data).hexdigest()
+
+
+def scene_characters(content: Path) -> set:
+    """Every character a scene of the content writes."""
+    chars = set()
+
+    def walk(node):
+        if isinstance(node, dict):
+            for key, value in node.items():
+                if key == "value" and isinstance(value, str):
+                    chars.update(value)
+                walk(value)
+        elif isinstance(node, list):
+            for value in node:
+                walk(value)
+
+    for scene in sorted((content / "scenes").glob("*.json")):
+        walk(json.loads(scene.read_text(encoding="utf-8")))
+    return chars
+
+
+def make_web_font(source: Path, out: Path, characters: set) -> None:
+    """A WOFF2 subset of the font holding the characters, renamed."""
+    from fontTools import subset
+    from fontTools.ttLib import TTFont
+
+    font = TTFont(str(source))
+    options = subset.Options()
+    options.flavor = "woff2"
+    options.layout_features = ["*"]
+    options.name_IDs = ["*"]
+    options.name_languages = ["*"]
+    options.notdef_outline = True
+    subsetter = subset.Subsetter(options=options)
+    subsetter.populate(unicodes=sorted(ord(c) for c in characters if c.isprintable() or c == " "))
+    subsetter.subset(font)
+    style = "Bold" if "bold" in source.stem.lower() else "Regular"
+    for record in font["name"].names:
+        if record.nameID in (1, 16, 21):
+            record.string = WEB_FONT_FAMILY
+        elif record.nameID in (4, 18):
+            record.string = f"{WEB_FONT_FAMILY} {style}"
+        elif record.nameID in (3, 6, 20):
+            record.string = f"{WEB_FONT_FAMILY.replace(' ', '')}-{style}"
+        else:
+            text = record.toUnicode()
+            if any(name in text for name in RESERVED_FONT_NAMES) and record.nameID in (17, 22):
+                record.string = style
+    font.flavor = "woff2"
+    font.save(str(out))
+
+
+def render_icon(svg: Path, size: int, out: Path, full_bleed: bool) -> None:
+    """The app's icon as a PNG; full_bleed paints the whole square in the theme colour first,
+    so that a launcher's mask of any shape cuts only colour (the figure lies inside the
+    central 80 % circle)."""
+    from PIL import Image
+
+    png = subprocess.run(
+        ["rsvg-convert", "-w", str(size), "-h", str(size), str(svg)],
+        check=True,
+        capture_output=True,
+    ).stdout
+    icon = Image.open(io.BytesIO(png)).convert("RGBA")
+    if full_bleed:
+        square = Image.new("RGBA", (size, size), THEME)
+        square.alpha_composite(icon)
+        icon = square
+    icon.save(out, optimize=True)
+
+
+def manifest() -> dict:
+    return {
+        "name": "Body Words",
+        "short_name": "Body Words",
+        "description": "Learn the English names of the parts of the body",
+        "id": "./",
+        "start_url": "./",
+        "scope": "./",
+        "display": "standalone",
+        "orientation": "portrait",
+        "theme_color": THEME,
+        "background_color": BACKGROUND,
+        "icons": [
+            {"src": "icons/icon-192.png", "sizes": "192x192", "type": "image/png", "purpose": "any"},
+            {"src": "icons/icon-512.png", "sizes": "512x512", "type": "image/png", "purpose": "any"},
+            {
+                "src": "icons/icon-maskable-512.png",
+                "sizes": "512x512",
+                "type": "image/png",
+                "purpose": "maskable",
+            },
+        ],
+    }
+
+
+def copy_if_changed(source: Path, target: Path) -> None:
+    if target.exists() and target.stat().st_size == source.stat().st_size:
+        if target.read_bytes() == source.read_bytes():
+            return
+    target.parent.mkdir(parents=True, exist_ok=True)
+    shutil.copyfile(source, target)
+
+
+def assemble(args) -> None:
+    out: Path = args.out
+    content: Path = args.content
+    out.mkdir(parents=True, exist_ok=True)
+    site_content = out / "content"
+
+    for name in PAGE_FILES:
+        copy_if_changed(args.page / name, out / name)
+    for name in APP_FILES:
+        copy_if_changed(args.app / name, out / name)
+
+    # The content root, as the app sees it: every file is listed, so that its resolver finds
+    # them; the scenes travel inside the index, since the app reads them at once.
+    files = sorted(
+        p.relative_to(content).as_posix() for p in content.rglob("*") if p.is_file()
+    )
+    fonts = [f for f in files if f.startswith("fonts/") and f.endswith((".ttf", ".otf"))]
+    kept = set()
+    for f in files:
+        if f in fonts or f.startswith("scenes/"):
+            continue
+        copy_if_changed(content / f, site_content / f)
+        kept.add(f)
+
+    characters = set(BASE_CHARACTERS) | scene_characters(content)
+    web_fonts = []
+    font_cache = args.cache / "fonts"
+    font_cache.mkdir(parents=True, exist_ok=True)
+    for f in fonts:
+        source = content / f
+        key = sha256(source.read_bytes() + "".join(sorted(characters)).encode())[:16]
+        cached = font_cache / f"{Path(f).stem}-{key}.woff2"
+        if not cached.exists():
+            make_web_font(source, cached, characters)
+        web = f"fonts/{Path(f).stem}.woff2"
+        copy_if_changed(cached, site_content / web)
+        web_fonts.append(web)
+        kept.add(web)
+    licence = site_content / "fonts" / "LICENSE.txt"
+    shutil.copyfile(args.font_licence, licence)
+    kept.add("fonts/LICENSE.txt")
+
+    scenes = {
+        f: (content / f).read_text(encoding="utf-8") for f in files if f.startswith("scenes/")
+    }
+    index = {"files": files, "fonts": web_fonts, "scenes": scenes}
+    (site_content / "index.json").write_text(
+        json.dumps(index, separators=(",", ":"), ensure_ascii=False), encoding="utf-8"
+    )
+
+    # Files of an earlier build that this one no longer has.
+    for stale in sorted(site_content.rglob("*"), reverse=True):
+        relative = stale.relative_to(site_content).as_posix()
+        if stale.is_file() and relative not in kept and relative != "index.json":
+            stale.unlink()
+        elif stale.is_dir() and not any(stale.iterdir()):
+            stale.rmdir()
+
+    icons = out / "icons"
+    icons.mkdir(exist_ok=True)
+    render_icon(args.icon, 192, icons / "icon-192.png", full_bleed=False)
+    render_icon(args.icon, 512, icons / "icon-512.png", full_bleed=False)
+    render_icon(args.icon, 512, icons / "icon-maskable-512.png", full_bleed=True)
+    (out / "manifest.webmanifest").write_text(json.dumps(manifest(), indent=2) + "\n")
+
+    # The service worker keeps every file but itself; its version changes with any of them.
+    entries = {}
+    for p in sorted(out.rglob("*")):
+        relative = p.relative_to(out).as_posix()
+        if p.is_file() and relative != "sw.js":
+            entries[relative] = sha256(p.read_bytes())[:16]
+    version = sha256(json.dumps(entries, sort_keys=True).encode())[:16]
+    worker = (args.page / "sw.js").read_text(encoding="utf-8")
+    worker = worker.replace("/*BUILD*/''", json.dumps(version)).replace(
+        "/*FILES*/{}", json.dumps(entries, separators=(",", ":"))
+    )
+    (out / "sw.js").write_text(worker, encoding="utf-8")
+    print(f"web app: {out} ({len(entries)} files, build {version})")
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--content", type=Path, required=True, help="the built content root")
+    parser.add_argument("--app", type=Path, required=True, help="where bodywords-web.* are")
+    parser.add_argument("--page", type=Path, required=True, help="the page's sources (web/)")
+    parser.add_argument("--icon", type=Path, required=True, help="the app's icon (SVG)")
+    parser.add_argument("--font-licence", type=Path, required=True, help="the fonts' licence file, copied as it is")
+    parser.add_argument("--cache", type=Path, required=True, help="a folder for made fonts")
+    parser.add_argument("--out", type=Path, required=True, help="the folder to fill")
+    assemble(parser.parse_args())
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""A small static server for the browser app's folder: the right types for .wasm and
+.webmanifest, gzip for clients that take it, no caching beyond revalidation. It listens on
+127.0.0.1 (or the given address) on a free port unless one is given, and prints its address."""
+
+import argparse
+import functools
+import gzip
+import http.server
+import io
+import os
+import sys
+
+TYPES = {
+    ".wasm": "application/wasm",
+    ".webmanifest": "application/manifest+json",
+    ".js": "text/javascript",
+    ".json": "application/json",
+    ".woff2": "font/woff2",
+    ".mp3": "audio/mpeg",
+    ".wav": "audio/wav",
+    ".png": "image/png",
+    ".svg": "image/svg+xml",
+}
+COMPRESSIBLE = {".wasm", ".js", ".json", ".html", ".webmanifest", ".svg", ".txt", ".wav"}
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
+    gzip_cache = {}
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            index = os.path.join(path, "index.html")
+            if os.path.isfile(index) and self.path.split("?")[0].endswith("/"):
+                path = index
+        ext = os.path.splitext(path)[1]
+        accepts = "gzip" in self.headers.get("Accept-Encoding", "")
+        if not (accepts and ext in COMPRESSIBLE and os.path.isfile(path)):
+            return super().send_head()
+        stat = os.stat(path)
+        key = (path, stat.st_mtime_ns, stat.st_size)
+        body = self.gzip_cache.get(key)
+        if body is None:
+            with open(path, "rb") as f:
+                body = gzip.compress(f.read(), 6)
+            self.gzip_cache[key] = body
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Vary", "Accept-Encoding")
+        self.end_headers()
+        return io.BytesIO(body)
+
+    def copyfile(self, source, outputfile):
+        # A browser that has what it needs may close the connection early.
+        try:
+            super().copyfile(source, outputfile)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
+    def log_message(self, format, *args):
+        if self.server.verbose:
+            super().log_message(format, *args)
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("folder", help="the folder to serve (build/web/site)")
+    parser.add_argument("--host", default="127.0.0.1")
+    parser.add_argument("--port", type=int, default=0, help="0: a free port")
+    parser.add_argument("--verbose", action="store_true", help="log every request")
+    args = parser.parse_args()
+    handler = functools.partial(Handler, directory=args.folder)
+    server = http.server.ThreadingHTTPServer((args.host, args.port), handler)
+    server.verbose = args.verbose
+    host, port = server.server_address[:2]
+    print(f"http://{host}:{port}/", flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
