@@ -7,7 +7,7 @@ namespace bw::engine {
 DrawList make_draw_list(const Scene& scene, const Resolver& assets,
                         const std::optional<std::string>& banner_picture) {
   DrawList list;
-  list.size = scene.definition().size;
+  list.size = scene.size();
   list.background = scene.definition().background;
   const auto& objects = scene.objects();
   for (std::size_t i = 0; i < objects.size(); ++i) {

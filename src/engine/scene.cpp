@@ -1,5 +1,9 @@
 #include "engine/scene.h"
 
+#include <algorithm>
+
+#include "engine/screen_shape.h"
+
 namespace bw::engine {
 
 std::string Binding::describe() const {
@@ -30,10 +34,19 @@ std::optional<std::size_t> SceneDefinition::index_of(const std::string& object_n
 }
 
 Scene::Scene(std::shared_ptr<const SceneDefinition> definition, std::uint32_t first_id)
-    : definition_(std::move(definition)), objects_(definition_->objects), first_id_(first_id) {
+    : definition_(std::move(definition)),
+      objects_(definition_->objects),
+      first_id_(first_id),
+      size_(definition_->size) {
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     objects_[i].id = first_id_ + static_cast<std::uint32_t>(i);
   }
+}
+
+void Scene::grow_to(float height) {
+  const std::vector<Rect> rects = grown_rects(*definition_, height);
+  for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i].rect = rects[i];
+  size_ = {definition_->size.w, std::max(definition_->size.h, height)};
 }
 
 SceneObject* Scene::by_id(std::uint32_t id) {

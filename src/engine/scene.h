@@ -100,6 +100,11 @@ class Scene {
 
   const SceneDefinition& definition() const { return *definition_; }
   const std::string& name() const { return definition_->name; }
+  // The scene's size as shown: the definition's, or taller on a taller screen.
+  Size size() const { return size_; }
+  // Lays the objects out for the scene grown to that height (see screen_shape.h); its own
+  // height puts them back where the definition has them.
+  void grow_to(float height);
   std::vector<SceneObject>& objects() { return objects_; }
   const std::vector<SceneObject>& objects() const { return objects_; }
 
@@ -124,6 +129,7 @@ class Scene {
   std::shared_ptr<const SceneDefinition> definition_;
   std::vector<SceneObject> objects_;
   std::uint32_t first_id_;
+  Size size_;
 };
 
 }  // namespace bw::engine

@@ -20,6 +20,7 @@
 #include "engine/resolver.h"
 #include "engine/routine_scheduler.h"
 #include "engine/scene.h"
+#include "engine/screen_shape.h"
 #include "platform/platform.h"
 #include "state/global_values.h"
 
@@ -136,7 +137,7 @@ struct Session::Impl final : platform::Scenes,
   bool tap(float x, float y) {
     // The banner is drawn over the scene, so a tap on it is the banner's, not the scene's.
     if (shown_banner()) {
-      const Size& size = scene->definition().size;
+      const Size size = scene->size();
       if (y >= size.h - banner_height(size.w) && y <= size.h && x >= 0 && x <= size.w) {
         return false;
       }
@@ -262,6 +263,7 @@ struct Session::Impl final : platform::Scenes,
     focus.enter_scene();
     announcer.enter_scene();
     scene = std::make_unique<Scene>(next, next_id);
+    if (screen_shape) scene->grow_to(grown_height(next->size, *screen_shape));
     next_id += static_cast<std::uint32_t>(next->objects.size());
     events.push_back({"scene", name});
     redraw = true;
@@ -469,6 +471,7 @@ struct Session::Impl final : platform::Scenes,
   std::vector<Input> inputs;
   bool last_tap_taken = false;
   bool quit = false;
+  std::optional<float> screen_shape;  // height over width; none: the scenes' own
   bool redraw = true;
   std::optional<std::string> drawn_banner;
   std::vector<Event> events;
@@ -587,9 +590,17 @@ void Session::set_stored(const std::string& key, std::int32_t value) {
 
 std::string Session::scene_name() const { return impl_->current_scene_name(); }
 
-Size Session::scene_size() const { return impl_->scene ? impl_->scene->definition().size : Size{}; }
+Size Session::scene_size() const { return impl_->scene ? impl_->scene->size() : Size{}; }
 
 bool Session::quit_requested() const { return impl_->quit; }
+
+void Session::set_screen_shape(float height_over_width) {
+  impl_->screen_shape = height_over_width;
+  if (auto& scene = impl_->scene) {
+    scene->grow_to(grown_height(scene->definition().size, height_over_width));
+    impl_->redraw = true;
+  }
+}
 
 game_manager* Session::controller() { return impl_->controller.get(); }
 

@@ -135,6 +135,9 @@ class Session {
   // routine waiting for the next frame or a banner being fetched; nothing if only input can
   // change anything.
   std::optional<double> next_due() const;
+  // The screen's shape (height over width): on a taller screen than a scene's own shape the
+  // scene grows to it, laid out as screen_shape.h says, this scene and every later one.
+  void set_screen_shape(float height_over_width);
   // True once after something visible changed.
   bool take_redraw();
   DrawList draw_list() const;
