@@ -29,8 +29,8 @@ class Canvas {
                    engine::Color border, float opacity) = 0;
   virtual void picture(const std::string& url, const engine::Rect& r, float opacity) = 0;
   // One line of text, its left end at x on the baseline y.
-  virtual void text(const std::string& font, float pixel_size, engine::Color color,
-                    float opacity, float x, float baseline, const std::string& line) = 0;
+  virtual void text(const std::string& font, float pixel_size, engine::Color color, float opacity,
+                    float x, float baseline, const std::string& line) = 0;
   virtual void end() = 0;
 
   // Width of a line in canvas pixels.

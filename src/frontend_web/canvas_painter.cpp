@@ -26,8 +26,7 @@ engine::Rect fitted(const engine::Rect& out, PictureSize size) {
   return {out.x + (out.w - w) / 2.0f, out.y + (out.h - h) / 2.0f, w, h};
 }
 
-void paint_picture(Canvas& canvas, const std::string& url, const engine::Rect& out,
-                   float opacity) {
+void paint_picture(Canvas& canvas, const std::string& url, const engine::Rect& out, float opacity) {
   const auto size = canvas.picture_size(url);
   if (!size || size->w <= 0 || size->h <= 0) return;
   canvas.picture(url, fitted(out, *size), opacity);
@@ -68,8 +67,10 @@ void paint_text(Canvas& canvas, const engine::TextStyle& look, const std::string
 }  // namespace
 
 sdl::Letterbox letterbox_of(const engine::DrawList& frame, const Viewport& viewport) {
-  const auto css_w = static_cast<int>(std::lround(static_cast<float>(viewport.pixel_w) * viewport.css_per_pixel));
-  const auto css_h = static_cast<int>(std::lround(static_cast<float>(viewport.pixel_h) * viewport.css_per_pixel));
+  const auto css_w =
+      static_cast<int>(std::lround(static_cast<float>(viewport.pixel_w) * viewport.css_per_pixel));
+  const auto css_h =
+      static_cast<int>(std::lround(static_cast<float>(viewport.pixel_h) * viewport.css_per_pixel));
   return sdl::Letterbox(frame.size.w, frame.size.h, viewport.pixel_w, viewport.pixel_h, css_w,
                         css_h);
 }

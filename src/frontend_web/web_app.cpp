@@ -32,8 +32,7 @@ constexpr const char* default_font = "fonts/andika-regular.woff2";
 constexpr double frame_interval = 1.0 / 60.0;
 
 std::uint32_t rgba(engine::Color c) {
-  return (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) |
-         c.a;
+  return (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | c.a;
 }
 
 std::string url_of(const std::filesystem::path& file) {
@@ -54,8 +53,8 @@ class PageCanvas final : public Canvas {
   void picture(const std::string& url, const engine::Rect& r, float opacity) override {
     bw_page_picture(url.c_str(), r.x, r.y, r.w, r.h, opacity);
   }
-  void text(const std::string& font, float pixel_size, engine::Color color, float opacity,
-            float x, float baseline, const std::string& line) override {
+  void text(const std::string& font, float pixel_size, engine::Color color, float opacity, float x,
+            float baseline, const std::string& line) override {
     bw_page_text(font.c_str(), pixel_size, rgba(color), opacity, x, baseline, line.c_str());
   }
   void end() override { bw_page_end(); }
@@ -122,7 +121,6 @@ struct App {
 
 App* app = nullptr;
 
-
 // Draws what changed, tells the page when the app next needs waking, and tells it once when
 // the app has quit.
 void settle() {
@@ -166,6 +164,7 @@ EMSCRIPTEN_KEEPALIVE int bw_start(std::uint32_t seed, int pixel_w, int pixel_h,
   options.seed = seed;
   app->session = std::make_unique<engine::Session>(options);
   app->session->attach_frontend(&app->frontend);
+  app->session->set_screen_shape(static_cast<float>(pixel_h) / static_cast<float>(pixel_w));
   app->session->request_scene(engine::first_scene);
   bw::web::run_frame();
   if (app->session->scene_name() != engine::first_scene) {
@@ -179,6 +178,7 @@ EMSCRIPTEN_KEEPALIVE int bw_start(std::uint32_t seed, int pixel_w, int pixel_h,
 EMSCRIPTEN_KEEPALIVE void bw_resize(int pixel_w, int pixel_h, float css_per_pixel) {
   if (app == nullptr) return;
   app->frontend.set_viewport({pixel_w, pixel_h, css_per_pixel});
+  app->session->set_screen_shape(static_cast<float>(pixel_h) / static_cast<float>(pixel_w));
   app->redraw = true;
   bw::web::settle();
 }

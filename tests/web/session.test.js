@@ -1,0 +1,178 @@
+// Sessions in the browser app through real touch taps on a phone, and the phone's back
+// gesture (the browser's back) from every kind of scene.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const h = require('./harness.js');
+
+let server;
+let phone;
+let page;
+
+test.before(async () => {
+  server = await h.serve();
+  phone = await h.launchPhone();
+  page = await h.openApp(phone.context, server.url);
+});
+
+test.after(async () => {
+  await phone.context.close();
+  await server.stop();
+});
+
+// A fresh launch of the app on the start screen.
+async function relaunch() {
+  await page.goto('about:blank');
+  await page.goto(server.url);
+  await h.waitReady(page);
+  await h.waitScene(page, 'start');
+}
+
+// Taps the buttons in order; each entry is a button name, or [name, the scene it opens].
+async function walk(steps) {
+  for (const step of steps) {
+    const [name, scene] = Array.isArray(step) ? step : [step, null];
+    await h.tap(page, name);
+    if (scene) await h.waitScene(page, scene);
+  }
+}
+
+function object(dump, name) {
+  const found = dump.objects.find((o) => o.name === name);
+  assert.ok(found, `no object ${name} in ${dump.scene}`);
+  return found;
+}
+
+async function played() {
+  return page.evaluate(() => window.bodywords.played.slice());
+}
+
+// Waits until a clip whose path starts with the prefix has begun playing.
+async function waitPlayed(prefix) {
+  await page.waitForFunction((p) => window.bodywords.played.some((c) => c.startsWith(p)),
+                             prefix, { timeout: 10000 });
+}
+
+test('learning a picture set: open it, page on, hear the word, go back', async () => {
+  await relaunch();
+  await walk([['btn_learn', 'learn_menu'], ['btn_easy', 'learn']]);
+  let d = await h.dump(page);
+  const pictures = 'images/words/english/bodyparts/easy/';
+  assert.equal(object(d, 'img_word').picture, pictures + 'images/1');
+  assert.equal(object(d, 'btn_prev').active, false);
+  await walk(['btn_next']);
+  d = await h.dump(page);
+  assert.equal(object(d, 'img_word').picture, pictures + 'images/2');
+  assert.equal(object(d, 'btn_prev').active, true);
+  // The taps before let the page's audio play: the word is heard.
+  await waitPlayed('sounds/easy/2.');
+  await page.goBack();
+  await h.waitScene(page, 'learn_menu');
+});
+
+// The four word buttons of a picture quiz: which shows the word asked for, and one that does not.
+function cards(dump, set) {
+  const target = dump.globals.current_word_no;
+  const pictures = `images/words/english/bodyparts/${set}/images/`;
+  let right = 0;
+  let wrong = 0;
+  for (let i = 1; i <= 4; ++i) {
+    if (object(dump, 'btn_word' + i).picture === pictures + target) right = i; else wrong = i;
+  }
+  assert.ok(right > 0, 'no word button shows the word asked for');
+  return { target, right, wrong };
+}
+
+for (const kind of ['listen', 'read']) {
+  test(`a ${kind}ing quiz: a wrong answer crossed, a right one checked, then the next turn`,
+       async () => {
+    await relaunch();
+    const type = kind === 'listen' ? 'btn_type_listen' : 'btn_type_read';
+    await walk([['btn_quiz', 'test_type'], [type, 'test_menu'], ['btn_easy', `test_${kind}`]]);
+    let d = await h.dump(page);
+    const { target, right, wrong } = cards(d, 'easy');
+    if (kind === 'listen') await waitPlayed(`sounds/easy/${target}.`);
+    await walk(['btn_word' + wrong]);
+    d = await h.dump(page);
+    assert.equal(object(d, 'cross' + wrong).opacity, 1);
+    assert.equal(object(d, 'check' + right).opacity, 0);
+    await walk(['btn_word' + right]);
+    d = await h.dump(page);
+    assert.equal(object(d, 'check' + right).opacity, 1);
+    // A second later the next turn has come, on the page's own timer.
+    await page.waitForFunction((n) => {
+      const dump = window.bodywords.dump();
+      return dump.objects.find((o) => o.name === 'check' + n).opacity === 0;
+    }, right, { timeout: 5000 });
+    assert.equal((await h.dump(page)).scene, `test_${kind}`);
+  });
+}
+
+test('a diagram quiz of a two-view set answered at its marker', async () => {
+  await relaunch();
+  await walk([['btn_quiz', 'test_type'], ['btn_type_read', 'test_menu'],
+              ['btn_muscular', 'test_muscles']]);
+  for (let turn = 0; turn < 3; ++turn) {
+    // A turn that opens on the second view comes a second late: wait for its marker.
+    await page.waitForFunction(() => {
+      const d = window.bodywords.dump();
+      const t = d.objects.find((o) => o.name === 't' + d.globals.current_word_no);
+      const check = d.objects.find((o) => o.name === 'check' + d.globals.current_word_no);
+      return t && t.opacity === 1 && check && check.opacity === 0;
+    }, null, { timeout: 5000 });
+    const n = (await h.dump(page)).globals.current_word_no;
+    await walk(['t' + n]);
+    const d = await h.dump(page);
+    assert.equal(object(d, 'check' + n).opacity, 1, `the tap on t${n} did not answer it`);
+  }
+});
+
+// Where the back gesture leads from each kind of scene, as the back key does on the desktop.
+const BACK = [
+  { from: 'learn_menu', path: [['btn_learn', 'learn_menu']], to: 'start' },
+  { from: 'learn', path: [['btn_learn', 'learn_menu'], ['btn_medium', 'learn']], to: 'learn_menu' },
+  { from: 'learn_bones', path: [['btn_learn', 'learn_menu'], ['btn_skeletal', 'learn_bones']],
+    to: 'learn_menu' },
+  { from: 'test_type', path: [['btn_quiz', 'test_type']], to: 'start' },
+  { from: 'test_menu', path: [['btn_quiz', 'test_type'], ['btn_type_listen', 'test_menu']],
+    to: 'test_type' },
+  { from: 'test_listen', path: [['btn_quiz', 'test_type'], ['btn_type_listen', 'test_menu'],
+                                ['btn_hard', 'test_listen']], to: 'test_menu' },
+  { from: 'test_read', path: [['btn_quiz', 'test_type'], ['btn_type_read', 'test_menu'],
+                              ['btn_medium', 'test_read']], to: 'test_menu' },
+  // A diagram quiz is left by its back button only.
+  { from: 'test_digestive', path: [['btn_quiz', 'test_type'], ['btn_type_listen', 'test_menu'],
+                                   ['btn_digestive', 'test_digestive']], to: 'test_digestive' },
+];
+
+test('the back gesture from every kind of scene', async (t) => {
+  for (const row of BACK) {
+    await t.test(`${row.from} goes back to ${row.to}`, async () => {
+      await relaunch();
+      await walk(row.path);
+      await page.goBack();
+      if (row.to === row.from) {
+        await page.waitForTimeout(300);
+        assert.equal((await h.dump(page)).scene, row.from);
+      } else {
+        await h.waitScene(page, row.to);
+      }
+      // The guard is back: a second back is the app's again, not the browser's.
+      assert.equal(await page.evaluate(() => history.state && history.state.bodywords), 'guard');
+    });
+  }
+});
+
+test('quitting on the start screen leaves the app', async (t) => {
+  await t.test('by its quit button', async () => {
+    await relaunch();
+    await walk(['btn_quit']);
+    await page.waitForURL('about:blank');
+  });
+  await t.test('by the back gesture', async () => {
+    await relaunch();
+    await page.goBack();
+    await page.waitForURL('about:blank');
+  });
+});
