@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <istream>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -53,8 +54,35 @@ Number number_of(const std::string& text, const char* what) {
   return value;
 }
 
+// A decimal number as from_chars reads one ("-12.5", "3e2"; no sign "+", no spaces, no hex),
+// written out here because not every standard library has from_chars for floating point.
+double decimal_of(const std::string& text, const char* what) {
+  std::size_t i = 0;
+  auto digits = [&] {
+    const std::size_t from = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    return i - from;
+  };
+  if (i < text.size() && text[i] == '-') ++i;
+  std::size_t mantissa = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  bool valid = mantissa > 0;
+  if (valid && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    valid = digits() > 0;
+  }
+  if (!valid || i != text.size()) {
+    throw CommandError(std::string("expected ") + what + ", not \"" + text + "\"");
+  }
+  return std::strtod(text.c_str(), nullptr);
+}
+
 float coordinate_of(const std::string& text) {
-  const double value = number_of<double>(text, "a number");
+  const double value = decimal_of(text, "a number");
   if (!std::isfinite(value)) throw CommandError("expected a finite number, not \"" + text + "\"");
   return static_cast<float>(value);
 }
@@ -96,7 +124,7 @@ class Driver {
       session_.key(*key);
     } else if (command == "wait") {
       expect_words(words, 2, "wait SECONDS");
-      const double seconds = number_of<double>(words[1], "a number of seconds");
+      const double seconds = decimal_of(words[1], "a number of seconds");
       if (!(seconds >= 0) || seconds > 86400) {
         throw CommandError("expected seconds from 0 to 86400, not \"" + words[1] + "\"");
       }
