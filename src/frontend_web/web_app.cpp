@@ -8,11 +8,12 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "engine/app_options.h"
+#include "engine/frame_loop.h"
 #include "engine/frontend.h"
 #include "engine/session.h"
 #include "frontend_web/canvas.h"
@@ -27,9 +28,6 @@ namespace {
 constexpr const char* content_root = "/content";
 constexpr const char* content_url = "content/";
 constexpr const char* default_font = "fonts/andika-regular.woff2";
-
-// While something is due every frame, frames come no faster than a display shows them.
-constexpr double frame_interval = 1.0 / 60.0;
 
 std::uint32_t rgba(engine::Color c) {
   return (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | c.a;
@@ -74,9 +72,6 @@ class PageCanvas final : public Canvas {
 
 class PageFrontend final : public engine::Frontend {
  public:
-  double now() override { return emscripten_get_now() / 1000.0; }
-  // The page calls in when something happens; it never waits.
-  std::vector<engine::InputEvent> wait_events(std::optional<double>) override { return {}; }
   void present(const engine::DrawList& frame) override {
     last_frame_ = frame;
     paint(frame, viewport_, canvas_, url_of);
@@ -85,7 +80,6 @@ class PageFrontend final : public engine::Frontend {
     bw_page_play(source, url_of(file).c_str());
   }
   void stop_sound(std::uint32_t source) override { bw_page_stop(source); }
-  std::filesystem::path data_folder() override { return {}; }
   void open_url(const std::string& url) override { bw_page_open_url(url.c_str()); }
   void log_line(const std::string& line) override { bw_page_log(line.c_str()); }
 
@@ -110,39 +104,34 @@ struct Press {
 };
 
 struct App {
+  explicit App(const engine::SessionOptions& options) : session(options), loop(session, frontend) {}
   PageFrontend frontend;
+  engine::Session session;
+  engine::AppLoop loop;
   std::optional<Press> press;
-  std::unique_ptr<engine::Session> session;
-  bool redraw = true;
   bool quit_told = false;
-  double last_frame = 0;
   std::string dump;
 };
 
 App* app = nullptr;
 
-// Draws what changed, tells the page when the app next needs waking, and tells it once when
-// the app has quit.
-void settle() {
-  engine::Session& session = *app->session;
-  if (session.quit_requested()) {
+double now() { return emscripten_get_now() / 1000.0; }
+
+// Hands the events to the app's frame loop, then tells the page when to wake it next, or,
+// once, that the app has quit.
+void step(std::span<const engine::InputEvent> events) {
+  const auto wake = app->loop.step(events, now());
+  if (app->loop.finished()) {
     if (!app->quit_told) bw_page_quit();
     app->quit_told = true;
-    return;
-  }
-  if (session.take_redraw() || app->redraw) {
-    app->frontend.present(session.draw_list());
-    app->redraw = false;
-  }
-  if (const auto due = session.next_due()) {
-    const double now = app->frontend.now();
-    bw_page_wake_in(std::max({0.0, *due - now, app->last_frame + frame_interval - now}));
+  } else if (wake) {
+    bw_page_wake_in(std::max(0.0, *wake - now()));
   }
 }
 
-void run_frame() {
-  app->session->run_frame();
-  app->last_frame = app->frontend.now();
+void step(engine::InputEvent::Kind kind, float x = 0, float y = 0) {
+  const engine::InputEvent event{kind, x, y};
+  step(std::span<const engine::InputEvent>(&event, 1));
 }
 
 }  // namespace
@@ -157,30 +146,25 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int bw_start(std::uint32_t seed, int pixel_w, int pixel_h,
                                   float css_per_pixel) {
   namespace engine = bw::engine;
-  app = new bw::web::App;
-  app->frontend.set_viewport({pixel_w, pixel_h, css_per_pixel});
   engine::SessionOptions options;
   options.content_root = bw::web::content_root;
   options.seed = seed;
-  app->session = std::make_unique<engine::Session>(options);
-  app->session->attach_frontend(&app->frontend);
-  app->session->set_screen_shape(static_cast<float>(pixel_h) / static_cast<float>(pixel_w));
-  app->session->request_scene(engine::first_scene);
-  bw::web::run_frame();
-  if (app->session->scene_name() != engine::first_scene) {
+  app = new bw::web::App(options);
+  app->frontend.set_viewport({pixel_w, pixel_h, css_per_pixel});
+  app->session.set_screen_shape(static_cast<float>(pixel_h) / static_cast<float>(pixel_w));
+  if (!app->loop.start(bw::web::now())) {
     bw_page_log("the first scene does not load");
     return 1;
   }
-  bw::web::settle();
+  bw::web::step({});
   return 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void bw_resize(int pixel_w, int pixel_h, float css_per_pixel) {
   if (app == nullptr) return;
   app->frontend.set_viewport({pixel_w, pixel_h, css_per_pixel});
-  app->session->set_screen_shape(static_cast<float>(pixel_h) / static_cast<float>(pixel_w));
-  app->redraw = true;
-  bw::web::settle();
+  app->session.set_screen_shape(static_cast<float>(pixel_h) / static_cast<float>(pixel_w));
+  bw::web::step(bw::engine::InputEvent::Kind::redraw);
 }
 
 // A pointer went down at a point of the canvas, in CSS pixels from its top left corner.
@@ -197,16 +181,12 @@ EMSCRIPTEN_KEEPALIVE void bw_pointer_up(int pointer, float css_x, float css_y) {
   if (app == nullptr || !app->press || app->press->pointer != pointer) return;
   const bw::web::Press press = *app->press;
   app->press.reset();
-  if (app->session->quit_requested()) return;
   const auto letterbox =
       bw::web::letterbox_of(app->frontend.last_frame(), app->frontend.viewport());
   const auto p = letterbox.window_to_scene(css_x, css_y);
   if (std::hypot(p.x - press.x, p.y - press.y) > bw::web::tap_slop) return;
   if (!letterbox.contains_scene_point({press.x, press.y})) return;
-  // One frame per tap: a tap that switches scenes must not land on the scene it left.
-  app->session->queue_tap(press.x, press.y);
-  bw::web::run_frame();
-  bw::web::settle();
+  bw::web::step(bw::engine::InputEvent::Kind::tap, press.x, press.y);
 }
 
 // The pointer left or the page lost it: what was pressed is no tap.
@@ -215,33 +195,23 @@ EMSCRIPTEN_KEEPALIVE void bw_pointer_cancel() {
 }
 
 EMSCRIPTEN_KEEPALIVE void bw_back() {
-  if (app == nullptr || app->session->quit_requested()) return;
-  app->session->queue_back();
-  bw::web::run_frame();
-  bw::web::settle();
+  if (app != nullptr) bw::web::step(bw::engine::InputEvent::Kind::back);
 }
 
-// The page's timer: runs the frame that is due, if one is.
+// The page's timer: runs what is due.
 EMSCRIPTEN_KEEPALIVE void bw_wake() {
-  if (app == nullptr || app->session->quit_requested()) return;
-  // A timer may fire a little early (the clock ticks in milliseconds).
-  if (const auto due = app->session->next_due(); due && *due <= app->frontend.now() + 0.001) {
-    bw::web::run_frame();
-  }
-  bw::web::settle();
+  if (app != nullptr) bw::web::step({});
 }
 
 // Draws the frame again (a picture arrived, a font loaded).
 EMSCRIPTEN_KEEPALIVE void bw_redraw() {
-  if (app == nullptr) return;
-  app->redraw = true;
-  bw::web::settle();
+  if (app != nullptr) bw::web::step(bw::engine::InputEvent::Kind::redraw);
 }
 
 // The headless driver's dump of the running app, for tests of the page.
 EMSCRIPTEN_KEEPALIVE const char* bw_dump() {
   if (app == nullptr) return "";
-  app->dump = app->session->dump_json();
+  app->dump = app->session.dump_json();
   return app->dump.c_str();
 }
 
