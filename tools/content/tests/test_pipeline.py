@@ -11,7 +11,9 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import pipeline  # noqa: E402
 from pipeline import Task  # noqa: E402
 
-RUNS = Path(tempfile.gettempdir()) / "content-pipeline-test-runs.log"
+# The log of the test tasks that ran: set for each test in its own folder (the build's worker
+# processes are forked and inherit it), since other test runs may share the machine.
+RUNS = Path()
 
 
 def copy_upper(task, root):
@@ -31,6 +33,8 @@ class RunTasksTest(unittest.TestCase):
         base = Path(self.dir.name)
         self.root, self.cache, self.src = base / "root", base / "cache", base / "src.txt"
         self.src.write_text("wrist")
+        global RUNS
+        RUNS = base / "runs.log"
         RUNS.write_text("")
 
     def tearDown(self):
