@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/file_store.h"
 #include "engine/scene_loader.h"
 #include "engine/session.h"
 #include "frontend_sdl/scene_renderer.h"
@@ -93,7 +94,7 @@ class AppWindow {
         std::make_unique<sdl::SdlFrontend>(window_, renderer_, settings, [](const std::string&) {});
     engine::SessionOptions options;
     options.content_root = content_;
-    options.data_dir = data_.string();
+    options.open_store = engine::file_store_in(data_);
     // As in the app, where the sound device opens after the first frame, before any switch.
     frontend_->open_audio();
     session_ = std::make_unique<engine::Session>(options);

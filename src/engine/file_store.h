@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/key_value_store.h"
@@ -38,5 +39,12 @@ class FileStore final : public KeyValueStore {
   std::map<std::string, std::int32_t> values_;
   mutable bool write_failure_reported_ = false;
 };
+
+// The store in that folder, for a session to open.
+inline StoreOpener file_store_in(std::filesystem::path folder) {
+  return [folder = std::move(folder)](StoreLog log) -> std::unique_ptr<KeyValueStore> {
+    return std::make_unique<FileStore>(folder, std::move(log));
+  };
+}
 
 }  // namespace bw::engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 
+#include "engine/file_store.h"
 #include "engine/session.h"
 
 namespace bw::engine {
@@ -107,8 +108,9 @@ void AppLoop::present_if_changed() {
 int run_app(WindowFrontend& frontend, const AppOptions& options, const std::string& scene) {
   SessionOptions session_options;
   session_options.content_root = options.content_dir;
-  session_options.data_dir =
-      options.data_dir.empty() ? frontend.data_folder().string() : options.data_dir;
+  const std::filesystem::path data =
+      options.data_dir.empty() ? frontend.data_folder() : std::filesystem::path(options.data_dir);
+  if (!data.empty()) session_options.open_store = file_store_in(data);
   session_options.seed = options.seed ? *options.seed : std::random_device{}();
 
   Session session(session_options);

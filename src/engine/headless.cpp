@@ -9,6 +9,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "engine/file_store.h"
 #include "engine/focus.h"
 #include "engine/frontend.h"
 #include "engine/operations.h"
@@ -211,7 +212,7 @@ int run_headless(const AppOptions& options, std::istream& in, std::ostream& out,
   SessionOptions session_options;
   session_options.seed = options.seed.value_or(1);
   session_options.content_root = options.content_dir;
-  session_options.data_dir = options.data_dir;
+  if (!options.data_dir.empty()) session_options.open_store = file_store_in(options.data_dir);
   Session session(session_options);
   session.open(first_scene);
   if (session.scene_name() != first_scene) {

@@ -2,7 +2,9 @@
 // The persistent store of integers, with a view of everything it holds.
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/store.h"
@@ -13,6 +15,13 @@ class KeyValueStore : public platform::Store {
  public:
   virtual std::map<std::string, std::int32_t> entries() const = 0;
 };
+
+// How a frontend hands its store to a session: the session opens it when it starts,
+// giving it the session's log for what it finds on opening (a damaged file set aside).
+// The desktop's is a file in its data folder (file_store_in), the browser's lives in
+// IndexedDB; none gives an in-memory store.
+using StoreLog = std::function<void(const std::string&)>;
+using StoreOpener = std::function<std::unique_ptr<KeyValueStore>(StoreLog log)>;
 
 // A store that lasts as long as the run: for tests and the headless driver without a
 // data folder.

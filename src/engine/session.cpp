@@ -12,7 +12,6 @@
 #include "controller/game_manager.h"
 #include "engine/ad_stand_in.h"
 #include "engine/announcer.h"
-#include "engine/file_store.h"
 #include "engine/focus.h"
 #include "engine/frontend.h"
 #include "engine/key_value_store.h"
@@ -65,12 +64,10 @@ struct Session::Impl final : platform::Scenes,
         rng(options.seed),
         platform{*this, *this, *this, *this, *this, *this, *this, *this, ads} {
     // Made last: reading a damaged file writes to the log.
-    if (options.data_dir.empty()) {
-      store = std::make_unique<MemoryStore>();
-    } else {
-      store = std::make_unique<FileStore>(options.data_dir,
-                                          [this](const std::string& line) { log_info(line); });
+    if (options.open_store) {
+      store = options.open_store([this](const std::string& line) { log_info(line); });
     }
+    if (!store) store = std::make_unique<MemoryStore>();
   }
 
   std::int32_t stored_int(const std::string& key, std::int32_t fallback) const override {

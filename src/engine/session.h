@@ -17,6 +17,7 @@
 #include "engine/draw_list.h"
 #include "engine/focus.h"
 #include "engine/geometry.h"
+#include "engine/key_value_store.h"
 #include "engine/scene_loader.h"
 
 namespace bw {
@@ -31,7 +32,7 @@ struct SessionOptions {
   std::uint32_t seed = 1;
   std::string content_root;               // empty: no files; scenes come from add_scene_json
   bool any_asset_exists = false;          // every asset path resolves (to itself), for tests
-  std::string data_dir;                   // empty: an in-memory store
+  StoreOpener open_store;                 // the frontend's store; none: an in-memory store
   std::optional<std::string> ad_unit_id;  // empty: the build's
   std::optional<std::string> ad_keyword;  // empty: the build's
 };

@@ -11,6 +11,7 @@
 
 #include "controller/game_manager.h"
 #include "engine/ad_stand_in.h"
+#include "engine/file_store.h"
 #include "engine/resolver.h"
 #include "state/global_values.h"
 #include "engine/scratch_folder.h"
@@ -230,13 +231,59 @@ TEST_F(SessionTest, AFileStoreCarriesTheVisitCountAcrossLaunches) {
   std::filesystem::remove_all(folder);
   for (int launch = 1; launch <= 2; ++launch) {
     SessionOptions options = in_memory();
-    options.data_dir = folder.string();
+    options.open_store = file_store_in(folder);
     Session session(options);
     add_scenes(session);
     session.open("start");
     EXPECT_EQ(session.store().at("Run_Counter"), launch);
   }
   std::filesystem::remove_all(folder);
+}
+
+// A store as a browser supplies one: values read before the session starts, every write
+// handed on at once (to IndexedDB there, to a list here).
+class HandedStore final : public KeyValueStore {
+ public:
+  explicit HandedStore(std::vector<std::pair<std::string, std::int32_t>>& writes)
+      : writes_(writes) {}
+  std::int32_t stored_int(const std::string& key, std::int32_t fallback) const override {
+    return memory_.stored_int(key, fallback);
+  }
+  void store_int(const std::string& key, std::int32_t value) override {
+    memory_.store_int(key, value);
+    writes_.emplace_back(key, value);
+  }
+  std::map<std::string, std::int32_t> entries() const override { return memory_.entries(); }
+
+ private:
+  MemoryStore memory_;
+  std::vector<std::pair<std::string, std::int32_t>>& writes_;
+};
+
+TEST_F(SessionTest, TheFrontendsStoreIsOpenedOnceWithTheSessionsLogAndTakesEveryWrite) {
+  std::vector<std::pair<std::string, std::int32_t>> writes;
+  int opened = 0;
+  SessionOptions options = in_memory();
+  options.open_store = [&](StoreLog log) -> std::unique_ptr<KeyValueStore> {
+    ++opened;
+    log("store: what the frontend found");
+    auto store = std::make_unique<HandedStore>(writes);
+    store->store_int("Run_Counter", 14);
+    return store;
+  };
+  Session session(options);
+  add_scenes(session);
+  session.open("start");
+  session.frames(1);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(session.scene_name(), "rate") << "the visit count came from the handed store";
+  ASSERT_TRUE(session.tap("btn_maybe"));
+  const std::vector<std::pair<std::string, std::int32_t>> expected = {
+      {"Run_Counter", 14}, {"Run_Counter", 15}, {"Run_Counter", 16}, {"Run_Counter", 17}};
+  EXPECT_EQ(writes, expected);
+  const auto events = session.take_events();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.front(), log("store: what the frontend found"));
 }
 
 TEST(SessionContent, AMissingAssetDoesNotKeepTheSceneFromOpening) {

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/file_store.h"
 #include "engine/session.h"
 #include "frontend_sdl/sdl_frontend.h"
 #include "frontend_sdl/sdl_libraries.h"
@@ -236,7 +237,7 @@ class WindowSession {
         std::make_unique<SdlFrontend>(window_, renderer_, settings, [](const std::string&) {});
     engine::SessionOptions options;
     options.content_root = (test_data / "fixture").string();
-    options.data_dir = data.string();
+    options.open_store = engine::file_store_in(data);
     session_ = std::make_unique<engine::Session>(options);
     session_->attach_frontend(frontend_.get());
     session_->open("start");
