@@ -16,6 +16,7 @@
 #include "engine/frontend.h"
 #include "engine/key_value_store.h"
 #include "engine/operations.h"
+#include "engine/random_range.h"
 #include "engine/resolver.h"
 #include "engine/routine_scheduler.h"
 #include "engine/scene.h"
@@ -416,8 +417,7 @@ struct Session::Impl final : platform::Scenes,
   }
 
   std::int32_t random_range(std::int32_t min, std::int32_t max) override {
-    if (max <= min) return min;
-    return std::uniform_int_distribution<std::int32_t>(min, max - 1)(rng);
+    return engine::random_range(rng, min, max);
   }
 
   bool back_key_pressed() const override { return back_down; }

@@ -92,6 +92,11 @@ TEST_F(Dispatch, EachSceneRunsTheStepsItsNameSelects) {
       case Mode::picture_quiz:
       case Mode::diagram_quiz:
         ASSERT_NE(controller().pool(), nullptr);
+        if (split != nullptr && GlobalValues::word_count == count) {
+          // The seed picked the second view: its first turn comes after the second's wait.
+          EXPECT_EQ(controller().target(), 0);
+          session().wait(1.0);
+        }
         EXPECT_EQ(GlobalValues::current_word_no, controller().target());
         EXPECT_NE(controller().target(), 0);
         break;
