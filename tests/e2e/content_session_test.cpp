@@ -95,6 +95,92 @@ TEST_F(ShippedContent, AnswerAListeningQuizAndLeaveItByTheBackKey) {
   EXPECT_EQ(app.finish(), 0) << app.errors();
 }
 
+// Presses Tab until the object has the focus; the dump of that moment. Fails the test when
+// a whole round of the focus order does not reach it.
+json tab_to(HeadlessProcess& app, const std::string& object) {
+  json dump = app.dump();
+  for (std::size_t i = 0; i <= dump["controls"].size() && dump["focus"].is_object(); ++i) {
+    if (dump["focus"]["name"] == object) return dump;
+    app.send("key tab");
+    dump = app.dump();
+  }
+  ADD_FAILURE() << "Tab does not reach \"" << object << "\" in " << dump["scene"] << ": "
+                << dump["controls"];
+  return dump;
+}
+
+std::vector<std::string> announced(const json& dump) {
+  return dump["announcements"].get<std::vector<std::string>>();
+}
+
+TEST_F(ShippedContent, KeyboardOnlyOpenASetPageAnswerAQuizTurnAndGoBack) {
+  HeadlessProcess app(headless());
+  json dump = app.dump();
+  ASSERT_EQ(dump["scene"], "start") << app.errors();
+  EXPECT_EQ(dump["focus"]["name"], "btn_credits") << "the first control has the focus";
+  EXPECT_EQ(tab_to(app, "btn_learn")["focus"]["label"], "Learn");
+  app.send("key enter");
+  EXPECT_EQ(app.dump()["scene"], "learn_menu");
+
+  EXPECT_EQ(tab_to(app, "btn_easy")["focus"]["label"], "Easy, 26 words");
+  app.send("key space");
+  dump = app.dump();
+  ASSERT_EQ(dump["scene"], "learn") << app.errors();
+  EXPECT_EQ(announced(dump), (std::vector<std::string>{"head, 1 of 26"}));
+  EXPECT_EQ(dump["picture_words"], json::parse(R"([{"name": "img_english", "word": "head"}])"));
+  EXPECT_EQ(tab_to(app, "btn_next")["focus"]["label"], "Next word");
+  app.send("key enter");
+  app.send("key enter");
+  dump = app.dump();
+  EXPECT_EQ(dump["globals"]["current_word_no"], 3);
+  EXPECT_EQ(announced(dump), (std::vector<std::string>{"hair, 2 of 26", "face, 3 of 26"}));
+  EXPECT_EQ(dump["focus"]["name"], "btn_next") << "paging keeps the focus on Next";
+  app.send("key shift+tab");
+  app.send("key enter");
+  dump = app.dump();
+  EXPECT_EQ(dump["focus"]["name"], "btn_prev");
+  EXPECT_EQ(announced(dump), (std::vector<std::string>{"hair, 2 of 26"}));
+  app.send("key escape");
+  EXPECT_EQ(app.dump()["scene"], "learn_menu");
+  app.send("key escape");
+  EXPECT_EQ(app.dump()["scene"], "start");
+
+  tab_to(app, "btn_quiz");
+  app.send("key enter");
+  tab_to(app, "btn_type_read");
+  app.send("key enter");
+  tab_to(app, "btn_easy");
+  app.send("key enter");
+  dump = app.dump();
+  ASSERT_EQ(dump["scene"], "test_read") << app.errors();
+  // The question is a picture of its word; the answers are named by place only.
+  const int target = dump["globals"]["current_word_no"];
+  const std::string pictures = "images/words/english/bodyparts/easy/images/";
+  int right = 0;
+  for (int i = 1; i <= 4; ++i) {
+    if (object_named(dump, "btn_word" + std::to_string(i))["picture"] ==
+        pictures + std::to_string(target))
+      right = i;
+  }
+  ASSERT_NE(right, 0);
+  ASSERT_EQ(dump["picture_words"].size(), 1u) << dump["picture_words"];
+  const std::string word = dump["picture_words"][0]["word"];
+  const json focused = tab_to(app, "btn_word" + std::to_string(right));
+  EXPECT_EQ(focused["focus"]["label"], "Picture " + std::to_string(right) + " of 4");
+  app.send("key enter");
+  dump = app.dump();
+  EXPECT_EQ(object_named(dump, "check" + std::to_string(right))["opacity"], 1);
+  EXPECT_EQ(announced(dump), (std::vector<std::string>{"Right: " + word}));
+  EXPECT_EQ(dump["focus"]["name"], "btn_word" + std::to_string(right));
+  app.send("wait 1.1");
+  dump = app.dump();
+  EXPECT_NE(dump["globals"]["current_word_no"], target) << "the next turn came";
+  EXPECT_EQ(dump["focus"]["name"], "btn_word" + std::to_string(right));
+  app.send("key escape");
+  EXPECT_EQ(app.dump()["scene"], "test_menu");
+  EXPECT_EQ(app.finish(), 0) << app.errors();
+}
+
 TEST_F(ShippedContent, EveryDiagramQuizTakesTheRightAnswerAtItsMarker) {
   // Each set in both modes: three turns, each answered by a tap on the target's marker.
   for (const char* mode : {"listen", "read"}) {

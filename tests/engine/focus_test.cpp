@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/contrast.h"
 #include "engine/scene.h"
 #include "engine/scene_loader.h"
 #include "engine/session.h"
@@ -143,6 +144,29 @@ TEST(Focus, ControlNamesAreCheckedForMissingTextAndUnknownPlaces) {
   EXPECT_TRUE(label_fault(""));
   EXPECT_TRUE(label_fault("Picture {place}"));
   EXPECT_TRUE(label_fault("Picture {position"));
+}
+
+// A picture may lie under the ring, so any colour can: of its light and dark bands, one
+// must stand out at least 3:1 from whatever is there.
+TEST(FocusRing, OneOfItsBandsStandsOutThreeToOneFromAnyColourUnderIt) {
+  double worst = 21;
+  Color worst_colour;
+  for (int r = 0; r <= 255; r += 5) {
+    for (int g = 0; g <= 255; g += 5) {
+      for (int b = 0; b <= 255; b += 5) {
+        const Color under{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                          static_cast<std::uint8_t>(b), 255};
+        const double best = std::max(bw::testing::contrast_ratio(focus_ring_light, under),
+                                     bw::testing::contrast_ratio(focus_ring_dark, under));
+        if (best < worst) {
+          worst = best;
+          worst_colour = under;
+        }
+      }
+    }
+  }
+  EXPECT_GE(worst, 3.0) << "under rgb(" << int{worst_colour.r} << ", " << int{worst_colour.g}
+                        << ", " << int{worst_colour.b} << ")";
 }
 
 // --- the keyboard in a session
