@@ -24,6 +24,7 @@ WHITE = palette.WHITE
 INK = palette.FIGURE_EYE
 IRIS = palette.FIGURE_IRIS
 LIP, LIP_EDGE = palette.FIGURE_LIP
+LIP_PLAIN, LIP_PLAIN_EDGE = palette.FIGURE_LIP_PLAIN
 MOUTH, MOUTH_EDGE = palette.FIGURE_MOUTH
 WHITES, WHITES_EDGE = palette.FIGURE_WHITES
 BLUSH = palette.FIGURE_BLUSH
@@ -334,22 +335,27 @@ def eye_figure(part: str | None, edge_w: float) -> str:
 
 def teeth_figure(part: str | None, edge_w: float) -> str:
     """A wide grin, close: the lips drawn back show both rows of teeth and the gums above
-    and below them. Lips, skin and mouth keep the emoji's plain colours, so the gums are
-    the one pink thing in the picture."""
-    out = union([ellipse(64, 64, 60, 44)], SKIN, SKIN_EDGE, edge_w)
-    opening = path("M14,62 C26,30 102,30 114,62 C102,98 26,98 14,62 Z")
-    out += union([opening], MOUTH, MOUTH_EDGE, edge_w * 0.8)
-    for i in range(6):
-        x = 31 + i * 11
-        out += (f'<rect x="{x:g}" y="46" width="10" height="15" rx="3" fill="{WHITES}" stroke="{WHITES_EDGE}" '
-                f'stroke-width="{edge_w * 0.4:g}"/>'
-                f'<rect x="{x:g}" y="63" width="10" height="14" rx="3" fill="{WHITES}" stroke="{WHITES_EDGE}" '
-                f'stroke-width="{edge_w * 0.4:g}"/>')
-    # The gums over the roots of the teeth, as they grow.
-    upper_gum = path("M22,56 C32,36 96,36 106,56 C94,51 34,51 22,56 Z")
-    lower_gum = path("M24,70 C34,75 94,75 104,70 C94,88 34,88 24,70 Z")
+    and below them, scalloped round each tooth. Skin, lips and mouth are drawn in plain warm
+    colours, so the gums are the one pink thing in the picture."""
+    out = union([ellipse(64, 64, 62, 50)], SKIN, SKIN_EDGE, edge_w)
+    out += union([path("M10,64 C24,22 104,22 118,64 C104,106 24,106 10,64 Z")], LIP_PLAIN, LIP_PLAIN_EDGE, edge_w)
+    opening = "M18,64 C32,30 96,30 110,64 C96,98 32,98 18,64 Z"
+    out += union([path(opening)], MOUTH, MOUTH_EDGE, edge_w * 0.8)
+    teeth = [31 + i * 11 for i in range(6)]
+    inside = ""
+    for x in teeth:
+        inside += (f'<rect x="{x:g}" y="42" width="10" height="22" rx="3" fill="{WHITES}" stroke="{WHITES_EDGE}" '
+                   f'stroke-width="{edge_w * 0.4:g}"/>'
+                   f'<rect x="{x:g}" y="64" width="10" height="22" rx="3" fill="{WHITES}" stroke="{WHITES_EDGE}" '
+                   f'stroke-width="{edge_w * 0.4:g}"/>')
+    # The gums over the roots of the teeth, out to the lips, their edge arched over each tooth.
+    upper = "M14,62 C28,20 100,20 114,62 L97.5,54 " + \
+        " ".join(f"Q{x + 5:g},44 {x - 0.5:g},54" for x in reversed(teeth)) + " Z"
+    lower = "M14,66 L30.5,74 " + " ".join(f"Q{x + 5:g},86 {x + 10.5:g},74" for x in teeth) + \
+        " L114,66 C100,108 28,108 14,66 Z"
     colours = (HIGHLIGHT, HIGHLIGHT_EDGE) if part == "gums" else (GUM, GUM_EDGE)
-    out += union([upper_gum, lower_gum], *colours, edge_w * 0.6)
+    inside += union([path(upper), path(lower)], *colours, edge_w * 0.6)
+    out += f'<clipPath id="mouth"><path d="{opening}"/></clipPath><g clip-path="url(#mouth)">{inside}</g>'
     if part not in (None, "gums"):
         raise KeyError(part)
     return out

@@ -45,6 +45,7 @@ FIGURE_CLOTH = ("#4FC3F7", "#0288D1")    # the figures' shorts
 FIGURE_EYE = "#3E2723"                   # eyes, pupils, lashes
 FIGURE_IRIS = "#8D6E63"
 FIGURE_LIP = ("#E57373", "#C62828")
+FIGURE_LIP_PLAIN = ("#F6A04D", "#D9822B")  # lips beside a pink part: a warm tan, not pink
 FIGURE_MOUTH = ("#6D2E2E", "#4E1F1F")    # the inside of an open mouth
 FIGURE_WHITES = ("#FFFFFF", "#B0BEC5")   # teeth, the white of the eye
 FIGURE_BLUSH = "#FFB74D"
