@@ -41,8 +41,43 @@ TEST_P(TextBlockScaleTest, AWordThatFitsAtTheSceneSizeStaysOnOneLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowScales, TextBlockScaleTest,
-                         testing::Values(0.33f, 0.37f, 0.41f, 0.44f, 0.47f, 0.5f, 0.56f, 0.63f, 0.74f, 0.9f, 1.0f, 1.33f,
-                                         2.0f));
+                         testing::Values(0.33f, 0.37f, 0.41f, 0.44f, 0.47f, 0.5f, 0.56f, 0.63f,
+                                         0.74f, 0.9f, 1.0f, 1.33f, 2.0f));
+
+// The app's font joins "fi" (and "ff", "fl") into one narrower glyph that drops the dot of
+// the i; drawn text keeps every letter as written, each taking its own advance.
+TEST(TextBlockLigatureTest, LettersTheFontWouldJoinAreDrawnApart) {
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  {
+    FontShelf fonts;
+    const LogSink ignore = [](const std::string&) {};
+    TTF_Font* font = fonts.font(BODYWORDS_TEST_FONT, 100, ignore);
+    ASSERT_NE(font, nullptr);
+    const auto advance = [font](char letter) {
+      int min_x = 0, max_x = 0, min_y = 0, max_y = 0, adv = 0;
+      TTF_GlyphMetrics32(font, static_cast<Uint32>(letter), &min_x, &max_x, &min_y, &max_y, &adv);
+      return adv;
+    };
+    for (const std::string pair : {"fi", "fl", "ff"}) {
+      SCOPED_TRACE(pair);
+      // Letters apart take at least their two advances (less a pixel of rounding).
+      const int apart = advance(pair[0]) + advance(pair[1]) - 1;
+      int joined = 0;
+      TTF_SizeUTF8(font, pair.c_str(), &joined, nullptr);
+      ASSERT_LT(joined, apart) << "the font no longer joins these letters";
+      engine::TextStyle look;
+      look.value = pair;
+      const SurfacePtr block =
+          render_text_block(font, text_block_key(BODYWORDS_TEST_FONT, 100.0f, look, 1000.0f));
+      ASSERT_TRUE(block);
+      EXPECT_GE(block->w, apart);
+    }
+    // Only the letters the font joins are kept apart; other text is unchanged.
+    EXPECT_EQ(without_ligatures("fist and finger"), "f\u200Cist and f\u200Cinger");
+    EXPECT_EQ(without_ligatures("ofa fo f"), "ofa fo f");
+  }
+  TTF_Quit();
+}
 
 }  // namespace
 }  // namespace bw::sdl
