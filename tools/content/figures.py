@@ -273,7 +273,7 @@ def face_figure(part: str | None, edge_w: float) -> str:
     brows = [[(36, 51), (44, 47.5), (53, 49)], [(75, 49), (84, 47.5), (92, 51)]]
     if part == "eyebrow":
         out += lines(brows[:1], HIGHLIGHT_EDGE, edge_w * 3.8) + lines(brows[:1], HIGHLIGHT, edge_w * 2.6)
-        out += ring(44.5, 49.2, 14, edge_w)
+        out += ring(44.5, 48.6, 12, edge_w)
         out += lines(brows[1:], HAIR, edge_w * 1.8)
     else:
         out += lines(brows, HAIR, edge_w * 1.8)
@@ -290,7 +290,8 @@ def face_figure(part: str | None, edge_w: float) -> str:
         mouth = path("M50,86 C57,89 71,89 78,86 C76,94 70,98 64,98 C58,98 52,94 50,86 Z")
         out += union([mouth], MOUTH, MOUTH_EDGE, edge_w * 0.5)
         out += f'<path d="M54,88.5 C60,90.5 68,90.5 74,88.5 L73,90 C68,91.5 60,91.5 55,90 Z" fill="{WHITE}"/>'
-        out += f'<path d="M58,94.5 C61,92.8 67,92.8 70,94.5 C68.5,96.5 66,97.2 64,97.2 C62,97.2 59.5,96.5 58,94.5 Z" fill="{LIP}"/>'
+        out += (f'<path d="M58,94.5 C61,92.8 67,92.8 70,94.5 C68.5,96.5 66,97.2 64,97.2 C62,97.2 59.5,96.5 58,94.5 Z" '
+                f'fill="{LIP}"/>')
     if part not in (None, "forehead", "cheek", "jaw", "chin", "eyebrow", "lips"):
         raise KeyError(part)
     return out
@@ -439,7 +440,8 @@ def leg_figure(part: str | None, edge_w: float) -> str:
                  "C58,98 54,90 51,80 C49,70 50,62 52,56 Z")
     foot = path("M57,104 L72,104 C74,108 80,110 92,112 C100,113 104,116 104,120 L104,122 L56,122 C54,116 55,110 57,104 Z")
     out = union([thigh, lower, foot], SKIN, SKIN_EDGE, edge_w)
-    out += f'<path d="M42,2 L86,2 L85,26 L43,26 Z" fill="{CLOTH}" stroke="{CLOTH_EDGE}" stroke-width="{edge_w:g}" stroke-linejoin="round"/>'
+    out += (f'<path d="M42,2 L86,2 L85,26 L43,26 Z" fill="{CLOTH}" stroke="{CLOTH_EDGE}" stroke-width="{edge_w:g}" '
+            f'stroke-linejoin="round"/>')
     h = lambda shapes: union(shapes, HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8)  # noqa: E731
     if part == "thigh":
         out += h([path("M45,27 L84.5,27 C83,38 80,48 78.5,55 L52.5,56 C49.5,46 46.5,36 45,27 Z")])

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks that every picture of the picture sets reads as its own word and no other.
 
-    /usr/bin/python3 tools/content/picture_check.py [content/words]
+    /usr/bin/python3 tools/content/picture_check.py [content/words] [--sheets DIR]
 
 A quiz turn shows four pictures drawn at random from one set, so any two pictures of a set
 can share a screen. For every picture this finds its highlight (the pixels in which the
@@ -15,7 +15,9 @@ picture differs from the same figure or emoji drawn plain) and checks that:
 - no other picture of its set that looks alike (the same figure or emoji; the standing
   figure from the front and from behind) highlights nearly the same place.
 
-Prints one line per fault and exits 1 if there is any.
+Prints one line per fault and exits 1 if there is any. With --sheets, also draws a contact
+sheet of each set (DIR/pictures_<set>.png: every picture on its card with its word), for a
+person to look at.
 """
 
 from __future__ import annotations
@@ -221,8 +223,36 @@ def set_faults(set_name: str, entries: list[dict]) -> list[str]:
     return faults
 
 
+def contact_sheet(entries: list[dict], out: Path, card: int = 240, columns: int = 6) -> None:
+    """Every picture of a set on a white card, as the quiz shows it, its number and word below."""
+    from PIL import ImageDraw, ImageFont
+
+    import text_images
+    font = ImageFont.truetype(text_images.FONT_FILE, card // 9)
+    rows = (len(entries) + columns - 1) // columns
+    pitch_x, pitch_y = card + 16, card + card // 5 + 16
+    sheet = Image.new("RGB", (columns * pitch_x + 16, rows * pitch_y + 16), palette.PAPER)
+    draw = ImageDraw.Draw(sheet)
+    for i, entry in enumerate(entries):
+        x, y = 16 + (i % columns) * pitch_x, 16 + (i // columns) * pitch_y
+        draw.rounded_rectangle([x, y, x + card, y + card], card // 10, fill=palette.CARD,
+                               outline=palette.CARD_BORDER, width=2)
+        picture = Image.fromarray((render(sources(entry["picture"])[0], card) * 255).astype(np.uint8))
+        sheet.paste(picture, (x, y), picture)
+        draw.text((x + card / 2, y + card + 4), f"{i + 1} {entry['word']}", font=font, fill=palette.INK,
+                  anchor="ma", features=text_images.FEATURES)
+    out.parent.mkdir(parents=True, exist_ok=True)
+    sheet.save(out)
+
+
 def main() -> int:
-    words_dir = Path(sys.argv[1]) if len(sys.argv) > 1 else REPO / "content" / "words"
+    args = sys.argv[1:]
+    sheets = None
+    if "--sheets" in args:
+        at = args.index("--sheets")
+        sheets = Path(args[at + 1])
+        del args[at:at + 2]
+    words_dir = Path(args[0]) if args else REPO / "content" / "words"
     faults = []
     seen: dict[str, str] = {}
     for set_name in PICTURE_SETS:
@@ -234,6 +264,8 @@ def main() -> int:
             seen.setdefault(key, set_name)
         try:
             faults += set_faults(set_name, entries)
+            if sheets:
+                contact_sheet(entries, sheets / f"pictures_{set_name}.png")
         except ValueError as exc:
             faults.append(f"{set_name}: {exc}")
     for fault in faults:
