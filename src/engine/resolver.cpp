@@ -8,7 +8,7 @@ namespace bw::engine {
 namespace {
 
 constexpr std::array<std::string_view, 2> picture_extensions = {".png", ".svg"};
-constexpr std::array<std::string_view, 2> sound_extensions = {".ogg", ".wav"};
+constexpr std::array<std::string_view, 3> sound_extensions = {".mp3", ".ogg", ".wav"};
 constexpr std::array<std::string_view, 2> font_extensions = {".ttf", ".otf"};
 constexpr std::array<std::string_view, 1> json_extensions = {".json"};
 

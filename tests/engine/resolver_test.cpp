@@ -28,6 +28,8 @@ class ResolverTest : public ::testing::Test {
     touch(root_ / "sounds" / "easy" / "1.wav");
     touch(root_ / "sounds" / "easy" / "2.ogg");
     touch(root_ / "sounds" / "easy" / "2.wav");
+    touch(root_ / "sounds" / "easy" / "3.mp3");
+    touch(root_ / "sounds" / "easy" / "3.wav");
     touch(base_ / "secret.png");
   }
   void TearDown() override { fs::remove_all(base_); }
@@ -45,6 +47,7 @@ TEST_F(ResolverTest, FindsTheExtensionByKindInOrderOfPreference) {
   EXPECT_EQ(resolver.resolve("images/words/5", AssetKind::picture), root / "images/words/5.png");
   EXPECT_EQ(resolver.resolve("sounds/easy/1", AssetKind::sound), root / "sounds/easy/1.wav");
   EXPECT_EQ(resolver.resolve("sounds/easy/2", AssetKind::sound), root / "sounds/easy/2.ogg");
+  EXPECT_EQ(resolver.resolve("sounds/easy/3", AssetKind::sound), root / "sounds/easy/3.mp3");
   // A kind never finds another kind's files.
   EXPECT_FALSE(resolver.resolve("sounds/easy/1", AssetKind::picture));
   EXPECT_FALSE(resolver.resolve("images/words/3", AssetKind::sound));

@@ -270,7 +270,8 @@ TEST_F(LoaderAssets, CollectsEveryMissingAssetWhenAskedTo) {
            {"name": "label", "text": {"value": "x", "font": "fonts/none"}}]})",
       options);
   ASSERT_EQ(faults.size(), 3u);
-  EXPECT_NE(faults[0].find("sounds/ui/click.ogg or sounds/ui/click.wav"), std::string::npos);
+  EXPECT_NE(faults[0].find("sounds/ui/click.mp3 or sounds/ui/click.ogg or sounds/ui/click.wav"),
+            std::string::npos);
   EXPECT_NE(faults[1].find("object \"pic\""), std::string::npos);
   EXPECT_NE(faults[2].find("fonts/none.ttf or fonts/none.otf"), std::string::npos);
 }

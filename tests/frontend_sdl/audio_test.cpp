@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -82,6 +83,46 @@ TEST_F(AudioTest, APlayedClipReachesTheDevice) {
   for (const std::int16_t v : samples) loud += std::abs(v) > 4000 ? 1 : 0;
   // 0.3 s of tone, stereo at 44.1 kHz: well over ten thousand loud samples.
   EXPECT_GT(loud, 10000);
+}
+
+// The word clips ship as MP3: the mixer must decode them, not just accept the file. The
+// fixture is 0.4 s of a 440 Hz tone encoded as the clips are (16 kHz mono, 32 kbit/s); the
+// mixed output must carry that tone, at the device's 44.1 kHz.
+TEST_F(AudioTest, AnMp3ClipIsDecodedAndMixed) {
+  const fs::path mixed = dir_ / "mixed.raw";
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", mixed.c_str(), 1);
+  {
+    MixerAudio audio(sink());
+    ASSERT_TRUE(audio.open()) << (log_.empty() ? "" : log_[0]);
+    const int source = audio.add_source();
+    audio.assign(source, std::string(BODYWORDS_TEST_DATA) + "/sounds/tone_440hz.mp3");
+    audio.play(source);
+    ASSERT_TRUE(audio.is_playing(source)) << (log_.empty() ? "" : log_[0]);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (audio.is_playing(source) && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(log_.empty()) << log_[0];
+  std::ifstream in(mixed, std::ios::binary);
+  std::vector<std::int16_t> left;
+  std::int16_t frame[2] = {0, 0};
+  while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) left.push_back(frame[0]);
+  // The tone's loud stretch: from the first to the last sample above a quarter of its level.
+  std::size_t first = left.size(), last = 0;
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    if (std::abs(left[i]) > 3000) {
+      first = std::min(first, i);
+      last = i;
+    }
+  }
+  ASSERT_LT(first, last) << "nothing loud was mixed";
+  const double seconds = static_cast<double>(last - first) / 44100.0;
+  EXPECT_NEAR(seconds, 0.4, 0.05);
+  int crossings = 0;
+  for (std::size_t i = first + 1; i <= last; ++i)
+    crossings += (left[i - 1] < 0) != (left[i] < 0) ? 1 : 0;
+  EXPECT_NEAR(crossings / (2.0 * seconds), 440.0, 10.0) << "the decoded tone has the wrong pitch";
 }
 
 TEST_F(AudioTest, StopAndANewClipHaltThePlayingSound) {

@@ -8,7 +8,7 @@ from pathlib import Path
 import numpy as np
 
 import ui_kit
-from audio import write_wav
+from audio import encode_mp3
 from pipeline import Task, write_atomic
 from render import strip_svg_root, svg_to_png
 
@@ -80,7 +80,7 @@ def tasks(ctx) -> list[Task]:
                         {"color": ui_kit.ON_COLOUR, "px": ICON_PX}))
     out.append(Task("assets:make_svg", [ui_kit.CHECK + ".png"], [], {"svg": CHECK_SVG, "px": MARK_PX}))
     out.append(Task("assets:make_svg", [ui_kit.CROSS + ".png"], [], {"svg": CROSS_SVG, "px": MARK_PX}))
-    out.append(Task("assets:make_click", ["sounds/ui/click.wav"], [], {"rate": 44100}))
+    out.append(Task("assets:make_click", ["sounds/ui/click.mp3"], [], {"rate": 44100}))
     out.append(Task("assets:make_app_icon", [APP_ICON], [str(ctx.source.parent / APP_ICON_SOURCE)],
                     {"px": APP_ICON_PX}))
     credits = ctx.source / "credits.json"
@@ -132,4 +132,4 @@ def click_samples(rate: int) -> np.ndarray:
 
 def make_click(task: Task, root: Path) -> None:
     rate = task.params["rate"]
-    write_wav(root / task.outputs[0], click_samples(rate), rate)
+    encode_mp3(root / task.outputs[0], click_samples(rate), rate)

@@ -1,8 +1,14 @@
-"""16-bit PCM WAV files as NumPy samples in -1 … 1 (mono)."""
+"""Mono sound files as NumPy samples in -1 … 1: 16-bit PCM WAV, and MP3 through LAME and mpg123.
+
+The app ships MP3 at 32 kbit/s mono: the one compressed format that both SDL2_mixer (which
+decodes it with libmpg123) and every current phone browser decode.
+"""
 
 from __future__ import annotations
 
 import io
+import subprocess
+import tempfile
 import wave
 from pathlib import Path
 
@@ -31,3 +37,37 @@ def write_wav(path: Path, samples: np.ndarray, rate: int) -> None:
         w.setframerate(rate)
         w.writeframes(pcm.tobytes())
     write_atomic(path, buf.getvalue())
+
+
+MP3_KBITS = 32
+# What LAME and a decoder add before the first sample at any rate, in samples: the encoder's
+# 576 and the decoder's 529. At 32 kbit/s the frames are too small for LAME's header that would
+# let a decoder skip them, so every decoder plays them as silence at the start of the clip.
+MP3_DELAY_SAMPLES = 1105
+
+
+def encode_mp3(path: Path, samples: np.ndarray, rate: int) -> None:
+    """Writes mono samples as an MP3 file at MP3_KBITS, atomically."""
+    with tempfile.TemporaryDirectory() as tmp:
+        wav, mp3 = Path(tmp) / "in.wav", Path(tmp) / "out.mp3"
+        write_wav(wav, samples, rate)
+        subprocess.run(["lame", "--quiet", "--noreplaygain", "-q", "2", "-b", str(MP3_KBITS),
+                        "-m", "m", str(wav), str(mp3)], check=True, capture_output=True)
+        write_atomic(path, mp3.read_bytes())
+
+
+def decode_mp3(path: Path) -> tuple[np.ndarray, int]:
+    """The samples and sample rate of an MP3 file, decoded by mpg123 (libmpg123 is what
+    SDL2_mixer plays MP3 with)."""
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = Path(tmp) / "out.wav"
+        subprocess.run(["mpg123", "--quiet", "--mono", "-w", str(wav), str(path)],
+                       check=True, capture_output=True)
+        return read_wav(wav.read_bytes())
+
+
+def read_sound(path: Path) -> tuple[np.ndarray, int]:
+    """A WAV or MP3 file's samples and rate, by its extension."""
+    if path.suffix == ".mp3":
+        return decode_mp3(path)
+    return read_wav(path.read_bytes())

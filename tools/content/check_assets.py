@@ -3,11 +3,12 @@
 
     /usr/bin/python3 tools/content/check_assets.py build/dev/content
 
-For every word of every word table in the root: its sound exists, is long enough to hold a
-word, is not clipped and is as loud as the others; its text image or reading prompt exists
-at the height the scenes show it, with ink on it and a dot over every i and j it spells (a
-ligature such as the font's "fi" drops it); a picture-set word has a square picture that is
-not blank. Prints one line per fault and exits 1 if there is any.
+For every word of every word table in the root: its sound exists, is an MP3 of at most
+32 kbit/s, is long enough to hold a word, starts promptly once decoded, is not clipped and is
+as loud as the others; its text image or reading prompt exists at the height the scenes show
+it, with ink on it and a dot over every i and j it spells (a ligature such as the font's "fi"
+drops it); a picture-set word has a square picture that is not blank. Prints one line per
+fault and exits 1 if there is any.
 """
 
 from __future__ import annotations
@@ -23,21 +24,49 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import ink  # noqa: E402
 import speech  # noqa: E402
-from audio import read_wav  # noqa: E402
+import audio  # noqa: E402
 import ui_kit  # noqa: E402
 from words import DIAGRAM_SETS, PICTURE_SETS  # noqa: E402
 
 RESOURCE_PATH = "images/words/english/bodyparts"
 MIN_WORD_S, MAX_WORD_S = 0.3, 4.0
 LOUDNESS_TOLERANCE_DB = 1.5   # the limiter may lower a word with a sharp peak a little
-CLIP_LEVEL = 0.995
+CLIP_LEVEL = 0.98   # the words peak at 0.89 (-1 dBFS), up to 0.94 once decoded
+# Silence before the word once decoded: the lead-in plus MP3's delay; 60 ms from a WAV file.
+MAX_LEAD_IN_S = 0.075
+MAX_CLICK_LEAD_IN_S = 0.030
+SILENCE_DB = -60.0
+
+
+def lead_in(samples: np.ndarray, rate: int) -> float:
+    """Seconds before the first sample above SILENCE_DB."""
+    loud = np.nonzero(np.abs(samples) > 10 ** (SILENCE_DB / 20))[0]
+    return (loud[0] if len(loud) else len(samples)) / rate
+
+
+def mp3_faults(path: Path, samples: np.ndarray, rate: int, max_lead_in: float) -> list[str]:
+    faults = []
+    if path.suffix != ".mp3":
+        faults.append("not an MP3 file")
+    elif len(samples):
+        kbits = path.stat().st_size * 8 / 1000 / (len(samples) / rate)
+        # The decoded clip is longer than what was encoded by the codec's delay and padding.
+        if kbits > audio.MP3_KBITS * 1.02:
+            faults.append(f"{kbits:.0f} kbit/s, the sounds are at {audio.MP3_KBITS}")
+    start = lead_in(samples, rate)
+    if start > max_lead_in:
+        faults.append(f"starts after {start * 1000:.0f} ms of silence, at most {max_lead_in * 1000:.0f}")
+    return faults
 
 
 def check_sound(path: Path) -> list[str]:
     if not path.is_file():
         return ["missing"]
-    samples, rate = read_wav(path.read_bytes())
-    faults = []
+    try:
+        samples, rate = audio.read_sound(path)
+    except Exception as exc:
+        return [f"does not decode: {exc}"]
+    faults = mp3_faults(path, samples, rate, MAX_LEAD_IN_S)
     duration = len(samples) / rate
     if not MIN_WORD_S <= duration <= MAX_WORD_S:
         faults.append(f"{duration:.2f} s long")
@@ -106,8 +135,18 @@ def check_picture(path: Path) -> list[str]:
     return faults
 
 
+def check_click(path: Path) -> list[str]:
+    if not path.is_file():
+        return ["missing"]
+    try:
+        samples, rate = audio.read_sound(path)
+    except Exception as exc:
+        return [f"does not decode: {exc}"]
+    return mp3_faults(path, samples, rate, MAX_CLICK_LEAD_IN_S)
+
+
 def check_root(root: Path) -> list[str]:
-    faults = []
+    faults = [f"sounds/ui/click.mp3: {fault}" for fault in check_click(root / "sounds/ui/click.mp3")]
     tables = sorted((root / "words").glob("*.json"))
     if not tables:
         return [f"{root}: no word tables in words/"]
@@ -116,7 +155,7 @@ def check_root(root: Path) -> list[str]:
         set_name = table["set"]
         for n, entry in enumerate(table["words"], start=1):
             where = f"{set_name} word {n} {entry['word']!r}"
-            checks = [(f"sounds/{set_name}/{n}.wav", check_sound)]
+            checks = [(f"sounds/{set_name}/{n}.mp3", check_sound)]
             if set_name in PICTURE_SETS:
                 checks.append((f"{RESOURCE_PATH}/{set_name}/text/{n}.png", check_text_image))
                 checks.append((f"{RESOURCE_PATH}/{set_name}/images/{n}.png", check_picture))

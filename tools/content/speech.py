@@ -1,9 +1,15 @@
-"""Word sounds: every word of every set spoken by flite's cmu_us_slt voice.
+"""Word sounds: every word of every set spoken by flite's cmu_us_awb voice, shipped as MP3.
 
-Each clip is made in three steps: flite speaks the word's `say` text (or the word itself);
-sox trims the silence the voice leaves at both ends; then the clip is brought to one
-loudness (the RMS of its voiced part), limited below full scale, and padded with a little
-silence so that no word starts or ends abruptly on any audio device.
+Each clip is made in four steps: flite speaks the word's `say` text (or the word itself),
+respelt where the voice's own rules say it wrongly; the pauses and breath the voice leaves at
+both ends are cut off; the clip is brought to one loudness (the RMS of its voiced part), limited below
+full scale and given a little silence at each end, so that no word starts or ends abruptly on
+any audio device; then LAME encodes it. The encoder and decoder delay of MP3 is itself silence
+at the start, so the clip's own lead-in is shortened by it: the word starts as promptly as it
+did from a WAV file.
+
+The voice was chosen by the recogniser check (recognition_check.py): of flite's voices,
+awb is the one every set's words are heard right with, and the most words app-wide.
 """
 
 from __future__ import annotations
@@ -14,19 +20,26 @@ from pathlib import Path
 
 import numpy as np
 
-from audio import read_wav, write_wav
+from audio import MP3_DELAY_SAMPLES, decode_mp3, encode_mp3, read_wav
 from pipeline import Task
 
-VOICE = "slt"
+VOICE = "awb"
 TARGET_RMS_DB = -16.0   # loudness of the voiced part of every word
 PEAK_LIMIT_DB = -1.0    # no sample above this
-TRIM_THRESHOLD = "-60d"  # just above the voice's noise floor: keeps soft onsets ("f", "th")
-PAD_START_S = 0.06
+# Speech is where the level stays this far above the voice's own noise floor for 30 ms: the
+# awb voice breathes at about -60 dBFS for a quarter of a second before every word, and its
+# softest onsets ("f", "h", "th") start about 8 dB above that.
+SPEECH_ABOVE_NOISE_DB = 7.0
+KEEP_BEFORE_S = 0.01
+KEEP_AFTER_S = 0.03
+PAD_START_S = 0.06     # silence before the word, as heard: MP3's delay counts towards it
 PAD_END_S = 0.12
 
 
-# Respellings of the words this voice says wrongly, checked against its phones (t2p). They
-# apply to every word table, word by word, wherever an entry has no `say` of its own.
+# Respellings of the words this voice says wrongly. Each was chosen by what the voice makes of
+# it (its phones, `flite -ps`) against the word's pronunciation in the recogniser's
+# dictionary, and by the recogniser hearing the clip as that word (recognition_check.py).
+# They apply token by token to every word table, to a table's own `say` text as well.
 PRONUNCIATIONS = {
     "abdominals": "ab dommanals",
     "brachial": "braykial",
@@ -36,24 +49,32 @@ PRONUNCIATIONS = {
     "bronchus": "bronk us",
     "calcaneus": "kalkaynius",
     "carotid": "kuhrottid",
+    "cauda": "cowda",
+    "cephalic": "suh fallic",
+    "cerebellum": "serra bellum",
     "cerebrum": "suhreebrum",
     "coccyx": "coksiks",
     "cranial": "kraynial",
     "cuboid": "kyooboid",
     "dorsi": "dor sigh",
     "duodenum": "duo deenum",
-    "epididymis": "eppydiddymiss",
+    "epididymis": "ep ih did ih miss",
+    "equina": "ee kwine uh",
+    "fallopian": "fuh lopian",
+    "fimbriae": "fimbree ee",
     "gastrocnemius": "gastrock neemius",
     "hyoid": "high oid",
     "intercostal": "inter kostal",
     "labia": "laybia",
     "latissimus": "la tissimus",
     "maximus": "maksimus",
-    "metatarsals": "meta tarsals",
+    "metatarsals": "metta tarsals",
+    "minora": "mih nora",
     "musculocutaneous": "muskyoolo kyootaynius",
     "obturator": "obtyoo raytor",
     "parathyroid": "para thyroid",
     "penis": "peenis",
+    "peroneal": "pair uh nee ul",
     "sacral": "say kral",
     "sacrum": "say krum",
     "saphenous": "suhfeenus",
@@ -63,7 +84,9 @@ PRONUNCIATIONS = {
     "spinae": "spynee",
     "sternocleidomastoid": "sternoklydomastoid",
     "subclavian": "subklayvian",
+    "testes": "testeez",
     "thymus": "thighmus",
+    "trapezius": "truh peezius",
     "triquetrum": "try kwee trum",
     "ureter": "you reeter",
     "ureters": "you reeters",
@@ -72,17 +95,16 @@ PRONUNCIATIONS = {
 
 
 def spoken_text(entry: dict) -> str:
-    """What the voice reads for a word-table entry: its `say`, else the word respelt."""
-    if entry.get("say"):
-        return entry["say"].strip()
-    return " ".join(PRONUNCIATIONS.get(token.lower(), token) for token in entry["word"].split())
+    """What the voice reads for a word-table entry: its `say` (else its word), respelt."""
+    text = (entry.get("say") or entry["word"]).strip()
+    return " ".join(PRONUNCIATIONS.get(token.lower(), token) for token in text.split())
 
 
 def tasks(ctx) -> list[Task]:
     out = []
     for set_name, table in sorted(ctx.words.items()):
         for n, entry in enumerate(table["words"], start=1):
-            out.append(Task("speech:make_word", [f"sounds/{set_name}/{n}.wav"], [],
+            out.append(Task("speech:make_word", [f"sounds/{set_name}/{n}.mp3"], [],
                             {"text": spoken_text(entry), "voice": VOICE}))
     return out
 
@@ -99,31 +121,79 @@ def voiced_rms(samples: np.ndarray, rate: int) -> float:
     return float(np.sqrt(np.mean(loud)))
 
 
+def limit_peaks(samples: np.ndarray, rate: int, limit: float) -> np.ndarray:
+    """Lowers the gain around every sample above `limit`, smoothly over a few milliseconds.
+
+    The gain each sample needs is held at its lowest over a 5 ms window either side and then
+    smoothed with a window as wide, so it is never above what any sample nearby needs and it
+    changes too slowly to be heard as a click.
+    """
+    half = max(1, int(rate * 0.005))
+    need = np.minimum(1.0, limit / np.maximum(np.abs(samples), 1e-12))
+    padded = np.pad(need, half, constant_values=1.0)
+    held = np.lib.stride_tricks.sliding_window_view(padded, 2 * half + 1).min(axis=1)
+    kernel = np.hanning(2 * half + 3)[1:-1]
+    smooth = np.convolve(np.pad(held, half, constant_values=1.0), kernel / kernel.sum(), mode="valid")
+    return np.clip(samples * smooth, -limit, limit)
+
+
 def even_loudness(samples: np.ndarray, rate: int) -> np.ndarray:
-    rms = voiced_rms(samples, rate)
-    if rms <= 0:
-        raise RuntimeError("the voice produced silence")
-    gain = 10 ** (TARGET_RMS_DB / 20) / rms
-    peak = float(np.max(np.abs(samples))) * gain
+    """The clip at TARGET_RMS_DB over its voiced part, with no sample above PEAK_LIMIT_DB.
+
+    The voice's peaks stand up to 19 dB over its voiced RMS; the limiter takes the few that
+    would pass the limit down, and each further pass makes up the loudness they took with
+    them (six passes bring every word within 0.5 dB of the target).
+    """
     limit = 10 ** (PEAK_LIMIT_DB / 20)
-    if peak > limit:
-        gain *= limit / peak
-    return samples * gain
+    target = 10 ** (TARGET_RMS_DB / 20)
+    out = samples
+    for _ in range(6):
+        rms = voiced_rms(out, rate)
+        if rms <= 0:
+            raise RuntimeError("the voice produced silence")
+        out = limit_peaks(out * (target / rms), rate, limit)
+    return out
+
+
+def speech_span(samples: np.ndarray, rate: int) -> tuple[int, int]:
+    """The first and one past the last sample of the speech in a clip of the voice."""
+    frame = max(1, int(rate * 0.01))
+    count = len(samples) // frame
+    if count < 3:
+        return 0, len(samples)
+    frames = samples[:count * frame].reshape(count, frame)
+    level = 10 * np.log10(np.mean(frames ** 2, axis=1) + 1e-12)
+    loud = level > np.percentile(level, 10) + SPEECH_ABOVE_NOISE_DB
+    runs = loud[:-2] & loud[1:-1] & loud[2:]   # three loud frames in a row
+    starts = np.nonzero(runs)[0]
+    if len(starts) == 0:
+        return 0, 0
+    first, last = starts[0], starts[-1] + 3
+    return (max(0, first * frame - int(rate * KEEP_BEFORE_S)),
+            min(len(samples), last * frame + int(rate * KEEP_AFTER_S)))
 
 
 def make_word(task: Task, root: Path) -> None:
     text = task.params["text"]
     with tempfile.TemporaryDirectory() as tmp:
-        raw, trimmed = Path(tmp) / "raw.wav", Path(tmp) / "trimmed.wav"
+        raw = Path(tmp) / "raw.wav"
         subprocess.run(["flite", "-voice", task.params["voice"], "-t", text, "-o", str(raw)],
                        check=True, capture_output=True)
-        subprocess.run(["sox", str(raw), str(trimmed),
-                        "silence", "1", "0.01", TRIM_THRESHOLD, "reverse",
-                        "silence", "1", "0.01", TRIM_THRESHOLD, "reverse"],
-                       check=True, capture_output=True)
-        samples, rate = read_wav(trimmed.read_bytes())
+        samples, rate = read_wav(raw.read_bytes())
+    start, end = speech_span(samples, rate)
+    samples = samples[start:end]
     if len(samples) < rate * 0.15:
         raise RuntimeError(f"speech for {text!r} is only {len(samples) / rate:.2f} s long")
     samples = even_loudness(samples, rate)
-    samples = np.concatenate([np.zeros(int(rate * PAD_START_S)), samples, np.zeros(int(rate * PAD_END_S))])
-    write_wav(root / task.outputs[0], samples, rate)
+    lead_in = max(0, int(rate * PAD_START_S) - MP3_DELAY_SAMPLES)
+    samples = np.concatenate([np.zeros(lead_in), samples, np.zeros(int(rate * PAD_END_S))])
+    out = root / task.outputs[0]
+    # The encoder drops what lies above its band, some of a word's loudness with it: the
+    # loudness is measured again on the decoded clip, the file the app plays, and made up.
+    for _ in range(3):
+        encode_mp3(out, samples, rate)
+        decoded, decoded_rate = decode_mp3(out)
+        shortfall_db = TARGET_RMS_DB - 20 * np.log10(voiced_rms(decoded, decoded_rate))
+        if abs(shortfall_db) < 0.25:
+            break
+        samples = limit_peaks(samples * 10 ** (shortfall_db / 20), rate, 10 ** (PEAK_LIMIT_DB / 20))

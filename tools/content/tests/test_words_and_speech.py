@@ -1,5 +1,6 @@
 """What the voice is given to read, the text image layout and the asset check."""
 
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -9,6 +10,7 @@ import numpy as np
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 
+import assets  # noqa: E402
 import audio  # noqa: E402
 import check_assets  # noqa: E402
 import speech  # noqa: E402
@@ -25,8 +27,11 @@ class SpokenTextTest(unittest.TestCase):
             # Respellings apply word by word, whatever the letter case.
             ({"word": "right bronchus"}, "right bronk us"),
             ({"word": "Thymus"}, "thighmus"),
-            # The table's own override wins over the shared respelling.
+            # The table's own text wins over the shared respelling of the whole word...
             ({"word": "thymus", "say": "thy mus"}, "thy mus"),
+            # ...and is itself respelt token by token, as any other text the voice reads.
+            ({"word": "labia minora", "say": "labia minora"}, "laybia mih nora"),
+            ({"word": "vas deferens", "say": " vas  deferens "}, "vas deferens"),
         ]
         for entry, expected in cases:
             with self.subTest(entry=entry):
@@ -65,44 +70,87 @@ class TextImageTest(unittest.TestCase):
 
 
 class SoundCheckTest(unittest.TestCase):
-    def write(self, samples, rate=16000):
-        path = Path(self.dir.name) / "clip.wav"
-        audio.write_wav(path, np.asarray(samples, dtype=float), rate)
-        return path
-
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
 
     def tearDown(self):
         self.dir.cleanup()
 
-    def tone(self, seconds, level_db):
-        t = np.arange(int(16000 * seconds)) / 16000
+    def write(self, samples, name=None, rate=16000):
+        self.count = getattr(self, "count", 0) + 1
+        path = Path(self.dir.name) / (name or f"clip{self.count}.mp3")
+        samples = np.asarray(samples, dtype=float)
+        if path.suffix == ".mp3":
+            audio.encode_mp3(path, samples, rate)
+        else:
+            audio.write_wav(path, samples, rate)
+        return path
+
+    def tone(self, seconds, level_db, rate=16000):
+        t = np.arange(int(rate * seconds)) / rate
         # A sine's RMS is its peak / sqrt(2).
         return np.sin(2 * np.pi * 220 * t) * 10 ** (level_db / 20) * np.sqrt(2)
 
     def test_faults(self):
         target = speech.TARGET_RMS_DB
         cases = [
-            ("a word at the target loudness", self.tone(0.6, target), []),
-            ("too short to hold a word", self.tone(0.1, target), ["s long"]),
-            ("much quieter than the others", self.tone(0.6, target - 8), ["loudness"]),
-            ("clipped", np.clip(self.tone(0.6, target) * 8, -1, 1), ["clipped", "loudness"]),
+            ("a word at the target loudness", self.write(self.tone(0.6, target)), []),
+            ("too short to hold a word", self.write(self.tone(0.1, target)), ["s long"]),
+            ("much quieter than the others", self.write(self.tone(0.6, target - 8)), ["loudness"]),
+            ("clipped", self.write(np.clip(self.tone(0.6, target) * 8, -1, 1)), ["clipped", "loudness"]),
+            # MP3's own delay is silence enough: a clip with its WAV lead-in kept starts late.
+            ("starts late", self.write(np.concatenate([np.zeros(960), self.tone(0.6, target)])),
+             ["starts after 12"]),
+            ("a WAV file", self.write(self.tone(0.6, target), "clip.wav"), ["not an MP3"]),
         ]
-        for label, samples, expected in cases:
+        for label, path, expected in cases:
             with self.subTest(label):
-                faults = check_assets.check_sound(self.write(samples))
+                faults = check_assets.check_sound(path)
                 self.assertEqual(len(faults), len(expected), faults)
                 for fault, part in zip(faults, expected):
                     self.assertIn(part, fault)
-        self.assertEqual(check_assets.check_sound(Path(self.dir.name) / "none.wav"), ["missing"])
+        self.assertEqual(check_assets.check_sound(Path(self.dir.name) / "none.mp3"), ["missing"])
+        broken = Path(self.dir.name) / "broken.mp3"
+        broken.write_bytes(b"not a sound")
+        self.assertEqual(len(check_assets.check_sound(broken)), 1)
+
+    def test_a_clip_at_a_higher_bit_rate_is_found(self):
+        wav = self.write(self.tone(0.6, speech.TARGET_RMS_DB), "clip.wav")
+        mp3 = Path(self.dir.name) / "big.mp3"
+        subprocess.run(["lame", "--quiet", "-b", "64", "-m", "m", str(wav), str(mp3)], check=True)
+        faults = check_assets.check_sound(mp3)
+        self.assertEqual(len(faults), 1, faults)
+        self.assertIn("kbit/s", faults[0])
+
+    def test_the_click_starts_at_once(self):
+        click = self.write(assets.click_samples(44100), "click.mp3", rate=44100)
+        self.assertEqual(check_assets.check_click(click), [])
+        late = self.write(np.concatenate([np.zeros(4410), assets.click_samples(44100)]), "late.mp3", 44100)
+        self.assertEqual(len(check_assets.check_click(late)), 1)
 
     def test_even_loudness_brings_clips_to_one_level_without_clipping(self):
-        for level in (-40, -16, -3):
-            with self.subTest(level=level):
-                out = speech.even_loudness(self.tone(0.5, level), 16000)
-                self.assertLess(np.max(np.abs(out)), 10 ** (speech.PEAK_LIMIT_DB / 20) + 1e-9)
-                self.assertAlmostEqual(20 * np.log10(speech.voiced_rms(out, 16000)), speech.TARGET_RMS_DB, delta=0.1)
+        rng = np.random.default_rng(7)
+        # A voice's peaks stand well above its RMS: a tone with a few sharp spikes on it.
+        spiky = self.tone(0.5, -30)
+        spiky[rng.integers(0, len(spiky), 12)] *= 25
+        for label, samples in [("quiet", self.tone(0.5, -40)), ("at the target", self.tone(0.5, -16)),
+                               ("loud", self.tone(0.5, -3)), ("spiky", spiky)]:
+            with self.subTest(label):
+                out = speech.even_loudness(samples, 16000)
+                self.assertLessEqual(np.max(np.abs(out)), 10 ** (speech.PEAK_LIMIT_DB / 20) + 1e-9)
+                self.assertAlmostEqual(20 * np.log10(speech.voiced_rms(out, 16000)), speech.TARGET_RMS_DB,
+                                       delta=0.5)
+
+    def test_speech_span_cuts_the_breath_before_and_after_the_word(self):
+        rate = 16000
+        rng = np.random.default_rng(3)
+        noise = lambda s: rng.normal(0, 10 ** (-62 / 20), int(rate * s))  # noqa: E731
+        # A soft onset 8 dB above the noise, as an "f" of the voice, then the vowel.
+        onset = rng.normal(0, 10 ** (-54 / 20), int(rate * 0.05))
+        clip = np.concatenate([noise(0.25), onset, self.tone(0.3, -16), noise(0.2)])
+        start, end = speech.speech_span(clip, rate)
+        self.assertAlmostEqual(start / rate, 0.25 - speech.KEEP_BEFORE_S, delta=0.011)
+        self.assertAlmostEqual(end / rate, 0.6 + speech.KEEP_AFTER_S, delta=0.011)
 
 
 if __name__ == "__main__":
