@@ -51,15 +51,15 @@ MARK_PX = 240
 
 # The quiz marks: the tick and the cross differ in shape, so they read without colour.
 CHECK_SVG = f"""<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 120 120">
- <circle cx="60" cy="60" r="55" fill="{ui_kit.GOOD}" stroke="#FFFFFF" stroke-width="7"/>
- <circle cx="60" cy="60" r="58.5" fill="none" stroke="#14603B" stroke-width="2"/>
- <path d="M33 62 L52 81 L88 42" fill="none" stroke="#FFFFFF" stroke-width="14"
+ <circle cx="60" cy="60" r="55" fill="{ui_kit.GOOD}" stroke="{ui_kit.ON_COLOUR}" stroke-width="7"/>
+ <circle cx="60" cy="60" r="58.5" fill="none" stroke="{ui_kit.GOOD_DARK}" stroke-width="2"/>
+ <path d="M33 62 L52 81 L88 42" fill="none" stroke="{ui_kit.ON_COLOUR}" stroke-width="14"
        stroke-linecap="round" stroke-linejoin="round"/>
 </svg>"""
 CROSS_SVG = f"""<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 120 120">
- <circle cx="60" cy="60" r="55" fill="{ui_kit.BAD}" stroke="#FFFFFF" stroke-width="7"/>
- <circle cx="60" cy="60" r="58.5" fill="none" stroke="#8C231F" stroke-width="2"/>
- <path d="M40 40 L80 80 M80 40 L40 80" fill="none" stroke="#FFFFFF" stroke-width="14"
+ <circle cx="60" cy="60" r="55" fill="{ui_kit.BAD}" stroke="{ui_kit.ON_COLOUR}" stroke-width="7"/>
+ <circle cx="60" cy="60" r="58.5" fill="none" stroke="{ui_kit.BAD_DARK}" stroke-width="2"/>
+ <path d="M40 40 L80 80 M80 40 L40 80" fill="none" stroke="{ui_kit.ON_COLOUR}" stroke-width="14"
        stroke-linecap="round"/>
 </svg>"""
 

@@ -39,13 +39,13 @@ def banner_svg(b: dict, emoji_svg: str) -> str:
      viewBox="0 0 {WIDTH} {h}" width="{WIDTH}" height="{h}">
  <rect width="{WIDTH}" height="{h}" fill="{b['ground']}"/>
  <rect width="{WIDTH}" height="6" fill="{b['ground_dark']}"/>
- <circle cx="{28 + disc / 2}" cy="{h / 2 + 3}" r="{disc / 2}" fill="#FFFFFF"/>
+ <circle cx="{28 + disc / 2}" cy="{h / 2 + 3}" r="{disc / 2}" fill="{ui.ON_COLOUR}"/>
  <svg x="{28 + disc * 0.14}" y="{h / 2 + 3 - disc * 0.36}" width="{disc * 0.72}" height="{disc * 0.72}"
       viewBox="{view_box}">{emoji}</svg>
  <text x="{28 + disc + 30}" y="{h / 2 - 6}" font-family="Andika" font-weight="bold" font-size="50"
-       fill="#FFFFFF">{b['headline']}</text>
+       fill="{ui.ON_COLOUR}">{b['headline']}</text>
  <text x="{28 + disc + 30}" y="{h / 2 + 44}" font-family="Andika" font-size="32"
-       fill="#E6DEFF">{b['line']}</text>
+       fill="{ui.ON_SYSTEM_SOFT}">{b['line']}</text>
 </svg>"""
 
 

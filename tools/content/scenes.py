@@ -61,7 +61,7 @@ def start(credits: list[dict]) -> dict:
     objs += ui.sound_switch(ui.PRIMARY_DARK, (W - 36 - ui.ROUND_BUTTON, 48))
     objs.append(ui.text("title", [60, 190, W - 120, 150], "Body Words", 120, ui.ON_COLOUR, bold=True))
     objs.append(ui.text("subtitle", [60, 335, W - 120, 70], "Learn the parts of the body in English",
-                        44, "#DCEBFF"))
+                        44, ui.ON_PRIMARY_SOFT))
     # A row of picture tiles from the easy set: eye, hand, heart, foot, ear.
     tiles = [4, 13, 24, 22, 5]
     size, gap = 168, 28
@@ -70,7 +70,7 @@ def start(credits: list[dict]) -> dict:
         x = x0 + i * (size + gap)
         y = 470 + (0 if i % 2 == 0 else 44)
         objs.append(ui.image(f"hero_picture{i + 1}", [x, y, size, size], f"{PICTURES}/easy/images/{n}",
-                             box=ui.box_style(ui.CARD, size // 2, "#BFD8FF", 6)))
+                             box=ui.box_style(ui.CARD, size // 2, ui.PRIMARY_LIGHT, 6)))
     objs.append(ui.button("btn_learn", [120, 870, 840, 220], "Learn", icon=ui.ICON["learn"],
                           color=ui.PRIMARY, caption="Pictures, words and sounds",
                           clicks=[binding("button_sound"), binding("load_learn_menu")], label_size=68))

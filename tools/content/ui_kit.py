@@ -18,9 +18,9 @@ from __future__ import annotations
 import json
 from pathlib import Path
 
-from palette import (BAD, CARD, CARD_BORDER, DIM, EASY, GOOD, HARD, INK, INK_SOFT,  # noqa: F401
-                     MEDIUM, NEUTRAL, ON_COLOUR, PAPER, PRIMARY, PRIMARY_DARK, QUIZ, QUIZ_DARK,
-                     SYSTEM, SYSTEM_DARK)
+from palette import (BAD, BAD_DARK, CARD, CARD_BORDER, DIM, EASY, GOOD, GOOD_DARK, HARD,  # noqa: F401
+                     INK, INK_SOFT, MEDIUM, NEUTRAL, ON_COLOUR, ON_PRIMARY_SOFT, ON_SYSTEM_SOFT, PAPER,
+                     PRIMARY, PRIMARY_DARK, PRIMARY_LIGHT, QUIZ, QUIZ_DARK, SYSTEM, SYSTEM_DARK)
 
 # --- screen ----------------------------------------------------------------------------
 
