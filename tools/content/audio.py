@@ -51,8 +51,11 @@ def encode_mp3(path: Path, samples: np.ndarray, rate: int) -> None:
     with tempfile.TemporaryDirectory() as tmp:
         wav, mp3 = Path(tmp) / "in.wav", Path(tmp) / "out.mp3"
         write_wav(wav, samples, rate)
+        # At this bit rate LAME would halve a 44.1 kHz sound's rate, and MP3's delay (in
+        # samples) would double in time: the clip keeps its own rate.
         subprocess.run(["lame", "--quiet", "--noreplaygain", "-q", "2", "-b", str(MP3_KBITS),
-                        "-m", "m", str(wav), str(mp3)], check=True, capture_output=True)
+                        "-m", "m", "--resample", f"{rate / 1000:g}", str(wav), str(mp3)],
+                       check=True, capture_output=True)
         write_atomic(path, mp3.read_bytes())
 
 

@@ -34,7 +34,7 @@ LOUDNESS_TOLERANCE_DB = 1.5   # the limiter may lower a word with a sharp peak a
 CLIP_LEVEL = 0.98   # the words peak at 0.89 (-1 dBFS), up to 0.94 once decoded
 # Silence before the word once decoded: the lead-in plus MP3's delay; 60 ms from a WAV file.
 MAX_LEAD_IN_S = 0.075
-MAX_CLICK_LEAD_IN_S = 0.030
+MAX_CLICK_LEAD_IN_S = 0.030   # MP3's delay is 25 ms at the click's 44.1 kHz
 SILENCE_DB = -60.0
 
 
@@ -136,13 +136,22 @@ def check_picture(path: Path) -> list[str]:
 
 
 def check_click(path: Path) -> list[str]:
+    """The click answers a tap: it must be heard within MAX_CLICK_LEAD_IN_S of it."""
     if not path.is_file():
         return ["missing"]
     try:
         samples, rate = audio.read_sound(path)
     except Exception as exc:
         return [f"does not decode: {exc}"]
-    return mp3_faults(path, samples, rate, MAX_CLICK_LEAD_IN_S)
+    faults = mp3_faults(path, samples, rate, MAX_CLICK_LEAD_IN_S)
+    if len(samples) and not faults:
+        # Its onset, not the encoder's faint pre-echo: the first sample within 20 dB of its peak.
+        peak = float(np.max(np.abs(samples)))
+        onset = np.nonzero(np.abs(samples) >= peak * 0.1)[0][0] / rate
+        if onset > MAX_CLICK_LEAD_IN_S:
+            faults.append(f"is heard {onset * 1000:.0f} ms after the tap, at most "
+                          f"{MAX_CLICK_LEAD_IN_S * 1000:.0f}")
+    return faults
 
 
 def check_root(root: Path) -> list[str]:
