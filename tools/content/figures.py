@@ -143,17 +143,13 @@ def _front_details(edge_w: float) -> str:
 
 def front_figure(part: str | None, edge_w: float, arm_up: bool = False) -> str:
     out = union(_body_shapes(arm_up), SKIN, SKIN_EDGE, edge_w)
-    if part == "throat":
-        # The throat sits under the chin: highlight it, then draw the head over it again.
-        out += front_highlight(part, edge_w, arm_up)
-        out += union([ellipse(64, 13, 10.5, 12)], SKIN, SKIN_EDGE, edge_w)
     if part == "head":
         # The whole head, hair and all: only the eyes and the smile are drawn over it.
         out += front_highlight(part, edge_w, arm_up)
     else:
         out += union(_hair_front(), HAIR, HAIR_EDGE, edge_w * 0.6)
     out += _front_details(edge_w)
-    if part not in ("throat", "head"):
+    if part != "head":
         out += front_highlight(part, edge_w, arm_up)
     return out
 
@@ -167,8 +163,6 @@ def front_highlight(part: str | None, edge_w: float, arm_up: bool) -> str:
     if part == "neck":
         # From the chin, whose curve it follows, down to the shoulders.
         return h([path("M59,23.6 C61.5,25.6 66.5,25.6 69,23.6 L69,32.5 L59,32.5 Z")])
-    if part == "throat":
-        return h([limb([(64, 26), (64, 31)], 5.5)])
     if part == "shoulder":
         return h([path("M76,31.6 C80,32 84,34 84.3,38.5 C84.5,41 83,42.5 80.5,42 C78,41.5 77,38 74.5,36 Z")]) + \
             ring(80, 37, 8.5, edge_w)
@@ -476,11 +470,10 @@ def sole_figure(part: str | None, edge_w: float) -> str:
 
 
 VIEWS = {
-    "front": View((8, 0, 112, 126), lambda p, e: front_figure(p, e), ("head", "knee")),
     "bust": View((36, -1, 56, 52), lambda p, e: front_figure(p, e), ("head", "neck", "shoulder"),
                  ("bottom",)),
     "torso": View((30, 0, 68, 86), lambda p, e: front_figure(p, e),
-                  ("shoulder", "chest", "stomach", "throat", "waist", "collarbone", "belly_button"),
+                  ("shoulder", "chest", "stomach", "waist", "collarbone", "belly_button"),
                   ("bottom",)),
     "legs": View((30, 62, 68, 64), lambda p, e: front_figure(p, e), ("knee",), ("top",)),
     "torso_arm_up": View((22, 0, 72, 80), lambda p, e: front_figure(p, e, arm_up=True), ("armpit",),

@@ -52,7 +52,7 @@ MAX_OVERLAP = 0.5         # largest overlap (intersection over union) of two hig
 
 # The views of the standing figure, front or back, look alike at a glance; every other
 # figure view, and every emoji, looks like itself only.
-BODY_VIEWS = {"front", "bust", "torso", "legs", "torso_arm_up", "hip", "back", "seat"}
+BODY_VIEWS = {"bust", "torso", "legs", "torso_arm_up", "hip", "back", "seat"}
 MIN_MARGIN = 0.02         # clear ground between the drawing and an edge it is not faded at
 MAX_OFF_CENTRE = 0.06     # how far the drawing's middle may lie from the picture's, across
 

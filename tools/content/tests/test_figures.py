@@ -26,7 +26,7 @@ class FadeAtTheCutTest(unittest.TestCase):
     def test_every_cut_edge_fades_and_an_uncut_edge_keeps_its_outline(self):
         # (view, part, top edge cut, bottom edge cut)
         cases = [("seat", "bottom", True, True), ("legs", "knee", True, False),
-                 ("back", "spine", False, True), ("torso", "chest", False, True)]
+                 ("back", "spine", False, True), ("torso", "chest", False, True), ("arm", "elbow", True, False)]
         for view, part, top_cut, bottom_cut in cases:
             with self.subTest(view=view):
                 self.assertEqual(figures.VIEWS[view].fade, tuple(
