@@ -53,6 +53,8 @@ PRONUNCIATIONS = {
     "cephalic": "suh fallic",
     "cerebellum": "serra bellum",
     "cerebrum": "suhreebrum",
+    "chyli": "kylie",
+    "cisterna": "sis turna",
     "coccyx": "coksiks",
     "cranial": "kraynial",
     "cuboid": "kyooboid",
@@ -73,6 +75,7 @@ PRONUNCIATIONS = {
     "musculocutaneous": "muskyoolo kyootaynius",
     "obturator": "obtyoo raytor",
     "parathyroid": "para thyroid",
+    "pectorals": "pecktor uls",
     "penis": "peenis",
     "peroneal": "pair uh nee ul",
     "sacral": "say kral",
@@ -98,6 +101,22 @@ def spoken_text(entry: dict) -> str:
     """What the voice reads for a word-table entry: its `say` (else its word), respelt."""
     text = (entry.get("say") or entry["word"]).strip()
     return " ".join(PRONUNCIATIONS.get(token.lower(), token) for token in text.split())
+
+
+# The vowels of flite's phone set: one a syllable.
+VOWEL_PHONES = {"aa", "ae", "ah", "ao", "aw", "ax", "axr", "ay", "eh", "er", "ey", "ih", "iy",
+                "ow", "oy", "uh", "uw"}
+
+
+def voice_phones(text: str, voice: str = VOICE) -> list[str]:
+    """The phones the voice says for a text (flite's phone set, without pauses)."""
+    out = subprocess.run(["flite", "-voice", voice, "-ps", "-t", text, "-o", "none"],
+                         check=True, capture_output=True, text=True).stdout
+    return [p for p in out.split() if p != "pau"]
+
+
+def syllables(phones: list[str]) -> int:
+    return sum(p.lower() in VOWEL_PHONES for p in phones)
 
 
 def tasks(ctx) -> list[Task]:

@@ -1,5 +1,6 @@
 """The recogniser, its dictionary and grammar, and the check that keeps its result on record."""
 
+import concurrent.futures
 import contextlib
 import io
 import json
@@ -16,6 +17,13 @@ import speech  # noqa: E402
 from pipeline import Task  # noqa: E402
 
 
+CONTENT = Path(__file__).resolve().parents[3] / "content"
+
+
+def speech_tables() -> dict[str, Path]:
+    return {path.stem: path for path in sorted((CONTENT / "words").glob("*.json"))}
+
+
 class DictionaryAndGrammarTest(unittest.TestCase):
     def test_tokens_and_grammar(self):
         self.assertEqual(recognition.tokens(" Adam's  apple "), ["adam's", "apple"])
@@ -24,10 +32,29 @@ class DictionaryAndGrammarTest(unittest.TestCase):
         self.assertIn("public <word> = big toe | knee ;", grammar)
 
     def test_every_word_of_the_app_has_a_pronunciation(self):
-        words = [w for table in recognition_check.word_tables(Path(__file__).resolve().parents[3] / "content")
-                 .values() for w in table]
+        words = [w for table in recognition_check.word_tables(CONTENT).values() for w in table]
         self.assertGreater(len(words), 200)
         self.assertEqual(recognition.missing_tokens(words, recognition.dictionary()), [])
+
+    def test_every_word_is_spoken_with_the_syllables_of_its_pronunciation(self):
+        # The voice's rules drop a syllable from some anatomy words ("fimbriae" as two,
+        # "peroneal" as three): its phones for what it reads must have as many syllables as
+        # one of the word's pronunciations in the dictionary.
+        entries = recognition.dictionary()
+        words = [(set_name, entry) for set_name, path in sorted(speech_tables().items())
+                 for entry in json.loads(path.read_text(encoding="utf-8"))["words"]]
+        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+            phones = list(pool.map(lambda w: speech.voice_phones(speech.spoken_text(w[1])), words))
+        faults = []
+        for (set_name, entry), said_phones in zip(words, phones):
+            said = speech.syllables(said_phones)
+            counts = {0}
+            for token in recognition.tokens(entry["word"]):
+                counts = {c + speech.syllables(v.split()) for c in counts for v in entries.get(token, [])}
+            if said not in counts:
+                faults.append(f"{set_name}: {entry['word']!r} read as {speech.spoken_text(entry)!r} has "
+                              f"{said} syllables, its pronunciations {sorted(counts)}")
+        self.assertEqual(faults, [])
 
     def test_own_entries_add_pronunciations_and_bad_lines_are_named(self):
         with tempfile.TemporaryDirectory() as tmp:
