@@ -20,8 +20,8 @@ std::uint8_t alpha_byte(float a) {
 BoxPainter::BoxPainter(SDL_Renderer* renderer)
     : renderer_(renderer), corners_(std::size_t{1} << 20) {}
 
-SDL_Texture* BoxPainter::texture_for(const BoxShape& shape, int cell_w, int cell_h, bool whole,
-                                     std::uint64_t frame) {
+SDL_Texture* BoxPainter::texture_for(const look::BoxShape& shape, int cell_w, int cell_h,
+                                     bool whole, std::uint64_t frame) {
   // The radius is kept to a quarter pixel: finer steps would look the same.
   const Key key{whole ? shape.width : 0,
                 whole ? shape.height : 0,
@@ -33,7 +33,7 @@ SDL_Texture* BoxPainter::texture_for(const BoxShape& shape, int cell_w, int cell
   bool found = false;
   if (SDL_Texture* t = corners_.find(key, frame, &found); found) return t;
 
-  const std::vector<std::uint32_t> pixels = rasterize_box(shape, cell_w, cell_h);
+  const std::vector<std::uint32_t> pixels = look::rasterize_box(shape, cell_w, cell_h);
   SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                            SDL_TEXTUREACCESS_STATIC, cell_w, cell_h);
   if (texture != nullptr) {
@@ -53,10 +53,10 @@ void BoxPainter::fill(const SDL_Rect& r, engine::Color c, float opacity) {
   SDL_RenderFillRect(renderer_, &r);
 }
 
-void BoxPainter::draw(const SDL_Rect& where, const BoxShape& in, float opacity,
+void BoxPainter::draw(const SDL_Rect& where, const look::BoxShape& in, float opacity,
                       std::uint64_t frame) {
   if (where.w <= 0 || where.h <= 0 || opacity <= 0.0f) return;
-  BoxShape shape = in;
+  look::BoxShape shape = in;
   shape.width = where.w;
   shape.height = where.h;
   shape.radius =

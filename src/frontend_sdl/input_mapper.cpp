@@ -37,14 +37,15 @@ InputEvent focus_key(const SDL_KeyboardEvent& key) {
 
 }  // namespace
 
-InputEvent InputMapper::release(const Press& press, PointF at, const Letterbox& letterbox) {
+InputEvent InputMapper::release(const Press& press, look::PointF at,
+                                const look::Letterbox& letterbox) {
   const float dx = at.x - press.at.x;
   const float dy = at.y - press.at.y;
   if (std::hypot(dx, dy) > slop_ || !letterbox.contains_scene_point(press.at)) return {};
   return {InputEvent::Kind::tap, press.at};
 }
 
-InputEvent InputMapper::map(const SDL_Event& e, const Letterbox& letterbox) {
+InputEvent InputMapper::map(const SDL_Event& e, const look::Letterbox& letterbox) {
   using Kind = InputEvent::Kind;
   switch (e.type) {
     case SDL_QUIT:

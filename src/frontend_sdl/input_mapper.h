@@ -10,14 +10,14 @@
 #include <optional>
 
 #include "engine/focus.h"
-#include "frontend_sdl/letterbox.h"
+#include "look/letterbox.h"
 
 namespace bw::sdl {
 
 struct InputEvent {
   enum class Kind { none, tap, back, key, quit, redraw, textures_lost };
   Kind kind = Kind::none;
-  PointF at;  // for a tap: where it went down, in scene coordinates
+  look::PointF at;  // for a tap: where it went down, in scene coordinates
   engine::Key key = engine::Key::tab;
 };
 
@@ -27,15 +27,15 @@ class InputMapper {
   explicit InputMapper(float slop = 40.0f) : slop_(slop) {}
 
   // The letterbox in force when the event came.
-  InputEvent map(const SDL_Event& event, const Letterbox& letterbox);
+  InputEvent map(const SDL_Event& event, const look::Letterbox& letterbox);
 
  private:
   struct Press {
     bool finger = false;
     SDL_FingerID finger_id = 0;
-    PointF at;
+    look::PointF at;
   };
-  InputEvent release(const Press& press, PointF at, const Letterbox& letterbox);
+  InputEvent release(const Press& press, look::PointF at, const look::Letterbox& letterbox);
 
   float slop_;
   std::optional<Press> press_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+
+#include "look/draw_rules.h"
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -14,10 +16,10 @@ namespace {
 // at the default window size.
 constexpr std::size_t picture_budget = std::size_t{6} << 20;
 
-RectF scene_rect(const engine::Rect& r) { return {r.x, r.y, r.w, r.h}; }
+look::RectF scene_rect(const engine::Rect& r) { return {r.x, r.y, r.w, r.h}; }
 }  // namespace
 
-SDL_Rect pixel_rect(const RectF& r) {
+SDL_Rect pixel_rect(const look::RectF& r) {
   const int x0 = static_cast<int>(std::lround(r.x));
   const int y0 = static_cast<int>(std::lround(r.y));
   const int x1 = static_cast<int>(std::lround(r.x + r.w));
@@ -54,20 +56,17 @@ void SceneRenderer::forget_textures() {
   texts_.clear();
 }
 
-void SceneRenderer::draw_picture(const std::string& file, const RectF& out, float opacity) {
+void SceneRenderer::draw_picture(const std::string& file, const look::RectF& out, float opacity) {
   const PictureTexture picture = pictures_.get(file, out.w, out.h, frame_);
   if (picture.texture == nullptr || picture.width <= 0 || picture.height <= 0) return;
-  // Scaled to fit inside the rectangle, keeping its shape, centred.
-  const float s = std::min(out.w / static_cast<float>(picture.width),
-                           out.h / static_cast<float>(picture.height));
-  const float w = static_cast<float>(picture.width) * s;
-  const float h = static_cast<float>(picture.height) * s;
-  const SDL_FRect to{out.x + (out.w - w) / 2.0f, out.y + (out.h - h) / 2.0f, w, h};
+  const look::RectF fitted =
+      look::fit_inside(out, static_cast<float>(picture.width), static_cast<float>(picture.height));
+  const SDL_FRect to{fitted.x, fitted.y, fitted.w, fitted.h};
   SDL_SetTextureAlphaMod(picture.texture, static_cast<std::uint8_t>(std::lround(opacity * 255.0f)));
   SDL_RenderCopyF(renderer_, picture.texture, nullptr, &to);
 }
 
-void SceneRenderer::draw(const engine::DrawList& list, const Letterbox& letterbox) {
+void SceneRenderer::draw(const engine::DrawList& list, const look::Letterbox& letterbox) {
   ++frame_;
   const engine::Color bg = list.background;
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -80,28 +79,26 @@ void SceneRenderer::draw(const engine::DrawList& list, const Letterbox& letterbo
   std::vector<PictureRequest> pictures;
   for (const engine::DrawItem& item : list.items) {
     if (item.picture.empty()) continue;
-    const RectF out = letterbox.to_output(scene_rect(item.rect));
+    const look::RectF out = letterbox.to_output(scene_rect(item.rect));
     pictures.push_back({item.picture.string(), out.w, out.h});
   }
   if (list.banner && !list.banner->picture.empty()) {
-    const RectF out = letterbox.to_output(scene_rect(list.banner->rect));
+    const look::RectF out = letterbox.to_output(scene_rect(list.banner->rect));
     pictures.push_back({list.banner->picture.string(), out.w, out.h});
   }
   pictures_.prefetch(pictures, frame_);
 
   for (const engine::DrawItem& item : list.items) {
-    float opacity = std::clamp(item.opacity, 0.0f, 1.0f);
-    if (item.dimmed) opacity *= dimmed_opacity;
+    const float opacity = look::drawn_opacity(item);
     if (opacity <= 0.0f || item.rect.w <= 0.0f || item.rect.h <= 0.0f) continue;
-    const RectF out = letterbox.to_output(scene_rect(item.rect));
+    const look::RectF out = letterbox.to_output(scene_rect(item.rect));
 
     if (item.box) {
-      BoxShape shape;
-      shape.radius = item.box->radius * scale;
-      if (item.box->border && item.box->border_width > 0.0f) {
-        shape.border = std::max(1, static_cast<int>(std::lround(item.box->border_width * scale)));
-        shape.border_colour = *item.box->border;
-      }
+      const look::BoxOutline outline = look::box_outline(*item.box, scale);
+      look::BoxShape shape;
+      shape.radius = outline.radius;
+      shape.border = outline.border;
+      shape.border_colour = outline.border_colour;
       shape.fill = item.box->fill;
       boxes_.draw(pixel_rect(out), shape, opacity, frame_);
     }

@@ -10,15 +10,12 @@
 
 #include "engine/draw_list.h"
 #include "frontend_sdl/box_painter.h"
-#include "frontend_sdl/letterbox.h"
 #include "frontend_sdl/log_sink.h"
 #include "frontend_sdl/picture_cache.h"
 #include "frontend_sdl/text_painter.h"
+#include "look/letterbox.h"
 
 namespace bw::sdl {
-
-// How much of its opacity a disabled button keeps.
-inline constexpr float dimmed_opacity = 0.4f;
 
 class SceneRenderer {
  public:
@@ -28,12 +25,12 @@ class SceneRenderer {
                 PicturePreloader* pictures = nullptr, TextPreloader* texts = nullptr);
 
   // Draws the list into the renderer's current output; the caller presents it.
-  void draw(const engine::DrawList& list, const Letterbox& letterbox);
+  void draw(const engine::DrawList& list, const look::Letterbox& letterbox);
   // Drops every texture (they are lost when the render device is reset).
   void forget_textures();
 
  private:
-  void draw_picture(const std::string& file, const RectF& out, float opacity);
+  void draw_picture(const std::string& file, const look::RectF& out, float opacity);
 
   SDL_Renderer* renderer_;
   std::string default_font_;
@@ -44,7 +41,7 @@ class SceneRenderer {
 };
 
 // The output rectangle covered by a rectangle, on whole pixels.
-SDL_Rect pixel_rect(const RectF& r);
+SDL_Rect pixel_rect(const look::RectF& r);
 
 // A font for texts that name none: the content's fonts/default.ttf, else a system font the
 // app's packages install; empty when there is none.

@@ -69,7 +69,8 @@ bool save_screenshot(const engine::DrawList& list, const std::string& path, std:
   bool ok = false;
   {
     SceneRenderer scene_renderer(renderer, std::move(log), default_font);
-    scene_renderer.draw(list, Letterbox(list.size.w, list.size.h, width, height, width, height));
+    scene_renderer.draw(list,
+                        look::Letterbox(list.size.w, list.size.h, width, height, width, height));
     ok = save_output_png(renderer, path, error);
   }
   SDL_DestroyRenderer(renderer);

@@ -24,14 +24,14 @@ double SdlFrontend::now() {
          static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-Letterbox SdlFrontend::current_letterbox() const {
+look::Letterbox SdlFrontend::current_letterbox() const {
   int out_w = 0;
   int out_h = 0;
   int win_w = 0;
   int win_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
   SDL_GetWindowSize(window_, &win_w, &win_h);
-  return Letterbox(scene_size_.w, scene_size_.h, out_w, out_h, win_w, win_h);
+  return look::Letterbox(scene_size_.w, scene_size_.h, out_w, out_h, win_w, win_h);
 }
 
 void SdlFrontend::take(const SDL_Event& event, std::vector<engine::InputEvent>& into) {

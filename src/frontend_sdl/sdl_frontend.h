@@ -15,10 +15,10 @@
 
 #include "engine/frontend.h"
 #include "frontend_sdl/input_mapper.h"
-#include "frontend_sdl/letterbox.h"
 #include "frontend_sdl/log_sink.h"
 #include "frontend_sdl/mixer_audio.h"
 #include "frontend_sdl/scene_renderer.h"
+#include "look/letterbox.h"
 
 namespace bw::sdl {
 
@@ -61,7 +61,7 @@ class SdlFrontend : public engine::WindowFrontend {
   long long first_presented_ns() const { return first_presented_ns_; }
 
  private:
-  Letterbox current_letterbox() const;
+  look::Letterbox current_letterbox() const;
   void take(const SDL_Event& event, std::vector<engine::InputEvent>& into);
   int channel_for(std::uint32_t source);
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frontend_sdl/text_wrap.h"
+#include "look/draw_rules.h"
+#include "look/text_wrap.h"
 
 namespace bw::sdl {
 
@@ -74,7 +75,7 @@ SurfacePtr render_text_block(TTF_Font* font, const TextBlockKey& key) {
   const auto align = static_cast<engine::HAlign>(align_value);
   // Lines are measured as they are drawn, letters apart.
   const std::vector<std::string> lines =
-      wrap_text(without_ligatures(value), wrap_width, [font](std::string_view piece) {
+      look::wrap_text(without_ligatures(value), wrap_width, [font](std::string_view piece) {
         int w = 0;
         const std::string s(piece);
         TTF_SizeUTF8(font, s.c_str(), &w, nullptr);
@@ -99,9 +100,9 @@ SurfacePtr render_text_block(TTF_Font* font, const TextBlockKey& key) {
   int y = 0;
   for (const SurfacePtr& s : rendered) {
     if (s) {
-      int x = 0;
-      if (align == engine::HAlign::center) x = (block_w - s->w) / 2;
-      if (align == engine::HAlign::right) x = block_w - s->w;
+      // Whole pixels, the odd one to the right of a centred line.
+      const int x = static_cast<int>(
+          look::aligned_x(0.0f, static_cast<float>(block_w), static_cast<float>(s->w), align));
       SDL_Rect to{x, y, s->w, s->h};
       // Lines never overlap, so each is copied as it is, glyph alpha included.
       SDL_SetSurfaceBlendMode(s.get(), SDL_BLENDMODE_NONE);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "look/draw_rules.h"
+
 namespace bw::sdl {
 
 TextPainter::TextPainter(SDL_Renderer* renderer, LogSink log, TextPreloader* preloader)
@@ -27,11 +29,9 @@ std::size_t TextPainter::trim(std::uint64_t frame) {
   return blocks_.trim(frame);
 }
 
-void TextPainter::draw(const RectF& where, const engine::TextStyle& look,
+void TextPainter::draw(const look::RectF& where, const engine::TextStyle& look,
                        const std::string& font_file, float pixel_size, float opacity,
                        std::uint64_t frame) {
-  using engine::HAlign;
-  using engine::VAlign;
   if (look.value.empty() || font_file.empty() || opacity <= 0.0f || where.w < 1.0f ||
       look.color.a == 0)
     return;
@@ -61,12 +61,8 @@ void TextPainter::draw(const RectF& where, const engine::TextStyle& look,
   int w = 0;
   int h = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-  float x = where.x;
-  if (look.align == HAlign::center) x = where.x + (where.w - static_cast<float>(w)) / 2.0f;
-  if (look.align == HAlign::right) x = where.x + where.w - static_cast<float>(w);
-  float y = where.y + (where.h - static_cast<float>(h)) / 2.0f;
-  if (look.valign == VAlign::top) y = where.y;
-  if (look.valign == VAlign::bottom) y = where.y + where.h - static_cast<float>(h);
+  const float x = look::aligned_x(where.x, where.w, static_cast<float>(w), look.align);
+  const float y = look::aligned_y(where.y, where.h, static_cast<float>(h), look.valign);
   // Whole pixels keep the glyphs as sharp as they were rendered.
   const SDL_Rect to{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), w, h};
   const float alpha = std::clamp(opacity * static_cast<float>(look.color.a) / 255.0f, 0.0f, 1.0f);

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "engine/scene.h"
-#include "frontend_sdl/letterbox.h"
 #include "frontend_sdl/log_sink.h"
 #include "frontend_sdl/text_blocks.h"
 #include "frontend_sdl/text_preloader.h"
 #include "frontend_sdl/texture_lru.h"
+#include "look/letterbox.h"
 
 namespace bw::sdl {
 
@@ -28,7 +28,7 @@ class TextPainter {
 
   // where: the text's rectangle in output pixels; font_file: the font on disk;
   // pixel_size: the font size in output pixels.
-  void draw(const RectF& where, const engine::TextStyle& look, const std::string& font_file,
+  void draw(const look::RectF& where, const engine::TextStyle& look, const std::string& font_file,
             float pixel_size, float opacity, std::uint64_t frame);
   // After a frame: keeps the blocks within budget; what the preloader rendered and no frame
   // drew is dropped.

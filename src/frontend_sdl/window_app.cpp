@@ -42,8 +42,9 @@ FirstScene first_scene_looks(const engine::AppOptions& options, const std::strin
   }
   SDL_free(text);
 
-  const Letterbox letterbox(scene.size.w, scene.size.h, default_window_width, default_window_height,
-                            default_window_width, default_window_height);
+  const look::Letterbox letterbox(scene.size.w, scene.size.h, default_window_width,
+                                  default_window_height, default_window_width,
+                                  default_window_height);
   FirstScene looks;
   std::vector<bool> shown(scene.objects.size(), false);
   for (std::size_t i = 0; i < scene.objects.size(); ++i) {
@@ -51,7 +52,7 @@ FirstScene first_scene_looks(const engine::AppOptions& options, const std::strin
     const bool parent_shown = object.parent < 0 || shown[static_cast<std::size_t>(object.parent)];
     shown[i] = parent_shown && object.active && object.opacity > 0;
     if (!shown[i]) continue;
-    const RectF out =
+    const look::RectF out =
         letterbox.to_output({object.rect.x, object.rect.y, object.rect.w, object.rect.h});
     if (object.picture) {
       if (const auto picture = assets.resolve(*object.picture, engine::AssetKind::picture))

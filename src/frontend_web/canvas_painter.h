@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/draw_list.h"
-#include "frontend_sdl/letterbox.h"
+#include "look/letterbox.h"
 
 namespace bw::web {
 
@@ -22,7 +22,7 @@ struct Viewport {
   float css_per_pixel = 1;
 };
 
-sdl::Letterbox letterbox_of(const engine::DrawList& frame, const Viewport& viewport);
+look::Letterbox letterbox_of(const engine::DrawList& frame, const Viewport& viewport);
 
 void paint(const engine::DrawList& frame, const Viewport& viewport, Canvas& canvas,
            const UrlOf& url_of);

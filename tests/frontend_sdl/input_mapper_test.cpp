@@ -67,7 +67,7 @@ class InputMapperTest : public testing::TestWithParam<InputCase> {};
 
 // A landscape window of 1280 x 720 on a screen of two pixels a point: the scene sits in the
 // middle, scale 0.75, from output pixel x 875 (window point 437.5).
-const Letterbox letterbox(1080, 1920, 2560, 1440, 1280, 720);
+const look::Letterbox letterbox(1080, 1920, 2560, 1440, 1280, 720);
 
 TEST_P(InputMapperTest, MapsEventsToTheAppsInput) {
   const InputCase& c = GetParam();

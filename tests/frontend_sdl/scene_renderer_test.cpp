@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontend_sdl/sdl_libraries.h"
+#include "look/draw_rules.h"
 
 namespace bw::sdl {
 namespace {
@@ -45,7 +46,7 @@ class Canvas {
     SDL_FreeSurface(surface_);
   }
   void draw(const DrawList& list) {
-    scene_->draw(list, Letterbox(list.size.w, list.size.h, w_, h_, w_, h_));
+    scene_->draw(list, look::Letterbox(list.size.w, list.size.h, w_, h_, w_, h_));
     SDL_RenderFlush(renderer_);
   }
   Rgb at(int x, int y) const {
@@ -137,8 +138,9 @@ TEST(SceneRenderer, ADisabledButtonIsDimmedAndTheBannerIsDrawnOnTop) {
   canvas.draw(list);
   // Red kept at the dimmed share of its opacity, over cream.
   const auto mix = [](int fg, int bg) {
-    return static_cast<std::uint8_t>(std::lround(dimmed_opacity * static_cast<float>(fg) +
-                                                 (1.0f - dimmed_opacity) * static_cast<float>(bg)));
+    return static_cast<std::uint8_t>(
+        std::lround(look::dimmed_opacity * static_cast<float>(fg) +
+                    (1.0f - look::dimmed_opacity) * static_cast<float>(bg)));
   };
   expect_colour(canvas.at(50, 40), {mix(255, cream.r), mix(0, cream.g), mix(0, cream.b), 255}, 2,
                 "dimmed");

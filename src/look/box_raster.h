@@ -7,7 +7,7 @@
 
 #include "engine/geometry.h"
 
-namespace bw::sdl {
+namespace bw::look {
 
 struct BoxShape {
   int width = 0;  // output pixels
@@ -22,4 +22,4 @@ struct BoxShape {
 // the box's size). The box is symmetric, so the other corners are this cell mirrored.
 std::vector<std::uint32_t> rasterize_box(const BoxShape& shape, int cell_w, int cell_h);
 
-}  // namespace bw::sdl
+}  // namespace bw::look

@@ -1,10 +1,10 @@
-#include "frontend_sdl/text_wrap.h"
+#include "look/text_wrap.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-namespace bw::sdl {
+namespace bw::look {
 namespace {
 
 // Ten units a character (a UTF-8 character counts once).
@@ -61,4 +61,4 @@ const WrapCase wrap_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Texts, TextWrapTest, testing::ValuesIn(wrap_cases));
 
 }  // namespace
-}  // namespace bw::sdl
+}  // namespace bw::look

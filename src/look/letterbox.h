@@ -3,7 +3,7 @@
 // rest left as bars in the scene's background colour. It maps both ways: scene rectangles
 // to output pixels for drawing, window points to scene coordinates for taps.
 
-namespace bw::sdl {
+namespace bw::look {
 
 struct PointF {
   float x = 0.0f;
@@ -47,4 +47,4 @@ class Letterbox {
   RectF viewport_;
 };
 
-}  // namespace bw::sdl
+}  // namespace bw::look

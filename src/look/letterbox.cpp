@@ -1,9 +1,9 @@
-#include "frontend_sdl/letterbox.h"
+#include "look/letterbox.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace bw::sdl {
+namespace bw::look {
 
 Letterbox::Letterbox(float scene_w, float scene_h, int output_w, int output_h, int window_w,
                      int window_h)
@@ -39,4 +39,4 @@ bool Letterbox::contains_scene_point(PointF p) const {
   return p.x >= 0.0f && p.y >= 0.0f && p.x < scene_w_ && p.y < scene_h_;
 }
 
-}  // namespace bw::sdl
+}  // namespace bw::look

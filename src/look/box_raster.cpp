@@ -1,9 +1,9 @@
-#include "frontend_sdl/box_raster.h"
+#include "look/box_raster.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace bw::sdl {
+namespace bw::look {
 namespace {
 
 // Signed distance from a point to a rounded rectangle's outline, negative inside; fx and fy
@@ -67,4 +67,4 @@ std::vector<std::uint32_t> rasterize_box(const BoxShape& shape, int cell_w, int 
   return pixels;
 }
 
-}  // namespace bw::sdl
+}  // namespace bw::look

@@ -1,11 +1,11 @@
-#include "frontend_sdl/letterbox.h"
+#include "look/letterbox.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <ostream>
 
-namespace bw::sdl {
+namespace bw::look {
 namespace {
 
 struct WindowCase {
@@ -120,4 +120,4 @@ TEST(Letterbox, ADegenerateWindowDoesNotDivideByZero) {
 }
 
 }  // namespace
-}  // namespace bw::sdl
+}  // namespace bw::look

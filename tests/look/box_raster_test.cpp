@@ -1,10 +1,10 @@
-#include "frontend_sdl/box_raster.h"
+#include "look/box_raster.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
-namespace bw::sdl {
+namespace bw::look {
 namespace {
 
 using Colour = engine::Color;
@@ -91,4 +91,4 @@ TEST(BoxRaster, ATranslucentFillKeepsItsAlpha) {
 }
 
 }  // namespace
-}  // namespace bw::sdl
+}  // namespace bw::look

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace bw::sdl {
+namespace bw::look {
 
 // The drawn width of a piece of text, in the same unit as max_width.
 using MeasureText = std::function<int(std::string_view)>;
@@ -15,4 +15,4 @@ using MeasureText = std::function<int(std::string_view)>;
 std::vector<std::string> wrap_text(std::string_view text, int max_width,
                                    const MeasureText& width_of);
 
-}  // namespace bw::sdl
+}  // namespace bw::look

@@ -1,6 +1,6 @@
-#include "frontend_sdl/text_wrap.h"
+#include "look/text_wrap.h"
 
-namespace bw::sdl {
+namespace bw::look {
 namespace {
 
 bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U; }
@@ -77,4 +77,4 @@ std::vector<std::string> wrap_text(std::string_view text, int max_width,
   return lines;
 }
 
-}  // namespace bw::sdl
+}  // namespace bw::look
