@@ -58,24 +58,12 @@ TextBlockKey text_block_key(const std::string& font_file, float pixel_size,
   return {font_file, size, rgb, wrap_width, static_cast<int>(look.align), look.value};
 }
 
-std::string without_ligatures(std::string_view text) {
-  constexpr std::string_view kNonJoiner = "\xE2\x80\x8C";  // U+200C
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    out += text[i];
-    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-    if (text[i] == 'f' && (next == 'f' || next == 'i' || next == 'l')) out += kNonJoiner;
-  }
-  return out;
-}
-
 SurfacePtr render_text_block(TTF_Font* font, const TextBlockKey& key) {
   const auto& [file, size, rgb, wrap_width, align_value, value] = key;
   const auto align = static_cast<engine::HAlign>(align_value);
   // Lines are measured as they are drawn, letters apart.
   const std::vector<std::string> lines =
-      look::wrap_text(without_ligatures(value), wrap_width, [font](std::string_view piece) {
+      look::wrap_text(look::without_ligatures(value), wrap_width, [font](std::string_view piece) {
         int w = 0;
         const std::string s(piece);
         TTF_SizeUTF8(font, s.c_str(), &w, nullptr);

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -58,10 +57,5 @@ TextBlockKey text_block_key(const std::string& font_file, float pixel_size,
 // The text wrapped at the key's width, each line aligned in the block, in the key's colour
 // at full alpha, every letter drawn on its own (no ligatures); none when nothing can be drawn.
 SurfacePtr render_text_block(TTF_Font* font, const TextBlockKey& key);
-
-// The text with a zero-width non-joiner wherever the app's font would join two letters into
-// one glyph ("ff", "fi", "fl": its "fi" drops the dot of the i). The shaper leaves letters
-// on either side of one apart, and it takes no room.
-std::string without_ligatures(std::string_view text);
 
 }  // namespace bw::sdl

@@ -31,10 +31,12 @@ void paint_picture(Canvas& canvas, const std::string& url, const engine::Rect& o
 void paint_text(Canvas& canvas, const engine::TextStyle& look, const std::string& font,
                 const engine::Rect& out, float scale, float opacity) {
   if (look.value.empty() || opacity <= 0.0f || out.w < 1.0f || look.color.a == 0) return;
-  // Lines break where they do at the scene's own size, whatever the canvas's scale.
+  // Lines break where they do at the scene's own size, whatever the canvas's scale; letters
+  // the font would join are measured and drawn apart, as on the desktop.
   const float scene_width = out.w / scale;
   const auto lines = look::wrap_text(
-      look.value, static_cast<int>(std::floor(scene_width)), [&](std::string_view piece) {
+      look::without_ligatures(look.value), static_cast<int>(std::floor(scene_width)),
+      [&](std::string_view piece) {
         return static_cast<int>(std::lround(canvas.measure(font, look.size, std::string(piece))));
       });
   const float pixel_size = look.size * scale;

@@ -77,4 +77,16 @@ std::vector<std::string> wrap_text(std::string_view text, int max_width,
   return lines;
 }
 
+std::string without_ligatures(std::string_view text) {
+  constexpr std::string_view kNonJoiner = "\xE2\x80\x8C";  // U+200C
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    out += text[i];
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    if (text[i] == 'f' && (next == 'f' || next == 'i' || next == 'l')) out += kNonJoiner;
+  }
+  return out;
+}
+
 }  // namespace bw::look

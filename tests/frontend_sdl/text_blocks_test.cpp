@@ -72,9 +72,6 @@ TEST(TextBlockLigatureTest, LettersTheFontWouldJoinAreDrawnApart) {
       ASSERT_TRUE(block);
       EXPECT_GE(block->w, apart);
     }
-    // Only the letters the font joins are kept apart; other text is unchanged.
-    EXPECT_EQ(without_ligatures("fist and finger"), "f\u200Cist and f\u200Cinger");
-    EXPECT_EQ(without_ligatures("ofa fo f"), "ofa fo f");
   }
   TTF_Quit();
 }

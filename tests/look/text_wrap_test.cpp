@@ -60,5 +60,12 @@ const WrapCase wrap_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Texts, TextWrapTest, testing::ValuesIn(wrap_cases));
 
+// Only the letters the font joins (ff, fi, fl) are kept apart; every other text is unchanged.
+TEST(WithoutLigaturesTest, AJoinerBreaksOnlyTheFontsLigatures) {
+  EXPECT_EQ(without_ligatures("fist and index finger"), "f\u200Cist and index f\u200Cinger");
+  EXPECT_EQ(without_ligatures("fluff"), "f\u200Cluf\u200Cf");
+  EXPECT_EQ(without_ligatures("ofa fo f Fi"), "ofa fo f Fi");
+}
+
 }  // namespace
 }  // namespace bw::look
