@@ -43,7 +43,7 @@ function serve(folder = SITE, port = 0) {
         url: line.trim(),
         port: Number(new URL(line.trim()).port),
         stop: () => new Promise((done) => {
-          if (server.exitCode !== null) return done();
+          if (server.exitCode !== null || server.signalCode !== null) return done();
           server.once('exit', () => done());
           server.kill('SIGTERM');
         }),
@@ -112,7 +112,20 @@ async function waitScene(page, scene, timeout = 10000) {
   await page.waitForFunction((s) => window.bodywords.dump().scene === s, scene, { timeout });
 }
 
+// Polls an async function in the page until it gives a truthy value (waitForFunction does not
+// wait for a promise).
+async function waitAsync(page, fn, arg, timeout = 30000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await page.evaluate(fn, arg);
+    if (value) return value;
+    if (Date.now() > end) throw new Error('timed out waiting for ' + fn.toString().slice(0, 200));
+    await new Promise((r) => setTimeout(r, 200));
+  }
+}
+
 module.exports = {
+  waitAsync,
   ROOT, SITE, PHONE, chromiumPath, serve, tempDir, launchPhone, openApp, waitReady, dump,
   scenePoint, tap, waitScene,
 };
