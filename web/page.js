@@ -25,6 +25,13 @@
     quitted: false,
     ready: null,
     dump() { return module ? JSON.parse(module.UTF8ToString(module._bw_dump())) : null; },
+    // Pictures asked for and not yet decoded.
+    picturesLoading() {
+      let n = 0;
+      for (const entry of pictures.values()) if (!entry.ready && !entry.failed) ++n;
+      return n;
+    },
+    frames: 0,
     storeWrites: Promise.resolve(),
   };
   window.bodywords = hooks;
@@ -74,8 +81,10 @@
       pictures.set(url, entry);
       image.decoding = 'async';
       image.src = url;
-      image.decode().then(() => { entry.ready = true; queueRedraw(); },
-                          () => { page.log('picture ' + url + ' does not load'); });
+      image.decode().then(() => { entry.ready = true; queueRedraw(); }, () => {
+        entry.failed = true;
+        page.log('picture ' + url + ' does not load');
+      });
     }
     if (!entry.ready) return -1;
     return entry.image.naturalWidth * 65536 + entry.image.naturalHeight;
@@ -183,6 +192,7 @@
     },
     end() {
       ctx.restore();
+      hooks.frames += 1;
       if (hooks.firstFrameAt === null) {
         hooks.firstFrameAt = performance.now();
         performance.mark('bodywords-first-frame');
@@ -266,14 +276,15 @@
 
   function fitCanvas(entry) {
     const dpr = window.devicePixelRatio || 1;
-    let w, h;
+    const rect = canvas.getBoundingClientRect();
+    let w = Math.round(rect.width * dpr);
+    let h = Math.round(rect.height * dpr);
+    // The exact device pixels where the browser reports them (an emulated pixel ratio may
+    // be left out of them: then the rounded ones stand).
     if (entry && entry.devicePixelContentBoxSize) {
-      w = entry.devicePixelContentBoxSize[0].inlineSize;
-      h = entry.devicePixelContentBoxSize[0].blockSize;
-    } else {
-      const rect = canvas.getBoundingClientRect();
-      w = Math.round(rect.width * dpr);
-      h = Math.round(rect.height * dpr);
+      const exactW = entry.devicePixelContentBoxSize[0].inlineSize;
+      const exactH = entry.devicePixelContentBoxSize[0].blockSize;
+      if (Math.abs(exactW - w) <= 1 && Math.abs(exactH - h) <= 1) [w, h] = [exactW, exactH];
     }
     w = Math.max(1, w);
     h = Math.max(1, h);
@@ -384,7 +395,10 @@
     new ResizeObserver((entries) => fitCanvas(entries[0]))
       .observe(canvas, { box: 'device-pixel-content-box' });
     listen();
-    const seed = (crypto.getRandomValues(new Uint32Array(1))[0] >>> 0) || 1;
+    // A fresh seed each launch; a test may ask for one (?seed=N) to replay a session.
+    const asked = Number(new URLSearchParams(location.search).get('seed'));
+    const seed = Number.isInteger(asked) && asked > 0 ? asked >>> 0
+      : (crypto.getRandomValues(new Uint32Array(1))[0] >>> 0) || 1;
     const rect = canvas.getBoundingClientRect();
     if (module._bw_start(seed, pixelSize[0], pixelSize[1], rect.width / pixelSize[0]) !== 0) {
       showMessage('Body Words could not start.');
