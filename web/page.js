@@ -388,8 +388,9 @@
     }
     const stored = await storeRequest;
     for (const [key, value] of Object.entries(stored)) {
-      const k = module.stringToNewUTF8 ? module.stringToNewUTF8(key) : null;
-      if (k !== null) { module._bw_preset_stored(k, value); module._free(k); }
+      const k = module.allocateUTF8(key);
+      module._bw_preset_stored(k, value);
+      module._free(k);
     }
     fitCanvas(null);
     new ResizeObserver((entries) => fitCanvas(entries[0]))

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,6 +21,7 @@
 #include "frontend_web/canvas.h"
 #include "frontend_web/canvas_painter.h"
 #include "frontend_web/page.h"
+#include "frontend_web/page_store.h"
 
 namespace bw::web {
 
@@ -115,6 +118,16 @@ struct App {
 
 App* app = nullptr;
 
+// What the page read from its store before the app started.
+std::map<std::string, std::int32_t>& stored_before_start() {
+  static std::map<std::string, std::int32_t> stored;
+  return stored;
+}
+
+void write_to_page(const std::string& key, std::int32_t value) {
+  bw_page_store(key.c_str(), value);
+}
+
 double now() { return emscripten_get_now() / 1000.0; }
 
 // Hands the events to the app's frame loop, then tells the page when to wake it next, or,
@@ -142,6 +155,11 @@ using bw::web::app;
 
 extern "C" {
 
+// A value the page's store held, handed in before the app starts.
+EMSCRIPTEN_KEEPALIVE void bw_preset_stored(const char* key, std::int32_t value) {
+  if (app == nullptr && key != nullptr) bw::web::stored_before_start()[key] = value;
+}
+
 // Opens the app's first scene on a canvas of pixel_w x pixel_h device pixels.
 EMSCRIPTEN_KEEPALIVE int bw_start(std::uint32_t seed, int pixel_w, int pixel_h,
                                   float css_per_pixel) {
@@ -149,6 +167,10 @@ EMSCRIPTEN_KEEPALIVE int bw_start(std::uint32_t seed, int pixel_w, int pixel_h,
   engine::SessionOptions options;
   options.content_root = bw::web::content_root;
   options.seed = seed;
+  options.open_store = [](engine::StoreLog) -> std::unique_ptr<engine::KeyValueStore> {
+    return std::make_unique<bw::web::PageStore>(std::move(bw::web::stored_before_start()),
+                                                bw::web::write_to_page);
+  };
   app = new bw::web::App(options);
   app->frontend.set_viewport({pixel_w, pixel_h, css_per_pixel});
   app->session.set_screen_shape(static_cast<float>(pixel_h) / static_cast<float>(pixel_w));

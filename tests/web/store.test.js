@@ -1,0 +1,75 @@
+// The store in IndexedDB: the visit counter of the rating reminder survives a reload and a
+// browser killed at once, and the rating screen comes at the fifteenth visit.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const h = require('./harness.js');
+
+async function runCounter(page) {
+  return (await h.dump(page)).store.Run_Counter;
+}
+
+// The browser's own process, found by the profile folder on its command line.
+function browserPid(profile) {
+  const { execFileSync } = require('node:child_process');
+  const out = execFileSync('pgrep', ['-f', '--', `--user-data-dir=${profile}`]).toString();
+  const pids = out.trim().split('\n').map(Number);
+  // The first process of the profile is the browser; the rest are its children.
+  return Math.min(...pids);
+}
+
+test('the visit counter survives a reload and a killed browser', async () => {
+  const server = await h.serve();
+  const profile = h.tempDir('bodywords-profile-');
+  let phone = await h.launchPhone(profile);
+  try {
+    let page = await h.openApp(phone.context, server.url);
+    assert.equal(await runCounter(page), 1);
+    await page.evaluate(() => window.bodywords.storeWrites);
+    await page.reload();
+    await h.waitReady(page);
+    assert.equal(await runCounter(page), 2);
+    // Killed at once, right after the write's transaction completed.
+    await page.evaluate(() => window.bodywords.storeWrites);
+    process.kill(browserPid(profile), 'SIGKILL');
+    await phone.context.close().catch(() => {});
+    phone = await h.launchPhone(profile);
+    page = await h.openApp(phone.context, server.url);
+    assert.equal(await runCounter(page), 3);
+  } finally {
+    await phone.context.close().catch(() => {});
+    await server.stop();
+  }
+});
+
+test('the rating screen comes at the fifteenth visit, across launches', async () => {
+  const server = await h.serve();
+  const phone = await h.launchPhone();
+  try {
+    const page = await h.openApp(phone.context, server.url);
+    for (let visit = 2; visit <= 14; ++visit) {
+      await page.evaluate(() => window.bodywords.storeWrites);
+      await page.reload();
+      await h.waitReady(page);
+      assert.equal((await h.dump(page)).scene, 'start', `visit ${visit}`);
+    }
+    await page.evaluate(() => window.bodywords.storeWrites);
+    await page.reload();
+    await h.waitReady(page);
+    await h.waitScene(page, 'rate');
+    assert.equal(await runCounter(page), 15);
+    // The back gesture does not leave it; an answer does.
+    await page.goBack();
+    await page.waitForTimeout(300);
+    assert.equal((await h.dump(page)).scene, 'rate');
+    await h.tap(page, 'btn_rate_yes');
+    await h.waitScene(page, 'start');
+    const opened = await page.evaluate(() => window.bodywords.opened);
+    assert.equal(opened.length, 1);
+    assert.match(opened[0], /^market:\/\/details\?id=/);
+  } finally {
+    await phone.context.close();
+    await server.stop();
+  }
+});
