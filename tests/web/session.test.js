@@ -21,11 +21,13 @@ test.after(async () => {
   await server.stop();
 });
 
-// A fresh launch of the app on the start screen.
+// A fresh launch of the app on the start screen (the store lasts: the rating reminder of
+// the fifteenth launch is answered "no", which ends it).
 async function relaunch() {
   await page.goto('about:blank');
   await page.goto(server.url);
   await h.waitReady(page);
+  if ((await h.dump(page)).scene === 'rate') await h.tap(page, 'btn_rate_no');
   await h.waitScene(page, 'start');
 }
 
