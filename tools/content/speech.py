@@ -8,8 +8,8 @@ any audio device; then LAME encodes it. The encoder and decoder delay of MP3 is 
 at the start, so the clip's own lead-in is shortened by it: the word starts as promptly as it
 did from a WAV file.
 
-The voice was chosen by the recogniser check (recognition_check.py): of flite's voices,
-awb is the one every set's words are heard right with, and the most words app-wide.
+The voice was chosen by the recogniser (voice_survey.py): of flite's voices, awb is the one
+whose words are all heard right within their sets, and the most of them app-wide.
 """
 
 from __future__ import annotations
