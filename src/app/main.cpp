@@ -1,7 +1,6 @@
 // bodywords: the app in a window, the headless driver, or the content check.
 
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -55,15 +54,7 @@ int run_headless(const bw::engine::AppOptions &options) {
 #if BODYWORDS_HAVE_WINDOW
   renderer = bw::sdl::make_offscreen_renderer(options);
 #endif
-  if (options.script.empty()) {
-    return bw::engine::run_headless(options, std::cin, std::cout, std::cerr, renderer.get());
-  }
-  std::ifstream script(options.script);
-  if (!script) {
-    std::cerr << "bodywords: cannot read the script " << options.script << '\n';
-    return 2;
-  }
-  return bw::engine::run_headless(options, script, std::cout, std::cerr, renderer.get());
+  return bw::engine::run_headless(options, std::cout, std::cerr, renderer.get());
 }
 
 }  // namespace

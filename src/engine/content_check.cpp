@@ -1,19 +1,21 @@
 #include "engine/content_check.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <set>
-#include <sstream>
 
 #include "engine/announcer.h"
+#include "engine/asset_probe.h"
+#include "engine/bounded_read.h"
 #include "engine/focus.h"
+#include "engine/limits.h"
 #include "engine/operations.h"
 #include "engine/resolver.h"
 #include "engine/scene.h"
 #include "engine/scene_loader.h"
+#include "engine/word_table.h"
 #include "state/catalogue.h"
 #include "state/global_values.h"
 
@@ -22,13 +24,6 @@ namespace bw::engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string kind_name(AssetKind kind) {
   switch (kind) {
@@ -46,8 +41,8 @@ std::string kind_name(AssetKind kind) {
 
 class Checker {
  public:
-  Checker(const std::string& root, const std::string& banner_keyword)
-      : root_(root), resolver_(root), banner_keyword_(banner_keyword) {}
+  Checker(const std::string& root, const std::string& banner_keyword, AssetProbe* probe)
+      : root_(root), resolver_(root), banner_keyword_(banner_keyword), probe_(probe) {}
 
   ContentReport run() {
     std::error_code error;
@@ -59,6 +54,7 @@ class Checker {
     check_required_scenes();
     check_catalogue();
     check_banner();
+    open_assets();
     return report_;
   }
 
@@ -67,9 +63,46 @@ class Checker {
 
   void need(const std::string& path, AssetKind kind, const std::string& why) {
     ++report_.assets;
-    if (resolver_.exists(path, kind)) return;
+    if (const auto file = resolver_.resolve(path, kind)) {
+      found_.emplace(*file, kind);
+      return;
+    }
     fault(why + ": missing " + kind_name(kind) + " \"" + path + "\" (looked for " +
           candidate_files(path, kind) + ")");
+  }
+
+  // Reads a file the resolver found, within the size the app reads.
+  std::optional<std::string> read(const fs::path& file, const std::string& name) {
+    BoundedRead read = read_bounded_file(file, limits::max_content_file_bytes);
+    if (read.ok()) return std::move(read.text);
+    fault(name + ": cannot be read: " + read.reason);
+    return std::nullopt;
+  }
+
+  // The assets the scenes name, found by the loader through the same resolver.
+  void note_scene_assets(const SceneDefinition& scene) {
+    const auto note = [&](const std::string& path, AssetKind kind) {
+      if (const auto file = resolver_.resolve(path, kind)) found_.emplace(*file, kind);
+    };
+    for (const SceneObject& object : scene.objects) {
+      if (object.picture) note(*object.picture, AssetKind::picture);
+      if (object.text && !object.text->font.empty()) note(object.text->font, AssetKind::font);
+      if (object.click_sound) note(*object.click_sound, AssetKind::sound);
+    }
+  }
+
+  // Every asset found, opened once by the app's own decoders.
+  void open_assets() {
+    if (probe_ == nullptr) return;
+    const fs::path& root = resolver_.root();
+    for (const auto& [file, kind] : found_) {
+      const auto problem = probe_->open(file, kind);
+      if (!problem) continue;
+      std::error_code error;
+      const fs::path relative = fs::relative(file, root, error);
+      fault((error ? file : relative).generic_string() + ": the " + kind_name(kind) +
+            " does not open: " + *problem);
+    }
   }
 
   void load_scenes() {
@@ -86,15 +119,29 @@ class Checker {
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
       const std::string name = file.stem().string();
+      const std::string shown = "scenes/" + file.filename().string();
+      // As the app finds it: a link that leads out of the content root finds nothing.
+      const auto found = is_safe_asset_path(name)
+                             ? resolver_.resolve("scenes/" + name, AssetKind::json)
+                             : std::nullopt;
+      if (!found) {
+        fault(shown +
+              ": the app cannot open it (not a regular file inside the content folder, or "
+              "a name that is no plain path)");
+        continue;
+      }
+      const auto text = read(*found, shown);
+      if (!text) continue;
       SceneLoadOptions options;
-      options.file = "scenes/" + file.filename().string();
+      options.file = shown;
       options.expected_name = name;
       options.assets = &resolver_;
       std::vector<std::string> asset_faults;
       options.asset_faults = &asset_faults;
       try {
         const auto& scene =
-            scenes_.emplace(name, load_scene_definition(read_text(file), options)).first->second;
+            scenes_.emplace(name, load_scene_definition(*text, options)).first->second;
+        note_scene_assets(scene);
         ++report_.scenes;
         check_accessible(scene);
       } catch (const ContentError& e) {
@@ -180,43 +227,16 @@ class Checker {
       fault(file + ": missing word table of set \"" + set + "\"");
       return;
     }
-    nlohmann::json table;
-    try {
-      table = nlohmann::json::parse(read_text(*path));
-    } catch (const nlohmann::json::parse_error& e) {
-      fault(file + ": not valid JSON: " + e.what());
-      return;
-    }
-    if (!table.is_object() || !table.contains("words") || !table["words"].is_array()) {
-      fault(file + ": expected {\"set\": ..., \"words\": [...]}");
-      return;
-    }
-    if (table.value("set", std::string()) != set) {
-      fault(file + ": field \"set\": expected \"" + set + "\"");
-    }
-    const auto& words = table["words"];
-    if (words.size() != static_cast<std::size_t>(count)) {
-      fault(file + ": " + std::to_string(words.size()) + " words; the catalogue says " +
-            std::to_string(count));
-    }
+    const auto text = read(*path, file);
+    if (!text) return;
     const ViewSplit* split = view_split_of(set);
-    for (std::size_t i = 0; i < words.size(); ++i) {
-      const auto& entry = words[i];
-      const std::string where = file + ": word " + std::to_string(i + 1);
-      if (!entry.is_object() || !entry.contains("word") || !entry["word"].is_string() ||
-          entry["word"].get<std::string>().empty()) {
-        fault(where + ": field \"word\": expected the word as a non-empty string");
-        continue;
-      }
-      if (entry.contains("say") && !entry["say"].is_string()) {
-        fault(where + ": field \"say\": expected a string");
-      }
-      if (split != nullptr && entry.contains("view")) {
-        const int expected = static_cast<std::int32_t>(i + 1) <= split->split ? 1 : 2;
-        if (!entry["view"].is_number_integer() || entry["view"].get<int>() != expected) {
-          fault(where + ": field \"view\": expected " + std::to_string(expected));
-        }
-      }
+    std::vector<std::string> faults;
+    const WordTable table =
+        read_word_table(*text, file, set, split != nullptr ? split->split : 0, faults);
+    for (auto& f : faults) fault(std::move(f));
+    if (table.has_words && table.entries != static_cast<std::size_t>(count)) {
+      fault(file + ": " + std::to_string(table.entries) + " words; the catalogue says " +
+            std::to_string(count));
     }
   }
 
@@ -312,19 +332,22 @@ class Checker {
   std::string root_;
   Resolver resolver_;
   std::string banner_keyword_;
+  AssetProbe* probe_;
   std::map<std::string, SceneDefinition> scenes_;
+  std::set<std::pair<fs::path, AssetKind>> found_;
   ContentReport report_;
 };
 
 }  // namespace
 
-ContentReport check_content(const std::string& content_root, const std::string& banner_keyword) {
-  return Checker(content_root, banner_keyword).run();
+ContentReport check_content(const std::string& content_root, const std::string& banner_keyword,
+                            AssetProbe* probe) {
+  return Checker(content_root, banner_keyword, probe).run();
 }
 
 int run_content_check(const std::string& content_root, const std::string& banner_keyword,
-                      std::ostream& out, std::ostream& err) {
-  const ContentReport report = check_content(content_root, banner_keyword);
+                      std::ostream& out, std::ostream& err, AssetProbe* probe) {
+  const ContentReport report = check_content(content_root, banner_keyword, probe);
   for (const auto& fault : report.faults) err << fault << '\n';
   if (!report.faults.empty()) {
     err << report.faults.size() << (report.faults.size() == 1 ? " fault" : " faults")

@@ -3,17 +3,26 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
+
+#include "engine/bounded_read.h"
+#include "engine/limits.h"
 
 namespace bw::engine {
 
 namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view temporary_prefix = "store.json.tmp-";
+// A temporary file this old belongs to no copy still writing: it was left by a crash.
+constexpr auto stale_after = std::chrono::hours(1);
 
 // Writes all of data to fd; false on any error.
 bool write_all(int fd, const std::string& data) {
@@ -29,12 +38,64 @@ bool write_all(int fd, const std::string& data) {
   return true;
 }
 
+bool is_int32(const nlohmann::json& value) {
+  if (value.is_number_unsigned()) {
+    return value.get<std::uint64_t>() <=
+           static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+  }
+  if (!value.is_number_integer()) return false;
+  const auto v = value.get<std::int64_t>();
+  return v >= std::numeric_limits<std::int32_t>::min() &&
+         v <= std::numeric_limits<std::int32_t>::max();
+}
+
+// Creates a temporary file of this process's own in the folder: exclusively, so that
+// another copy's file (or a link planted under the name) is never opened.
+int create_temporary(const fs::path& folder, fs::path& name) {
+  static std::atomic<unsigned> sequence{0};
+  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    name = folder / (std::string(temporary_prefix) + std::to_string(::getpid()) + "-" +
+                     std::to_string(sequence++) + "-" + std::to_string(now % 1000000007));
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
 }  // namespace
+
+StoreText parse_store_text(std::string_view text) {
+  StoreText result;
+  nlohmann::json document;
+  try {
+    document = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::out_of_range&) {
+    result.damaged = "it holds a number out of range";
+    return result;
+  } catch (const nlohmann::json::exception&) {
+    result.damaged = "it is not valid JSON";
+    return result;
+  }
+  if (!document.is_object()) {
+    result.damaged = "it does not hold an object of keys";
+    return result;
+  }
+  for (const auto& [key, value] : document.items()) {
+    if (!is_int32(value)) {
+      result.dropped.push_back(key);
+      continue;
+    }
+    result.values[key] = static_cast<std::int32_t>(value.get<std::int64_t>());
+  }
+  return result;
+}
 
 FileStore::FileStore(std::filesystem::path data_folder, Log log)
     : folder_(std::move(data_folder)), file_(folder_ / file_name), log_(std::move(log)) {
   std::error_code error;
-  std::filesystem::create_directories(folder_, error);
+  fs::create_directories(folder_, error);
+  remove_stale_temporaries();
   read();
 }
 
@@ -49,53 +110,46 @@ void FileStore::store_int(const std::string& key, std::int32_t value) {
 }
 
 void FileStore::read() {
-  std::error_code error;
-  if (!std::filesystem::exists(file_, error)) return;
-  std::ifstream in(file_, std::ios::binary);
-  if (!in) {
-    set_aside("it could not be read");
-    return;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  in.close();
-
-  nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error&) {
-    set_aside("it is not valid JSON");
-    return;
-  }
-  if (!document.is_object()) {
-    set_aside("it does not hold an object of keys");
-    return;
-  }
-  std::map<std::string, std::int32_t> values;
-  for (const auto& [key, value] : document.items()) {
-    if (!value.is_number_integer() ||
-        value.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
-        value.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max() ||
-        (value.is_number_unsigned() &&
-         value.get<std::uint64_t>() >
-             static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))) {
-      set_aside("the value of \"" + key + "\" is not a 32-bit integer");
+  const BoundedRead file = read_bounded_file(file_, limits::max_store_file_bytes);
+  switch (file.status) {
+    case BoundedRead::Status::ok:
+      break;
+    case BoundedRead::Status::missing:
       return;
-    }
-    values[key] = static_cast<std::int32_t>(value.get<std::int64_t>());
+    case BoundedRead::Status::not_regular:
+    case BoundedRead::Status::too_large:
+      set_aside(file.reason);
+      return;
+    case BoundedRead::Status::not_permitted:
+    case BoundedRead::Status::failed:
+      // Not damage: the settings in it are the user's, and may well be fine. Left alone.
+      may_write_ = false;
+      log_("store: " + file_.string() + " cannot be read (" + file.reason +
+           "); starting from defaults and leaving the file as it is, so nothing is stored "
+           "this run");
+      return;
   }
-  values_ = std::move(values);
+  StoreText text = parse_store_text(file.text);
+  if (!text.damaged.empty()) {
+    set_aside(text.damaged);
+    return;
+  }
+  for (const std::string& key : text.dropped) {
+    log_("store: " + file_.string() + ": the value of \"" + key +
+         "\" is not a 32-bit integer; that key is dropped, the others are kept");
+  }
+  values_ = std::move(text.values);
 }
 
 void FileStore::set_aside(const std::string& reason) {
   // Keep the damaged file for whoever wants to look at it, under a name not yet taken.
-  std::filesystem::path aside;
+  fs::path aside;
   std::error_code error;
   for (int n = 1;; ++n) {
     aside = folder_ / ("store.damaged-" + std::to_string(n) + ".json");
-    if (!std::filesystem::exists(aside, error)) break;
+    if (!fs::exists(fs::symlink_status(aside, error))) break;
   }
-  std::filesystem::rename(file_, aside, error);
+  fs::rename(file_, aside, error);
   if (error) {
     log_("store: " + file_.string() + " is damaged (" + reason +
          ") and could not be set aside: " + error.message() + "; starting from defaults");
@@ -105,34 +159,53 @@ void FileStore::set_aside(const std::string& reason) {
   }
 }
 
+void FileStore::remove_stale_temporaries() const {
+  std::error_code error;
+  const auto now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(temporary_prefix, 0) != 0) continue;
+    std::error_code ignored;
+    const auto written = fs::last_write_time(it->path(), ignored);
+    if (!ignored && now - written > stale_after) fs::remove(it->path(), ignored);
+  }
+}
+
 bool FileStore::write() const {
+  if (!may_write_) return false;
   nlohmann::json document = nlohmann::json::object();
   for (const auto& [key, value] : values_) document[key] = value;
   const std::string data = document.dump(2) + "\n";
 
-  const std::filesystem::path temporary = folder_ / (std::string(file_name) + ".tmp");
+  fs::path temporary;
   const auto report = [&](const char* step) {
     if (!write_failure_reported_) {
-      log_("store: could not " + std::string(step) + " " + temporary.string() + ": " +
-           std::strerror(errno) + "; values stay in memory for this run");
+      log_("store: could not " + std::string(step) + " a temporary file in " + folder_.string() +
+           ": " + std::strerror(errno) + "; values stay in memory for this run");
       write_failure_reported_ = true;
     }
     return false;
   };
 
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = create_temporary(folder_, temporary);
   if (fd < 0) return report("create");
   if (!write_all(fd, data) || ::fsync(fd) != 0) {
+    const int error = errno;
     ::close(fd);
     ::unlink(temporary.c_str());
+    errno = error;
     return report("write");
   }
   if (::close(fd) != 0) {
+    const int error = errno;
     ::unlink(temporary.c_str());
+    errno = error;
     return report("write");
   }
   if (std::rename(temporary.c_str(), file_.c_str()) != 0) {
+    const int error = errno;
     ::unlink(temporary.c_str());
+    errno = error;
     return report("rename");
   }
   // The rename itself lives in the folder: sync it too, so it survives a power cut.

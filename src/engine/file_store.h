@@ -1,13 +1,22 @@
 #pragma once
 // The store kept in a small JSON file in the user's data folder. Every store rewrites the
-// file atomically (a temporary file, flushed and synced, renamed over the old one), so a
-// crash never leaves a half-written store. A damaged file is set aside under a new name,
-// reported once, and the store starts empty.
+// file atomically: a temporary file of its own (created exclusively, never through a link),
+// flushed and synced, then renamed over the old one. So a crash never leaves a half-written
+// store, and copies of the app sharing the folder never see one another's half-written
+// files: the last to write wins, whole.
+//
+// On reading, what can be kept is kept: a key whose value is not a 32-bit integer is
+// dropped alone, with a log line. A file that cannot be read as a store at all (not JSON,
+// not an object, not a regular file, too large) is set aside under a new name, reported
+// once, and the store starts empty. A file the app may not read is left alone: the store
+// starts empty and does not write over it.
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/key_value_store.h"
 
@@ -32,11 +41,13 @@ class FileStore final : public KeyValueStore {
   void read();
   void set_aside(const std::string& reason);
   bool write() const;
+  void remove_stale_temporaries() const;
 
   std::filesystem::path folder_;
   std::filesystem::path file_;
   Log log_;
   std::map<std::string, std::int32_t> values_;
+  bool may_write_ = true;  // false when the file is there but the app may not read it
   mutable bool write_failure_reported_ = false;
 };
 
@@ -46,5 +57,14 @@ inline StoreOpener file_store_in(std::filesystem::path folder) {
     return std::make_unique<FileStore>(folder, std::move(log));
   };
 }
+
+// The keys and values of a store file's text. Keys whose values are no 32-bit integer are
+// left out and listed in dropped; when the text is no object of keys at all, damaged says why.
+struct StoreText {
+  std::map<std::string, std::int32_t> values;
+  std::vector<std::string> dropped;  // "the value of \"key\" is not a 32-bit integer"
+  std::string damaged;               // empty when the text is an object of keys
+};
+StoreText parse_store_text(std::string_view text);
 
 }  // namespace bw::engine

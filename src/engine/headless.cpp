@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <istream>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -12,6 +15,7 @@
 #include "engine/file_store.h"
 #include "engine/focus.h"
 #include "engine/frontend.h"
+#include "engine/limits.h"
 #include "engine/operations.h"
 #include "engine/session.h"
 
@@ -126,15 +130,21 @@ class Driver {
     } else if (command == "wait") {
       expect_words(words, 2, "wait SECONDS");
       const double seconds = decimal_of(words[1], "a number of seconds");
-      if (!(seconds >= 0) || seconds > 86400) {
-        throw CommandError("expected seconds from 0 to 86400, not \"" + words[1] + "\"");
+      if (!(seconds >= 0) || seconds > limits::max_wait_seconds) {
+        throw CommandError("refused: a wait is from 0 to " +
+                           std::to_string(static_cast<int>(limits::max_wait_seconds)) +
+                           " seconds, not \"" + words[1] + "\"");
       }
       session_.wait(seconds);
     } else if (command == "frames") {
       expect_words(words, 2, "frames N");
-      const int n = number_of<int>(words[1], "a whole number of frames");
-      if (n < 0) throw CommandError("expected a number of frames, not \"" + words[1] + "\"");
-      session_.frames(n);
+      const long long n = number_of<long long>(words[1], "a whole number of frames");
+      if (n < 0 || n > limits::max_frames_per_command) {
+        throw CommandError("refused: frames asks for 0 to " +
+                           std::to_string(limits::max_frames_per_command) +
+                           " frames at a time, not \"" + words[1] + "\"");
+      }
+      session_.frames(static_cast<int>(n));
     } else if (command == "call") {
       call(text, words);
     } else if (command == "dump") {
@@ -205,6 +215,26 @@ class Driver {
   FrameRenderer* renderer_;
 };
 
+enum class LineRead { line, too_long, end };
+
+// One line without its end; at most limit bytes of it are kept, and a longer line is not
+// read past its limit.
+LineRead read_line(std::istream& in, std::string& line, std::size_t limit) {
+  line.clear();
+  std::streambuf* buffer = in.rdbuf();
+  if (buffer == nullptr) return LineRead::end;
+  while (true) {
+    const int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return line.empty() ? LineRead::end : LineRead::line;
+    }
+    if (c == '\n') return LineRead::line;
+    if (line.size() == limit) return LineRead::too_long;
+    line.push_back(static_cast<char>(c));
+  }
+}
+
 }  // namespace
 
 int run_headless(const AppOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
@@ -225,10 +255,19 @@ int run_headless(const AppOptions& options, std::istream& in, std::ostream& out,
   }
 
   Driver driver(session, out, renderer);
-  const std::string source = options.script.empty() ? "<stdin>" : options.script;
+  const std::string source =
+      options.script.empty() || options.script == "-" ? "<stdin>" : options.script;
   int faults = 0;
   std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
+  for (int number = 1;; ++number) {
+    const LineRead read = read_line(in, line, limits::max_command_line_bytes);
+    if (read == LineRead::end) break;
+    if (read == LineRead::too_long) {
+      err << source << ":" << number << ": refused: a line longer than "
+          << limits::max_command_line_bytes << " bytes; the rest of the input is not read\n";
+      ++faults;
+      break;
+    }
     try {
       driver.run(line);
     } catch (const CommandError& e) {
@@ -241,6 +280,25 @@ int run_headless(const AppOptions& options, std::istream& in, std::ostream& out,
     }
   }
   return faults == 0 ? 0 : 1;
+}
+
+int run_headless(const AppOptions& options, std::ostream& out, std::ostream& err,
+                 FrameRenderer* renderer) {
+  if (options.script.empty() || options.script == "-") {
+    return run_headless(options, std::cin, out, err, renderer);
+  }
+  std::error_code error;
+  if (std::filesystem::is_directory(options.script, error)) {
+    err << "bodywords: the script " << options.script << " is a folder, not a file of commands\n";
+    return 2;
+  }
+  std::ifstream script(options.script, std::ios::binary);
+  if (!script) {
+    err << "bodywords: cannot read the script " << options.script << ": "
+        << std::generic_category().message(errno) << '\n';
+    return 2;
+  }
+  return run_headless(options, script, out, err, renderer);
 }
 
 }  // namespace bw::engine

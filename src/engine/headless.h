@@ -12,8 +12,14 @@ namespace bw::engine {
 
 class FrameRenderer;
 
-// renderer: draws `shot` files; none when the build has no renderer.
+// renderer: draws `shot` files; none when the build has no renderer. A line longer than
+// the driver takes stops the script there, as a fault.
 int run_headless(const AppOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
+                 FrameRenderer* renderer);
+
+// Reads the commands from options.script, or from standard input when that is empty or "-".
+// A script that is a folder or cannot be opened is reported on err, exit code 2.
+int run_headless(const AppOptions& options, std::ostream& out, std::ostream& err,
                  FrameRenderer* renderer);
 
 }  // namespace bw::engine

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/limits.h"
 #include "engine/operations.h"
 #include "engine/resolver.h"
 
@@ -19,12 +20,28 @@ class Reader {
   explicit Reader(const SceneLoadOptions& options) : options_(options) {}
 
   SceneDefinition read(std::string_view text) {
+    if (text.size() > limits::max_content_file_bytes) {
+      fail_scene("", std::to_string(text.size()) + " bytes, more than the " +
+                         std::to_string(limits::max_content_file_bytes) + " a scene may have");
+    }
     json document;
     try {
       document = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::out_of_range& e) {
+      throw ContentError(options_.file + ": a number out of range: " + e.what());
+    } catch (const json::exception& e) {
       throw ContentError(options_.file + ": not valid JSON: " + e.what());
     }
+    try {
+      return read_document(document);
+    } catch (const json::exception& e) {
+      // Every field is checked for its type before it is read; this is the net under that.
+      throw ContentError(options_.file + ": unexpected content: " + e.what());
+    }
+  }
+
+ private:
+  SceneDefinition read_document(const json& document) {
     if (!document.is_object()) fail_scene("", "expected a JSON object at the top");
     for (const auto& [key, value] : document.items()) {
       if (key != "scene" && key != "size" && key != "background" && key != "objects") {
@@ -45,10 +62,11 @@ class Reader {
     }
 
     const json* size = find(document, "size");
-    if (size == nullptr || !size->is_array() || size->size() != 2 || !is_number(size->at(0)) ||
-        !is_number(size->at(1)) || size->at(0).get<double>() <= 0 ||
-        size->at(1).get<double>() <= 0) {
-      fail_scene("size", "expected [width, height], two positive numbers");
+    if (size == nullptr || !size->is_array() || size->size() != 2 ||
+        !in_range(size->at(0), 0, limits::max_scene_side, false) ||
+        !in_range(size->at(1), 0, limits::max_scene_side, false)) {
+      fail_scene("size", "expected [width, height], two numbers above 0 and up to " +
+                             number_text(limits::max_scene_side));
     }
     scene.size = {size->at(0).get<float>(), size->at(1).get<float>()};
 
@@ -61,12 +79,11 @@ class Reader {
     if (objects == nullptr || !objects->is_array()) {
       fail_scene("objects", "expected an array of objects");
     }
-    read_objects(*objects, -1, scene);
+    read_objects(*objects, -1, 1, scene);
     check_scene(scene);
     return scene;
   }
 
- private:
   [[noreturn]] void fail_scene(const std::string& field, const std::string& what) const {
     std::string message = options_.file + ": ";
     if (!field.empty()) message += "field \"" + field + "\": ";
@@ -85,7 +102,16 @@ class Reader {
     return it == object.end() ? nullptr : &*it;
   }
 
-  static bool is_number(const json& value) { return value.is_number(); }
+  // A number from low to high; low itself only when low_included.
+  static bool in_range(const json& value, double low, double high, bool low_included = true) {
+    if (!value.is_number()) return false;
+    const double v = value.get<double>();
+    return (low_included ? v >= low : v > low) && v <= high;
+  }
+
+  static std::string number_text(double value) {
+    return std::to_string(static_cast<long long>(value));
+  }
 
   template <typename Fail>
   static Color colour(const json& value, Fail&& failure) {
@@ -121,10 +147,20 @@ class Reader {
     throw ContentError(message);
   }
 
-  void read_objects(const json& list, int parent, SceneDefinition& scene) {
+  // depth: the level of the objects in list, 1 at the top. Checked before going a level
+  // deeper, so that nesting never costs more stack than the limit allows.
+  void read_objects(const json& list, int parent, int depth, SceneDefinition& scene) {
+    if (depth > limits::max_object_depth) {
+      fail(scene.objects[static_cast<std::size_t>(parent)].name, "children",
+           "objects nested more than " + std::to_string(limits::max_object_depth) + " levels deep");
+    }
     std::size_t position = 0;
     for (const json& item : list) {
       ++position;
+      if (scene.objects.size() >= limits::max_scene_objects) {
+        fail_scene("objects", "more than " + std::to_string(limits::max_scene_objects) +
+                                  " objects in the scene");
+      }
       if (!item.is_object()) {
         const std::string where =
             parent < 0 ? std::string("the top")
@@ -148,7 +184,7 @@ class Reader {
       scene.objects.push_back(read_object(item, object_name, parent));
       if (const json* children = find(item, "children")) {
         if (!children->is_array()) fail(object_name, "children", "expected an array of objects");
-        read_objects(*children, index, scene);
+        read_objects(*children, index, depth + 1, scene);
       }
     }
   }
@@ -163,11 +199,15 @@ class Reader {
                 [&](const std::string& key) { fail(name, key, "unknown field"); });
 
     if (const json* rect = find(item, "rect")) {
-      bool ok = rect->is_array() && rect->size() == 4;
-      for (std::size_t i = 0; ok && i < 4; ++i) ok = rect->at(i).is_number();
-      if (ok) ok = rect->at(2).get<double>() >= 0 && rect->at(3).get<double>() >= 0;
-      if (!ok)
-        fail(name, "rect", "expected [x, y, width, height], four numbers, sizes not negative");
+      const double c = limits::max_coordinate;
+      const bool ok = rect->is_array() && rect->size() == 4 && in_range(rect->at(0), -c, c) &&
+                      in_range(rect->at(1), -c, c) && in_range(rect->at(2), 0, c) &&
+                      in_range(rect->at(3), 0, c);
+      if (!ok) {
+        fail(name, "rect",
+             "expected [x, y, width, height], four numbers: x and y from -" + number_text(c) +
+                 " to " + number_text(c) + ", width and height from 0 to " + number_text(c));
+      }
       object.rect = {rect->at(0).get<float>(), rect->at(1).get<float>(), rect->at(2).get<float>(),
                      rect->at(3).get<float>()};
     }
@@ -223,8 +263,9 @@ class Reader {
     if (fill == nullptr) fail(name, "box.fill", "missing; a box needs a fill colour");
     box.fill = colour(*fill, [&](const std::string& what) { fail(name, "box.fill", what); });
     if (const json* radius = find(value, "radius")) {
-      if (!radius->is_number() || radius->get<double>() < 0) {
-        fail(name, "box.radius", "expected a number, not negative");
+      if (!in_range(*radius, 0, limits::max_box_radius)) {
+        fail(name, "box.radius",
+             "expected a number from 0 to " + number_text(limits::max_box_radius));
       }
       box.radius = radius->get<float>();
     }
@@ -233,8 +274,9 @@ class Reader {
           colour(*border, [&](const std::string& what) { fail(name, "box.border", what); });
     }
     if (const json* width = find(value, "border_width")) {
-      if (!width->is_number() || width->get<double>() < 0) {
-        fail(name, "box.border_width", "expected a number, not negative");
+      if (!in_range(*width, 0, limits::max_border_width)) {
+        fail(name, "box.border_width",
+             "expected a number from 0 to " + number_text(limits::max_border_width));
       }
       box.border_width = width->get<float>();
     }
@@ -249,6 +291,11 @@ class Reader {
     if (const json* v = find(value, "value")) {
       if (!v->is_string()) fail(name, "text.value", "expected a string");
       text.value = v->get<std::string>();
+      if (text.value.size() > limits::max_text_bytes) {
+        fail(name, "text.value",
+             std::to_string(text.value.size()) + " bytes, more than the " +
+                 std::to_string(limits::max_text_bytes) + " a text may have");
+      }
     }
     if (const json* font = find(value, "font")) {
       if (!font->is_string()) fail(name, "text.font", "expected an asset path");
@@ -256,8 +303,9 @@ class Reader {
       check_asset(name, "text.font", text.font, AssetKind::font);
     }
     if (const json* size = find(value, "size")) {
-      if (!size->is_number() || size->get<double>() <= 0) {
-        fail(name, "text.size", "expected a positive number");
+      if (!in_range(*size, 0, limits::max_text_size, false)) {
+        fail(name, "text.size",
+             "expected a number above 0 and up to " + number_text(limits::max_text_size));
       }
       text.size = size->get<float>();
     }

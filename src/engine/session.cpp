@@ -12,9 +12,11 @@
 #include "controller/game_manager.h"
 #include "engine/ad_stand_in.h"
 #include "engine/announcer.h"
+#include "engine/bounded_read.h"
 #include "engine/focus.h"
 #include "engine/frontend.h"
 #include "engine/key_value_store.h"
+#include "engine/limits.h"
 #include "engine/operations.h"
 #include "engine/random_range.h"
 #include "engine/resolver.h"
@@ -217,9 +219,11 @@ struct Session::Impl final : platform::Scenes,
     const std::string logical = "scenes/" + name;
     const auto file = resolver.resolve(logical, AssetKind::json);
     if (!file) return nullptr;
-    std::ifstream in(*file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+    const BoundedRead text = read_bounded_file(*file, limits::max_content_file_bytes);
+    if (!text.ok()) {
+      log_info("scene: " + logical + ".json cannot be read: " + text.reason);
+      return nullptr;
+    }
     SceneLoadOptions load;
     load.file = logical + ".json";
     load.expected_name = name;
@@ -229,8 +233,7 @@ struct Session::Impl final : platform::Scenes,
     std::vector<std::string> missing;
     load.asset_faults = &missing;
     try {
-      auto loaded =
-          std::make_shared<const SceneDefinition>(load_scene_definition(text.str(), load));
+      auto loaded = std::make_shared<const SceneDefinition>(load_scene_definition(text.text, load));
       for (const auto& fault : missing) log_info("scene: " + fault);
       definitions[name] = loaded;
       return loaded;
@@ -622,7 +625,12 @@ std::string Session::dump_json() {
       {"sound_status", GlobalValues::sound_status},
   };
   ordered_json stored = ordered_json::object();
-  for (const auto& [key, value] : store()) stored[key] = value;
+  // The store's keys come sorted and unique: appended as they are, since looking each up
+  // in the ordered object first would cost time growing with the square of their number.
+  auto& stored_keys = *stored.get_ptr<ordered_json::object_t*>();
+  for (const auto& [key, value] : store()) {
+    stored_keys.ordered_json::object_t::Container::emplace_back(key, value);
+  }
   dump["store"] = stored;
 
   ordered_json objects = ordered_json::array();

@@ -161,7 +161,7 @@ TEST_F(HeadlessTest, MalformedLinesAreNamedAndFailTheRunWhichGoesOn) {
       "<stdin>:1: usage: tap NAME",
       "<stdin>:2: no active object \"nothing_here\" in scene \"start\"",
       "<stdin>:3: expected a number, not \"two\"",
-      "<stdin>:4: expected seconds",
+      "<stdin>:4: refused: a wait is from 0 to",
       "<stdin>:5: expected a whole number of frames",
       "<stdin>:6: unknown operation \"fly\"",
       "<stdin>:7: \"load_test_menu\" takes a string argument",

@@ -22,6 +22,16 @@ std::string scene_with(const std::string& objects) {
          std::string(controller_object) + (objects.empty() ? "" : ", ") + objects + "]}";
 }
 
+// An object with `levels` of children below it, one in each.
+std::string nested(int levels) {
+  std::string text;
+  for (int i = 0; i < levels; ++i)
+    text += R"({"name": "n)" + std::to_string(i) + R"(", "children": [)";
+  text += R"({"name": "leaf"})";
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text;
+}
+
 SceneLoadOptions in_file(const char* file) {
   SceneLoadOptions options;
   options.file = file;
@@ -91,6 +101,16 @@ TEST(SceneLoader, TakesTheControllerClickSoundAndBannerComponent) {
   EXPECT_EQ(scene.objects[0].click_sound, "sounds/ui/click");
   EXPECT_EQ(scene.controller, 0);
   EXPECT_EQ(scene.ad_manager, 1);
+}
+
+TEST(SceneLoader, TakesWhatLiesJustWithinItsLimits) {
+  const SceneDefinition scene = load_scene_definition(
+      scene_with(nested(31) + R"(, {"name": "edge", "rect": [-16384, 16384, 16384, 0],
+         "box": {"fill": "#FFFFFF", "radius": 16384, "border_width": 1024},
+         "text": {"value": ")" +
+                 std::string(4096, 'a') + R"(", "size": 512}})"));
+  EXPECT_EQ(scene.objects.size(), 1u + 31 + 1 + 1);  // controller, the nest and its leaf, edge
+  EXPECT_EQ(scene.objects.back().rect, (Rect{-16384, 16384, 16384, 0}));
 }
 
 struct BrokenScene {
@@ -222,6 +242,40 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenScene{"escaping asset path",
                     scene_with(R"({"name": "pic", "image": "../x"})"),
                     {"object \"pic\"", "field \"image\"", "\"../x\""}},
+        BrokenScene{"number beyond a double",
+                    scene_with(R"({"name": "o", "opacity": 1e400})"),
+                    {"number out of range"}},
+        BrokenScene{"larger than a content file may be",
+                    scene_with(R"({"name": "t", "text": {"value": ")" + std::string(3u << 20, 'a') +
+                               R"("}})"),
+                    {"bytes, more than the"}},
+        BrokenScene{"children nested 20,000 deep",
+                    scene_with(nested(20000)),
+                    {"object \"n31\"", "field \"children\"", "nested more than 32"}},
+        BrokenScene{"children one level too deep",
+                    scene_with(nested(32)),
+                    {"object \"n31\"", "nested more than 32"}},
+        BrokenScene{"scene size beyond the limit",
+                    R"({"scene": "menu", "size": [1080, 1e9], "objects": []})",
+                    {"field \"size\"", "16384"}},
+        BrokenScene{"rect beyond an int in pixels",
+                    scene_with(R"({"name": "r", "rect": [-2e9, -2e9, 4e9, 4e9]})"),
+                    {"object \"r\"", "field \"rect\"", "16384"}},
+        BrokenScene{"huge box radius",
+                    scene_with(R"({"name": "b", "rect": [0, 0, 100, 100],
+                                   "box": {"fill": "#FFFFFF", "radius": 1e9}})"),
+                    {"object \"b\"", "box.radius"}},
+        BrokenScene{"huge border",
+                    scene_with(R"({"name": "b", "box": {"fill": "#FFFFFF", "border": "#000000",
+                                   "border_width": 1e7}})"),
+                    {"object \"b\"", "box.border_width"}},
+        BrokenScene{"text of a megabyte",
+                    scene_with(R"({"name": "t", "text": {"value": ")" + std::string(1u << 20, 'a') +
+                               R"("}})"),
+                    {"object \"t\"", "text.value", "more than the 4096"}},
+        BrokenScene{"text size 5000",
+                    scene_with(R"({"name": "t", "text": {"value": "x", "size": 5000}})"),
+                    {"object \"t\"", "text.size", "512"}},
         BrokenScene{
             "second banner component",
             scene_with(R"({"name": "a1", "ad_manager": {}}, {"name": "a2", "ad_manager": {}})"),

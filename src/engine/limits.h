@@ -1,0 +1,59 @@
+#pragma once
+// The largest input the app accepts, in one place. Each is checked where the input enters
+// (the scene loader, the word tables, the store, the headless driver, the renderer) and
+// reported like any other fault of that input; nothing past these bounds reaches code that
+// allocates or loops by it.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace bw::engine::limits {
+
+// --- content files -----------------------------------------------------------------------
+// A scene or a word table. The largest shipped scene is under 30 KB.
+inline constexpr std::size_t max_content_file_bytes = std::size_t{2} << 20;
+// Levels of "children" in a scene, the top level being 1. The shipped scenes use 4.
+inline constexpr int max_object_depth = 32;
+// Objects in one scene, nested ones included.
+inline constexpr std::size_t max_scene_objects = 20000;
+
+// --- geometry, in scene units -------------------------------------------------------------
+// A scene's width and height, up to this.
+inline constexpr double max_scene_side = 16384;
+// Every rectangle's x and y lie within +-max_coordinate, its width and height within
+// 0 ... max_coordinate; shipped scenes are 1080 x 1920.
+inline constexpr double max_coordinate = 16384;
+// A box's corner radius and border width.
+inline constexpr double max_box_radius = 16384;
+inline constexpr double max_border_width = 1024;
+
+// --- text ---------------------------------------------------------------------------------
+// Bytes of one text value (UTF-8). The longest shipped text is under 300.
+inline constexpr std::size_t max_text_bytes = 4096;
+// A text's size in scene units, above 0 and up to this. The largest shipped size is 120.
+inline constexpr double max_text_size = 512;
+
+// --- pixels, where the renderer turns scene units into output pixels -----------------------
+// Coordinates are clamped to +-max_pixel_coordinate before they become integers.
+inline constexpr float max_pixel_coordinate = 1 << 24;
+// Text is never drawn from a font opened larger than this, in output pixels.
+inline constexpr int max_text_pixel_size = 1024;
+// A box's corner cell (its radius or border, whichever is larger), in output pixels.
+inline constexpr int max_box_corner_pixels = 1024;
+// A box too small to split into corners is drawn whole from a raster of at most this many
+// pixels; a larger one is filled plainly.
+inline constexpr std::int64_t max_box_raster_pixels = std::int64_t{4} << 20;
+
+// --- the store ------------------------------------------------------------------------------
+// The store file: a few keys of integers, well under a kilobyte.
+inline constexpr std::size_t max_store_file_bytes = std::size_t{1} << 20;
+
+// --- the headless driver ----------------------------------------------------------------------
+// Bytes of one command line, its end of line not counted.
+inline constexpr std::size_t max_command_line_bytes = 64 * 1024;
+// Frames one `frames N` may ask for (some minutes at 60 frames a second).
+inline constexpr int max_frames_per_command = 100000;
+// Seconds one `wait S` may ask for.
+inline constexpr double max_wait_seconds = 86400;
+
+}  // namespace bw::engine::limits

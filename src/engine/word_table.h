@@ -1,0 +1,35 @@
+#pragma once
+// A set's word table (words/<set>.json): {"set": name, "words": [{"word": ..., "say": ...,
+// "view": ...}, ...]}, one entry per word number. Read by the content check, which holds it
+// against the catalogue.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bw::engine {
+
+struct WordEntry {
+  std::string word;
+  std::optional<std::string> say;  // how the voice says it, when that differs
+  std::optional<int> view;         // the diagram view it is on, in a two-view set
+};
+
+struct WordTable {
+  std::string set;
+  std::vector<WordEntry> words;  // the entries that read well, in order
+  std::size_t entries = 0;       // entries in the file, good or not
+  bool has_words = false;        // the file held a "words" array at all
+};
+
+// Reads the table of `set` (file: its name in messages, "words/easy.json"). Each fault is
+// appended to faults as "file: where: what"; the table holds the entries that read well.
+// split: the last word number of the first view, for a two-view set; 0 otherwise.
+WordTable read_word_table(std::string_view json_text, const std::string& file,
+                          const std::string& set, std::int32_t split,
+                          std::vector<std::string>& faults);
+
+}  // namespace bw::engine
