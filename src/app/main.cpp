@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "engine/app_options.h"
+#include "engine/asset_probe.h"
 #include "engine/content_check.h"
 #include "engine/frontend.h"
 #include "engine/headless.h"
 #include "engine/install_layout.h"
 
 #if BODYWORDS_HAVE_WINDOW
+#include "frontend_sdl/asset_probe_sdl.h"
 #include "frontend_sdl/window_app.h"
 #endif
 
@@ -80,9 +82,15 @@ int main(int argc, char **argv) {
     case bw::engine::AppOptions::Mode::help:
       std::cout << bw::engine::usage_text();
       return 0;
-    case bw::engine::AppOptions::Mode::check_content:
+    case bw::engine::AppOptions::Mode::check_content: {
+      // Every asset is opened by the decoders the window uses; without them, only found.
+      std::unique_ptr<bw::engine::AssetProbe> probe;
+#if BODYWORDS_HAVE_WINDOW
+      probe = bw::sdl::make_asset_probe();
+#endif
       return bw::engine::run_content_check(options->content_dir, BODYWORDS_AD_KEYWORD, std::cout,
-                                           std::cerr);
+                                           std::cerr, probe.get());
+    }
     case bw::engine::AppOptions::Mode::headless:
       return run_headless(*options);
     case bw::engine::AppOptions::Mode::window:

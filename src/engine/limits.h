@@ -44,6 +44,12 @@ inline constexpr int max_box_corner_pixels = 1024;
 // pixels; a larger one is filled plainly.
 inline constexpr std::int64_t max_box_raster_pixels = std::int64_t{4} << 20;
 
+// --- asset files ----------------------------------------------------------------------------
+// A font file; the shipped fonts are under 1 MB.
+inline constexpr std::size_t max_font_file_bytes = std::size_t{16} << 20;
+// A sound file; the shipped clips are a few tens of kilobytes.
+inline constexpr std::size_t max_sound_file_bytes = std::size_t{8} << 20;
+
 // --- the store ------------------------------------------------------------------------------
 // The store file: a few keys of integers, well under a kilobyte.
 inline constexpr std::size_t max_store_file_bytes = std::size_t{1} << 20;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/limits.h"
+
 namespace bw::sdl {
 namespace {
 
@@ -59,9 +61,13 @@ void BoxPainter::draw(const SDL_Rect& where, const look::BoxShape& in, float opa
   look::BoxShape shape = in;
   shape.width = where.w;
   shape.height = where.h;
-  shape.radius =
-      std::clamp(shape.radius, 0.0f, static_cast<float>(std::min(where.w, where.h)) / 2.0f);
-  shape.border = std::clamp(shape.border, 0, std::min(where.w, where.h) / 2 + 1);
+  // Corner cells are rasterized whole: kept to a size that costs a few megabytes at most.
+  constexpr int largest_cell = engine::limits::max_box_corner_pixels;
+  shape.radius = std::clamp(shape.radius, 0.0f,
+                            std::min(static_cast<float>(std::min(where.w, where.h)) / 2.0f,
+                                     static_cast<float>(largest_cell)));
+  shape.border =
+      std::clamp(shape.border, 0, std::min(std::min(where.w, where.h) / 2 + 1, largest_cell));
   if (shape.border == 0 || shape.border_colour.a == 0) {
     shape.border = 0;
     shape.border_colour = {0, 0, 0, 0};
@@ -75,7 +81,12 @@ void BoxPainter::draw(const SDL_Rect& where, const look::BoxShape& in, float opa
     return;
   }
   if (2 * cell > where.w || 2 * cell > where.h) {
-    // Too small to split into corners: drawn whole.
+    // Too small to split into corners: drawn whole, unless that raster would be large (a
+    // long thin bar), which is filled plainly instead.
+    if (static_cast<std::int64_t>(where.w) * where.h > engine::limits::max_box_raster_pixels) {
+      fill(where, shape.border != 0 ? shape.border_colour : shape.fill, opacity);
+      return;
+    }
     SDL_Texture* t = texture_for(shape, where.w, where.h, true, frame);
     if (t == nullptr) return;
     SDL_SetTextureAlphaMod(t, alpha_mod);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/limits.h"
 #include "look/draw_rules.h"
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -20,10 +21,16 @@ look::RectF scene_rect(const engine::Rect& r) { return {r.x, r.y, r.w, r.h}; }
 }  // namespace
 
 SDL_Rect pixel_rect(const look::RectF& r) {
-  const int x0 = static_cast<int>(std::lround(r.x));
-  const int y0 = static_cast<int>(std::lround(r.y));
-  const int x1 = static_cast<int>(std::lround(r.x + r.w));
-  const int y1 = static_cast<int>(std::lround(r.y + r.h));
+  // The loader keeps scene rectangles small; clamped all the same, since a float beyond an
+  // int's range has no int to round to.
+  const auto pixel = [](float v) {
+    constexpr float limit = engine::limits::max_pixel_coordinate;
+    return static_cast<int>(std::lround(std::isnan(v) ? 0.0f : std::clamp(v, -limit, limit)));
+  };
+  const int x0 = pixel(r.x);
+  const int y0 = pixel(r.y);
+  const int x1 = pixel(r.x + r.w);
+  const int y1 = pixel(r.y + r.h);
   return {x0, y0, x1 - x0, y1 - y0};
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/limits.h"
 #include "look/draw_rules.h"
 #include "look/text_wrap.h"
 
@@ -47,15 +48,25 @@ void FontShelf::take_from(FontShelf& other) {
 
 TextBlockKey text_block_key(const std::string& font_file, float pixel_size,
                             const engine::TextStyle& look, float width) {
+  // The loader keeps text sizes and lengths small; held to them here too, since a font opened
+  // at thousands of pixels, or a text of megabytes, renders into gigabytes.
+  pixel_size =
+      std::isfinite(pixel_size)
+          ? std::clamp(pixel_size, 1.0f, static_cast<float>(engine::limits::max_text_pixel_size))
+          : 1.0f;
   const int size = std::max(1, static_cast<int>(std::lround(pixel_size)));
   // The font opens at a whole pixel size, a little larger or smaller than the text is drawn
   // at; the wrap width follows that rounding, so lines break where they do at the scene's
   // own size instead of where the rounding happens to push a word over the edge.
   const float rounding = pixel_size > 0.0f ? static_cast<float>(size) / pixel_size : 1.0f;
-  const int wrap_width = static_cast<int>(std::floor(width * rounding));
+  const int wrap_width = static_cast<int>(std::floor(std::clamp(
+      width * rounding, 0.0f, static_cast<float>(engine::limits::max_pixel_coordinate))));
   const std::uint32_t rgb =
       (std::uint32_t{look.color.r} << 16) | (std::uint32_t{look.color.g} << 8) | look.color.b;
-  return {font_file, size, rgb, wrap_width, static_cast<int>(look.align), look.value};
+  std::string value = look.value.size() <= engine::limits::max_text_bytes
+                          ? look.value
+                          : look.value.substr(0, engine::limits::max_text_bytes);
+  return {font_file, size, rgb, wrap_width, static_cast<int>(look.align), std::move(value)};
 }
 
 SurfacePtr render_text_block(TTF_Font* font, const TextBlockKey& key) {

@@ -1,10 +1,14 @@
 #include "engine/content_check.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
+#include "engine/asset_probe.h"
 #include "engine/content_fixture.h"
 
 namespace bw::engine {
@@ -60,6 +64,8 @@ TEST_P(BrokenContent, IsReportedByNameAndFailsTheCheck) {
   std::ostringstream out, err;
   EXPECT_NE(run_content_check(content.root().string(), "learning", out, err), 0);
   fs::remove_all(content.root());
+  for (const char* outside : {"_outside.json", "_start.json"})
+    fs::remove(content.root().string() + outside);
 }
 
 const std::string base = "images/words/english/bodyparts/";
@@ -183,6 +189,66 @@ INSTANTIATE_TEST_SUITE_P(
                                 ContentFixture::object("3"), ContentFixture::object("5")}));
                  },
                  {"scenes/learn_urinary.json", "missing object \"4\"", "label of word 4"}},
+        Breakage{"number beyond a double in a scene",
+                 [](ContentFixture& c) {
+                   auto scene = c.scene("rate", {ContentFixture::object("x")});
+                   std::string text = scene.dump();
+                   text.replace(text.find("\"x\""), 3, "\"x\", \"opacity\": 1e400");
+                   c.write("scenes/rate.json", text);
+                 },
+                 {"scenes/rate.json", "number out of range"}},
+        Breakage{"children nested 20000 deep",
+                 [](ContentFixture& c) {
+                   std::string deep;
+                   for (int i = 0; i < 20000; ++i)
+                     deep += R"({"name": "n)" + std::to_string(i) + R"(", "children": [)";
+                   for (int i = 0; i < 20000; ++i) deep += "]}";
+                   c.write("scenes/rate.json",
+                           R"({"scene": "rate", "size": [1080, 1920], "objects": [)" + deep + "]}");
+                 },
+                 {"scenes/rate.json", "nested more than"}},
+        Breakage{"rect beyond an int in pixels",
+                 [](ContentFixture& c) {
+                   auto box = c.button("wide");
+                   box["rect"] = {-2e9, -2e9, 4e9, 4e9};
+                   c.write_scene(c.scene("rate", {box}));
+                 },
+                 {"scenes/rate.json", "object \"wide\"", "field \"rect\""}},
+        Breakage{"text of a megabyte",
+                 [](ContentFixture& c) {
+                   auto label = ContentFixture::object("long");
+                   label["text"] = {{"value", std::string(1u << 20, 'a')}};
+                   c.write_scene(c.scene("rate", {label}));
+                 },
+                 {"scenes/rate.json", "object \"long\"", "text.value"}},
+        Breakage{"number beyond a double in a word table",
+                 [](ContentFixture& c) {
+                   c.write("words/urinary.json", R"({"set": "urinary", "words": [1e400]})");
+                 },
+                 {"words/urinary.json", "number out of range"}},
+        Breakage{
+            "word table whose set is a number",
+            [](ContentFixture& c) { c.write("words/urinary.json", R"({"set": 5, "words": []})"); },
+            {"words/urinary.json", "field \"set\""}},
+        Breakage{"scene linked to a file outside the content",
+                 [](ContentFixture& c) {
+                   const fs::path outside = c.root().string() + "_outside.json";
+                   std::ofstream(outside) << R"({"scene": "evil"})";
+                   fs::create_symlink(outside, c.root() / "scenes" / "evil.json");
+                 },
+                 {"scenes/evil.json", "cannot open it"}},
+        Breakage{"start linked to a scene outside the content",
+                 [](ContentFixture& c) {
+                   const fs::path outside = c.root().string() + "_start.json";
+                   fs::rename(c.root() / "scenes" / "start.json", outside);
+                   fs::create_symlink(outside, c.root() / "scenes" / "start.json");
+                 },
+                 {"scenes/start.json", "cannot open it"}},
+        Breakage{"scene that is a FIFO",
+                 [](ContentFixture& c) {
+                   ASSERT_EQ(::mkfifo((c.root() / "scenes" / "pipe.json").c_str(), 0644), 0);
+                 },
+                 {"scenes/pipe.json", "cannot open it"}},
         Breakage{"word button inactive",
                  [](ContentFixture& c) {
                    auto scene = c.scene("test_read", nlohmann::json::array());
@@ -263,6 +329,62 @@ TEST(ContentCheck, AMissingRootIsOneFault) {
   const ContentReport report = check_content("/nonexistent/content", "learning");
   ASSERT_EQ(report.faults.size(), 1u);
   EXPECT_NE(report.faults[0].find("/nonexistent/content"), std::string::npos);
+}
+
+// Opens nothing: says which files it was asked to open, and refuses the ones it is told to.
+class RecordingProbe final : public AssetProbe {
+ public:
+  std::optional<std::string> open(const fs::path& file, AssetKind kind) override {
+    ++opened[file.filename().string()];
+    kinds[file.filename().string()] = kind;
+    if (auto it = refuse.find(file.filename().string()); it != refuse.end()) return it->second;
+    return std::nullopt;
+  }
+  std::map<std::string, int> opened;
+  std::map<std::string, AssetKind> kinds;
+  std::map<std::string, std::string> refuse;
+};
+
+TEST(ContentCheck, OpensEveryAssetFoundOnceAndNamesTheOnesThatDoNotOpen) {
+  ContentFixture content(fixture_root());
+  content.touch("fonts/label.ttf");
+  auto label = ContentFixture::object("label");
+  label["text"] = {{"value", "x"}, {"font", "fonts/label"}};
+  content.write_scene(content.scene("rate", {label, ContentFixture::image("picture")}));
+  RecordingProbe probe;
+  probe.refuse["7.wav"] = "not a sound file";
+  probe.refuse["label.ttf"] = "no font in it";
+  const ContentReport report = check_content(content.root().string(), "learning", &probe);
+
+  // Each file once, however many scenes or sets name it: the click sound is on every scene.
+  EXPECT_EQ(probe.opened["click.wav"], 1);
+  EXPECT_EQ(probe.kinds["click.wav"], AssetKind::sound);
+  EXPECT_EQ(probe.opened["blank.png"], 1);
+  EXPECT_EQ(probe.kinds["label.ttf"], AssetKind::font);
+  EXPECT_EQ(probe.opened["learning.png"], 1);  // the banner
+  EXPECT_EQ(probe.kinds["circulatory2.svg"], AssetKind::picture);
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(content.root())) {
+    const auto extension = entry.path().extension();
+    if (extension == ".png" || extension == ".svg" || extension == ".wav") ++files;
+  }
+  int opened = 0;
+  for (const auto& [file, times] : probe.opened) opened += times;
+  // Word files share names across sets ("1.png"), so count opens, not names.
+  EXPECT_EQ(opened, files + 1);  // every picture and sound, and the one font
+
+  const std::string faults = all(report);
+  std::size_t sevens = 0;  // a 7.wav in every set of seven words or more
+  for (const auto& set : catalogue_sets)
+    if (*word_count_of(set.name) >= 7) ++sevens;
+  EXPECT_EQ(report.faults.size(), 1 + sevens) << faults;
+  EXPECT_NE(faults.find("sounds/easy/7.wav: the sound does not open: not a sound file"),
+            std::string::npos)
+      << faults;
+  EXPECT_NE(faults.find("fonts/label.ttf: the font does not open: no font in it"),
+            std::string::npos)
+      << faults;
+  fs::remove_all(content.root());
 }
 
 }  // namespace

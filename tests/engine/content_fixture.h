@@ -1,8 +1,8 @@
 #pragma once
 // Writes a small but complete content root into a folder: every scene the app can move to,
 // with the objects the logic names and controls bound as the scenes are meant to be, every
-// asset the catalogue lets the app build (empty files: only their presence matters to the
-// engine without a window), and the word tables. Tests break it on purpose.
+// asset the catalogue lets the app build (the smallest files that decode: a 1x1 picture, a
+// few samples of silence), and the word tables. Tests break it on purpose.
 
 #include <unistd.h>
 
@@ -12,9 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/scratch_folder.h"
-
 #include "engine/operations.h"
+#include "engine/scratch_folder.h"
 #include "state/catalogue.h"
 #include "state/global_values.h"
 
@@ -38,6 +37,30 @@ class ContentFixture {
     std::ofstream(file) << text;
   }
   void touch(const std::string& relative) const { write(relative, ""); }
+  // The smallest working file of the kind its extension names.
+  void asset(const std::string& relative) const {
+    const std::string extension = std::filesystem::path(relative).extension().string();
+    if (extension == ".png") {
+      // 1x1, white, opaque.
+      static const char png[] =
+          "\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x00\x01\x00\x00\x00\x01\x08\x06"
+          "\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0bIDAT\x78\x9c\x63\xf8\x0f\x04\x00\x09"
+          "\xfb\x03\xfd\xfb\x5e\x6b\x2b\x00\x00\x00\x00IEND\xae\x42\x60\x82";
+      write(relative, std::string(png, sizeof png - 1));
+    } else if (extension == ".svg") {
+      write(relative, R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">)"
+                      R"(<rect width="8" height="8" fill="#fff"/></svg>)");
+    } else if (extension == ".wav") {
+      // 16-bit mono at 8000 Hz: 16 samples of silence.
+      static const char wav[] =
+          "RIFF\x44\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00"
+          "\x80\x3e\x00\x00\x02\x00\x10\x00"
+          "data\x20\x00\x00\x00";
+      write(relative, std::string(wav, sizeof wav - 1) + std::string(32, '\0'));
+    } else {
+      touch(relative);
+    }
+  }
   void remove(const std::string& relative) const { std::filesystem::remove(root_ / relative); }
 
   void write_scene(const nlohmann::json& scene) const {
@@ -76,25 +99,25 @@ class ContentFixture {
  private:
   void write_assets() const {
     const std::string base = GlobalValues::resource_path + "/";
-    touch("sounds/ui/click.wav");
-    touch("ui/blank.png");
-    touch("ads/" + keyword_ + ".png");
+    asset("sounds/ui/click.wav");
+    asset("ui/blank.png");
+    asset("ads/" + keyword_ + ".png");
     for (const auto& set : catalogue_sets) {
       const std::string name(set.name);
       const std::int32_t count = *word_count_of(set.name);
       for (std::int32_t n = 1; n <= count; ++n) {
         const std::string number = std::to_string(n);
         if (set.kind == SetKind::picture) {
-          touch(base + name + "/images/" + number + ".png");
-          touch(base + name + "/text/" + number + ".png");
+          asset(base + name + "/images/" + number + ".png");
+          asset(base + name + "/text/" + number + ".png");
         } else {
-          touch(base + name + "/read_text/" + number + ".png");
+          asset(base + name + "/read_text/" + number + ".png");
         }
-        touch("sounds/" + name + "/" + number + ".wav");
+        asset("sounds/" + name + "/" + number + ".wav");
       }
       if (const ViewSplit* split = view_split_of(set.name)) {
-        touch(base + name + std::string(split->first_suffix) + ".png");
-        touch(base + name + std::string(split->second_suffix) + ".svg");
+        asset(base + name + std::string(split->first_suffix) + ".png");
+        asset(base + name + std::string(split->second_suffix) + ".svg");
       }
     }
   }

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/content_fixture.h"
 #include "engine/frontend.h"
+#include "engine/limits.h"
 
 namespace bw::engine {
 namespace {
@@ -221,6 +225,95 @@ TEST_F(HeadlessTest, NoStartSceneIsAnErrorSaidPlainly) {
   std::istringstream in("dump\n");
   EXPECT_EQ(run_headless(options, in, out_, err_, nullptr), 2);
   EXPECT_NE(err_.str().find("no scene \"start\""), std::string::npos) << err_.str();
+}
+
+TEST_F(HeadlessTest, CommandsAskingTooMuchAreRefusedAndTheScriptGoesOn) {
+  // Each would run for minutes or hours of frames before.
+  for (const char* line :
+       {"frames 2147483647", "frames 100001", "frames 99999999999", "wait 86401", "wait 1e308"}) {
+    EXPECT_EQ(run(std::string(line) + "\ndump\n"), 1) << line;
+    EXPECT_NE(err_.str().find("<stdin>:1: refused:"), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find(line), std::string::npos) << err_.str();
+    EXPECT_EQ(dumps().size(), 1u) << line;
+  }
+}
+
+// Standard input from /dev/zero: bytes for ever, never an end of line.
+class EndlessZeros final : public std::streambuf {
+ protected:
+  int_type underflow() override {
+    std::fill(std::begin(block_), std::end(block_), '\0');
+    setg(block_, block_, block_ + sizeof block_);
+    return 0;
+  }
+
+ private:
+  char block_[4096];
+};
+
+TEST_F(HeadlessTest, ALineLongerThanTheDriverTakesStopsTheScriptThere) {
+  AppOptions options;
+  options.content_dir = content_->root().string();
+  EndlessZeros zeros;
+  std::istream endless(&zeros);
+  EXPECT_EQ(run_headless(options, endless, out_, err_, nullptr), 1);
+  EXPECT_NE(err_.str().find("<stdin>:1: refused: a line longer than 65536 bytes"),
+            std::string::npos)
+      << err_.str().substr(0, 200);
+
+  // A line just within the limit is read as a line (and fails as the unknown command it is).
+  EXPECT_EQ(run(std::string(limits::max_command_line_bytes, 'x') + "\ndump\n"), 1);
+  EXPECT_NE(err_.str().find("<stdin>:1: unknown command"), std::string::npos);
+  EXPECT_EQ(dumps().size(), 1u);
+  // One past it is not, and nothing after it runs.
+  EXPECT_EQ(run(std::string(limits::max_command_line_bytes + 1, 'x') + "\ndump\n"), 1);
+  EXPECT_NE(err_.str().find("<stdin>:1: refused"), std::string::npos);
+  EXPECT_TRUE(dumps().empty());
+}
+
+class HeadlessScript : public HeadlessTest {
+ protected:
+  int run_script(const std::string& script) {
+    AppOptions options;
+    options.mode = AppOptions::Mode::headless;
+    options.content_dir = content_->root().string();
+    options.script = script;
+    out_.str("");
+    err_.str("");
+    return run_headless(options, out_, err_, nullptr);
+  }
+};
+
+TEST_F(HeadlessScript, AFolderOrAMissingFileIsRefusedWithAMessage) {
+  const fs::path folder = bw::testing::scratch_folder("headless_script_folder");
+  fs::create_directories(folder);
+  EXPECT_EQ(run_script(folder.string()), 2);
+  EXPECT_NE(err_.str().find(folder.string() + " is a folder"), std::string::npos) << err_.str();
+  EXPECT_EQ(run_script((folder / "absent.txt").string()), 2);
+  EXPECT_NE(err_.str().find("cannot read the script"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("absent.txt"), std::string::npos) << err_.str();
+  fs::remove_all(folder);
+}
+
+TEST_F(HeadlessScript, ADashReadsStandardInput) {
+  std::istringstream commands("tap btn_test\ndump\n");
+  std::streambuf* const saved = std::cin.rdbuf(commands.rdbuf());
+  const int code = run_script("-");
+  std::cin.rdbuf(saved);
+  EXPECT_EQ(code, 0) << err_.str();
+  const auto lines = dumps();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["scene"], "test_type");
+}
+
+TEST_F(HeadlessScript, AFileIsReadLineByLine) {
+  const fs::path file = bw::testing::scratch_folder("headless_script_file");
+  std::ofstream(file) << "dump\nfly\n";
+  EXPECT_EQ(run_script(file.string()), 1);
+  EXPECT_EQ(dumps().size(), 1u);
+  EXPECT_NE(err_.str().find(file.string() + ":2: unknown command"), std::string::npos)
+      << err_.str();
+  fs::remove(file);
 }
 
 }  // namespace

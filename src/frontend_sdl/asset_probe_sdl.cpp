@@ -1,0 +1,110 @@
+#include "frontend_sdl/asset_probe_sdl.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "engine/bounded_read.h"
+#include "engine/limits.h"
+#include "frontend_sdl/late_libraries.h"
+#include "frontend_sdl/picture_decoding.h"
+#include "frontend_sdl/sdl_libraries.h"
+
+namespace bw::sdl {
+
+namespace {
+
+using engine::AssetKind;
+
+// The largest a picture is drawn at: a whole scene.
+constexpr float largest_drawn_w = 1080;
+constexpr float largest_drawn_h = 1920;
+
+class SdlAssetProbe final : public engine::AssetProbe {
+ public:
+  ~SdlAssetProbe() override {
+    if (audio_open_) {
+      mix_->close_audio();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+  }
+
+  std::optional<std::string> open(const std::filesystem::path& file, AssetKind kind) override {
+    switch (kind) {
+      case AssetKind::picture:
+        return picture(file);
+      case AssetKind::font:
+        return font(file);
+      case AssetKind::sound:
+        return sound(file);
+      case AssetKind::json:
+        return std::nullopt;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  static std::optional<std::string> picture(const std::filesystem::path& file) {
+    const DecodedPicture decoded = decode_picture(file.string(), largest_drawn_w, largest_drawn_h);
+    if (decoded.pixels) return std::nullopt;
+    return decoded.error.empty() ? std::string("it does not decode") : decoded.error;
+  }
+
+  std::optional<std::string> font(const std::filesystem::path& file) {
+    engine::BoundedRead bytes =
+        engine::read_bounded_file(file, engine::limits::max_font_file_bytes);
+    if (!bytes.ok()) return bytes.reason;
+    if (!text_.ok()) return std::string("the font library does not start: ") + TTF_GetError();
+    SDL_RWops* memory = SDL_RWFromConstMem(bytes.text.data(), static_cast<int>(bytes.text.size()));
+    TTF_Font* opened = memory != nullptr ? TTF_OpenFontRW(memory, 1, 48) : nullptr;
+    if (opened == nullptr) return std::string(TTF_GetError());
+    // A font that opens but has no letters would draw every word as boxes.
+    const bool has_letters = TTF_GlyphIsProvided(opened, 'a') != 0;
+    TTF_CloseFont(opened);
+    if (!has_letters) return std::string("it has no glyph for the letter a");
+    return std::nullopt;
+  }
+
+  std::optional<std::string> sound(const std::filesystem::path& file) {
+    engine::BoundedRead bytes =
+        engine::read_bounded_file(file, engine::limits::max_sound_file_bytes);
+    if (!bytes.ok()) return bytes.reason;
+    if (!open_audio()) return "the sound library does not start: " + audio_error_;
+    SDL_RWops* memory = SDL_RWFromConstMem(bytes.text.data(), static_cast<int>(bytes.text.size()));
+    Mix_Chunk* chunk = memory != nullptr ? mix_->load_wav_rw(memory, 1) : nullptr;
+    if (chunk == nullptr) return std::string(SDL_GetError());
+    const bool empty = chunk->alen == 0;
+    mix_->free_chunk(chunk);
+    if (empty) return std::string("it holds no sound");
+    return std::nullopt;
+  }
+
+  // The mixer decodes clips to the device's format, so it needs a device: the dummy one
+  // decodes as the real one would and needs no sound card.
+  bool open_audio() {
+    if (audio_open_ || !audio_error_.empty()) return audio_open_;
+    mix_ = mixer_library(&audio_error_);
+    if (mix_ == nullptr) return false;
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      audio_error_ = SDL_GetError();
+      return false;
+    }
+    if (mix_->open_audio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      audio_error_ = SDL_GetError();
+      return false;
+    }
+    audio_open_ = true;
+    return true;
+  }
+
+  TextLibrary text_;
+  const MixerLibrary* mix_ = nullptr;
+  bool audio_open_ = false;
+  std::string audio_error_;
+};
+
+}  // namespace
+
+std::unique_ptr<engine::AssetProbe> make_asset_probe() { return std::make_unique<SdlAssetProbe>(); }
+
+}  // namespace bw::sdl
