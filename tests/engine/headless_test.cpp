@@ -230,7 +230,7 @@ TEST_F(HeadlessTest, NoStartSceneIsAnErrorSaidPlainly) {
 TEST_F(HeadlessTest, CommandsAskingTooMuchAreRefusedAndTheScriptGoesOn) {
   // Each would run for minutes or hours of frames before.
   for (const char* line :
-       {"frames 2147483647", "frames 100001", "frames 99999999999", "wait 86401", "wait 1e308"}) {
+       {"frames 2147483647", "frames 216001", "frames 99999999999", "wait 3601", "wait 1e308"}) {
     EXPECT_EQ(run(std::string(line) + "\ndump\n"), 1) << line;
     EXPECT_NE(err_.str().find("<stdin>:1: refused:"), std::string::npos) << err_.str();
     EXPECT_NE(err_.str().find(line), std::string::npos) << err_.str();
