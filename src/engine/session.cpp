@@ -92,7 +92,8 @@ struct Session::Impl final : platform::Scenes,
   void run_frame() {
     now = clock();
     ads.set_frame(frame);
-    back_down = back_queued;
+    // The back key closes a panel that a button opened (the credits) before it goes back.
+    back_down = back_queued && !close_panel();
     back_queued = false;
 
     std::vector<Input> this_frame;
@@ -162,6 +163,7 @@ struct Session::Impl final : platform::Scenes,
             scene->objects()[*target].active = binding.kind == Binding::Kind::show;
             if (binding.kind == Binding::Kind::show) {
               focus.opened_by(scene->objects()[*target].id, tapped_id);
+              open_panels.push_back(scene->objects()[*target].id);
             }
             redraw = true;
           }
@@ -172,6 +174,21 @@ struct Session::Impl final : platform::Scenes,
       if (handler) handler();
     }
     return true;
+  }
+
+  // Hides the last panel opened that is still open; false when none is.
+  bool close_panel() {
+    if (!scene) return false;
+    while (!open_panels.empty()) {
+      SceneObject* panel = scene->by_id(open_panels.back());
+      open_panels.pop_back();
+      if (panel != nullptr && panel->active) {
+        panel->active = false;
+        redraw = true;
+        return true;
+      }
+    }
+    return false;
   }
 
   // --- keyboard focus ------------------------------------------------------------------
@@ -261,6 +278,7 @@ struct Session::Impl final : platform::Scenes,
       return;
     }
     drop_scene();
+    open_panels.clear();
     focus.enter_scene();
     announcer.enter_scene();
     scene = std::make_unique<Scene>(next, next_id);
@@ -461,6 +479,7 @@ struct Session::Impl final : platform::Scenes,
   RoutineScheduler routines;
   std::map<std::uint32_t, platform::SoundRef> clips;
   FocusTracker focus;
+  std::vector<std::uint32_t> open_panels;  // shown by a button's binding, the last on top
   Announcer announcer;
   std::vector<std::string> announcements;
 
@@ -693,6 +712,36 @@ std::string Session::dump_json() {
   return dump.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::string Session::accessibility_json() {
+  using nlohmann::ordered_json;
+  const auto rect = [](const Rect& r) {
+    return ordered_json::array({number(r.x), number(r.y), number(r.w), number(r.h)});
+  };
+  ordered_json out;
+  ordered_json controls_json = ordered_json::array();
+  for (const Control& control : controls()) {
+    controls_json.push_back(
+        {{"name", control.object}, {"label", control.name}, {"rect", rect(control.rect)}});
+  }
+  out["controls"] = controls_json;
+  if (const auto focused = focus()) {
+    out["focus"] = {{"name", focused->object},
+                    {"label", focused->name},
+                    {"rect", rect(focused->rect)},
+                    {"in_order", impl_->focus.focused_control() != nullptr}};
+  } else {
+    out["focus"] = nullptr;
+  }
+  out["ring"] = focus_ring_shown();
+  ordered_json words = ordered_json::array();
+  for (const PictureWord& shown : picture_words()) {
+    words.push_back({{"name", shown.object}, {"word", shown.word}, {"rect", rect(shown.rect)}});
+  }
+  out["picture_words"] = words;
+  out["announcements"] = take_announcements();
+  return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 void Session::attach_frontend(Frontend* frontend) { impl_->frontend = frontend; }
 
 void Session::set_clock(double now) { impl_->real_time = now; }
@@ -733,6 +782,19 @@ std::optional<Control> Session::focus() const {
 }
 
 bool Session::focus_ring_shown() const { return impl_->focus.ring_shown(); }
+
+bool Session::focus_object(const std::string& name) {
+  if (!impl_->scene) return false;
+  impl_->update_focus();
+  for (const Control& control : impl_->focus.controls()) {
+    if (control.object != name) continue;
+    impl_->focus.focus_on(control.id, control.rect);
+    impl_->focus.set_ring_shown(true);
+    impl_->redraw = true;
+    return true;
+  }
+  return false;
+}
 
 std::vector<std::string> Session::take_announcements() {
   std::vector<std::string> taken;

@@ -111,6 +111,9 @@ class Session {
   const std::vector<Control>& controls() const;
   std::optional<Control> focus() const;
   bool focus_ring_shown() const;
+  // Gives the focus to a control of the focus order, with the ring shown, as a screen
+  // reader's layer does when its own focus moves; false (and no change) for anything else.
+  bool focus_object(const std::string& name);
   // What a polite live region should say, since the last take
   // (engine/announcer.h).
   std::vector<std::string> take_announcements();
@@ -121,6 +124,11 @@ class Session {
   // focus order, the focus, the words of the pictures of text in view, and the
   // announcements and events since the last take.
   std::string dump_json();
+  // What a screen-reader layer over the frame needs, as one line of JSON: "controls" in
+  // focus order ({"name", "label", "rect"}), "focus" (the same and "in_order", or null),
+  // "ring", "picture_words" ({"name", "word", "rect"}) and the "announcements" since the
+  // last take. Rectangles are in scene coordinates.
+  std::string accessibility_json();
 
   // The real app's frame loop drives these.
   void attach_frontend(Frontend* frontend);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,17 @@ TEST_F(KeyboardSession, APanelHoldsTheFocusAndGivesItBackToItsOpener) {
   EXPECT_EQ(session_.controls().size(), 3u);
 }
 
+TEST_F(KeyboardSession, EscapeClosesAnOpenPanelBeforeItIsTheBackKey) {
+  session_.key(Key::enter);  // Credits
+  ASSERT_TRUE(session_.object("panel")->active);
+  session_.key(Key::escape);
+  EXPECT_FALSE(session_.object("panel")->active);
+  EXPECT_FALSE(session_.quit_requested()) << "the back key on the start screen would quit";
+  EXPECT_EQ(focused(), "btn_credits");
+  session_.back();
+  EXPECT_TRUE(session_.quit_requested());
+}
+
 TEST_F(KeyboardSession, TheRingShowsAfterAKeyHidesOnATapAndANewSceneFocusesItsFirst) {
   EXPECT_TRUE(ring_items().empty());
   session_.key(Key::tab);
@@ -294,6 +306,27 @@ TEST_F(KeyboardSession, EscapeIsTheBackKey) {
   session_.key(Key::escape);
   session_.frames(1);
   EXPECT_EQ(session_.scene_name(), "start");
+}
+
+// What a browser's screen-reader layer reads, and its own focus handed back to the engine.
+TEST_F(KeyboardSession, AScreenReaderLayerReadsTheControlsAndMovesTheFocus) {
+  auto layer = nlohmann::json::parse(session_.accessibility_json());
+  EXPECT_EQ(layer["controls"], nlohmann::json::parse(R"([
+    {"name": "btn_credits", "label": "Credits", "rect": [36, 48, 128, 128]},
+    {"name": "btn_learn", "label": "Learn", "rect": [120, 870, 840, 220]},
+    {"name": "btn_quit", "label": "Quit", "rect": [330, 1420, 420, 130]}])"));
+  EXPECT_EQ(layer["focus"]["name"], "btn_credits");
+  EXPECT_EQ(layer["focus"]["in_order"], true);
+  EXPECT_EQ(layer["ring"], false);
+
+  EXPECT_TRUE(session_.focus_object("btn_quit"));
+  EXPECT_FALSE(session_.focus_object("card")) << "not a control of the order";
+  EXPECT_FALSE(session_.focus_object("nothing"));
+  layer = nlohmann::json::parse(session_.accessibility_json());
+  EXPECT_EQ(layer["focus"]["name"], "btn_quit");
+  EXPECT_EQ(layer["ring"], true);
+  session_.key(Key::enter);
+  EXPECT_TRUE(session_.quit_requested());
 }
 
 TEST(KeyNames, EveryKeyHasTheNameTheDriverReads) {

@@ -103,6 +103,9 @@ class SceneObjectsTest(unittest.TestCase):
                 by_name = {o["name"]: o for o in flatten(test["objects"])}
                 for n in range(1, count + 1):
                     self.assertEqual(by_name[f"t{n}"]["button"]["click"], [{"call": handler, "arg": n}])
+                    # Named by place among the spots shown, never by the word.
+                    self.assertEqual(by_name[f"t{n}"]["button"]["label"], "Spot {position} of {count}")
+                    self.assertEqual(by_name[f"check{n}"]["announce"], "Right: {word}")
                     self.assertIn(f"check{n}", by_name)
                     self.assertIn(f"cross{n}", by_name)
                 for name in ("img_read", "btn_listen", "btn_back", "sound_group", "controller"):

@@ -108,6 +108,37 @@ class SceneContractTest(unittest.TestCase):
             with self.subTest(scene=scene, control=name):
                 self.assertEqual(clicks(self.objects(scene)[name]), expected)
 
+    def test_every_control_is_named_by_what_it_does_and_quiz_answers_by_place_only(self):
+        for name, scene in self.scenes.items():
+            for obj in walk(scene["objects"]):
+                if "button" in obj:
+                    with self.subTest(scene=name, control=obj["name"]):
+                        self.assertTrue(obj["button"].get("label"))
+        cases = [
+            ("start", "btn_learn", "Learn"), ("start", "btn_quiz", "Quiz"),
+            ("start", "btn_credits", "Credits"), ("start", "btn_credits_close", "Close"),
+            ("start", "btn_sound_on", "Sound on"), ("start", "btn_sound_off", "Sound off"),
+            ("learn", "btn_back", "Back"), ("learn", "btn_next", "Next word"),
+            ("learn", "btn_prev", "Previous word"), ("learn", "btn_listen", "Hear the word again"),
+            ("learn_menu", "btn_easy", "Easy, 26 words"), ("test_menu", "btn_skeletal", "Bones, 22 words"),
+            ("learn_menu", "btn_handfoot", "Hands and feet, 15 words"),
+            ("rate", "btn_rate_maybe", "Maybe later"), ("test_type", "btn_type_read", "Read"),
+            ("test_listen", "btn_word3", "Picture {position} of {count}"),
+            ("test_read", "btn_word1", "Picture {position} of {count}"),
+        ]
+        for scene, control, label in cases:
+            with self.subTest(scene=scene, control=control):
+                self.assertEqual(self.objects(scene)[control]["button"]["label"], label)
+
+    def test_what_the_live_region_says(self):
+        self.assertEqual(self.objects("learn")["txt_current_word_no"]["announce"], "{word}, {number} of {count}")
+        self.assertEqual(self.objects("rate")["rate_question"]["announce"], "{text}")
+        for quiz in ("test_listen", "test_read"):
+            for i in range(1, 5):
+                with self.subTest(scene=quiz, mark=i):
+                    self.assertEqual(self.objects(quiz)[f"check{i}"]["announce"], "Right: {word}")
+                    self.assertEqual(self.objects(quiz)[f"cross{i}"]["announce"], "Not this one")
+
     def test_one_line_texts_keep_room_to_spare_so_small_windows_do_not_break_their_words(self):
         # Drawn in a small window the glyphs round up: a label that fills its rect wraps
         # inside the word ("Reproductio" / "n").
