@@ -95,6 +95,13 @@ class ContentFixture {
     for (auto& o : objects) all.push_back(std::move(o));
     return {{"scene", name}, {"size", {1080, 1920}}, {"objects", std::move(all)}};
   }
+  // A braced list of objects is always a list, even of one object: as a JSON value, one
+  // element in braces would be the element itself to some compilers.
+  nlohmann::json scene(const std::string& name, std::initializer_list<nlohmann::json> objects) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& o : objects) list.push_back(o);
+    return scene(name, std::move(list));
+  }
 
  private:
   void write_assets() const {
