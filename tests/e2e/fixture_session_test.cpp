@@ -192,6 +192,64 @@ TEST_F(FixtureSession, TheContentCheckPassesAndFailsByTheContent) {
   EXPECT_NE(launch.err.find("no such content folder"), std::string::npos);
 }
 
+// Files a hostile or careless content author could ship: the check refuses each, naming it,
+// where the app would crash, hang or refuse it.
+TEST_F(FixtureSession, TheContentCheckRejectsHostileFilesNamingThem) {
+  struct Hostile {
+    const char* what;
+    void (*write)(ContentFixture&);
+    const char* named;
+  };
+  const Hostile table[] = {
+      {"a number beyond a double in a scene",
+       [](ContentFixture& c) {
+         c.write("scenes/rate.json",
+                 R"({"scene": "rate", "size": [1080, 1920], "objects": [{"name": "gm",)"
+                 R"( "controller": {}, "opacity": 1e400}]})");
+       },
+       "scenes/rate.json: a number out of range"},
+      {"children nested 20000 deep",
+       [](ContentFixture& c) {
+         std::string deep;
+         for (int i = 0; i < 20000; ++i)
+           deep += R"({"name": "n)" + std::to_string(i) + R"(", "children": [)";
+         for (int i = 0; i < 20000; ++i) deep += "]}";
+         c.write("scenes/rate.json",
+                 R"({"scene": "rate", "size": [1080, 1920], "objects": [)" + deep + "]}");
+       },
+       "scenes/rate.json: object \"n31\": field \"children\""},
+      {"a text size of 5000",
+       [](ContentFixture& c) {
+         c.write("scenes/rate.json",
+                 R"({"scene": "rate", "size": [1080, 1920], "objects": [{"name": "gm",)"
+                 R"( "controller": {}, "text": {"value": "x", "size": 5000}}]})");
+       },
+       "scenes/rate.json: object \"gm\": field \"text.size\""},
+      {"a word table whose set is a number",
+       [](ContentFixture& c) { c.write("words/urinary.json", R"({"set": 5, "words": []})"); },
+       "words/urinary.json: field \"set\""},
+      {"a sound that is no sound",
+       [](ContentFixture& c) { c.write("sounds/urinary/5.wav", "RIFF, but nothing more"); },
+       "sounds/urinary/5.wav: the sound does not open"},
+      {"a picture cut short",
+       [](ContentFixture& c) { c.write("ui/blank.png", "\x89PNG\r\n\x1a\n"); },
+       "ui/blank.png: the picture does not open"},
+      {"a scene linked out of the content",
+       [](ContentFixture& c) {
+         fs::create_symlink("/etc/hostname", c.root() / "scenes" / "host.json");
+       },
+       "scenes/host.json: the app cannot open it"},
+  };
+  for (const Hostile& hostile : table) {
+    ContentFixture content(data_ / "content");
+    hostile.write(content);
+    const auto launch = run_to_end({"--check-content", "--content", content.root().string()}, "");
+    EXPECT_EQ(launch.code, 1) << hostile.what << ": " << launch.err.substr(0, 2000);
+    EXPECT_NE(launch.err.find(hostile.named), std::string::npos)
+        << hostile.what << ": " << launch.err.substr(0, 2000);
+  }
+}
+
 TEST_F(FixtureSession, WithoutADisplayTheWindowModeSaysSoAndPointsToHeadless) {
   const auto launch = run_to_end({"--content", content_->root().string()}, "",
                                  {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});

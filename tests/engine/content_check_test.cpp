@@ -191,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"scenes/learn_urinary.json", "missing object \"4\"", "label of word 4"}},
         Breakage{"number beyond a double in a scene",
                  [](ContentFixture& c) {
-                   auto scene = c.scene("rate", {ContentFixture::object("x")});
+                   auto scene =
+                       c.scene("rate", nlohmann::json::array({ContentFixture::object("x")}));
                    std::string text = scene.dump();
                    text.replace(text.find("\"x\""), 3, "\"x\", \"opacity\": 1e400");
                    c.write("scenes/rate.json", text);
@@ -211,14 +212,14 @@ INSTANTIATE_TEST_SUITE_P(
                  [](ContentFixture& c) {
                    auto box = c.button("wide");
                    box["rect"] = {-2e9, -2e9, 4e9, 4e9};
-                   c.write_scene(c.scene("rate", {box}));
+                   c.write_scene(c.scene("rate", nlohmann::json::array({box})));
                  },
                  {"scenes/rate.json", "object \"wide\"", "field \"rect\""}},
         Breakage{"text of a megabyte",
                  [](ContentFixture& c) {
                    auto label = ContentFixture::object("long");
                    label["text"] = {{"value", std::string(1u << 20, 'a')}};
-                   c.write_scene(c.scene("rate", {label}));
+                   c.write_scene(c.scene("rate", nlohmann::json::array({label})));
                  },
                  {"scenes/rate.json", "object \"long\"", "text.value"}},
         Breakage{"number beyond a double in a word table",
@@ -279,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](ContentFixture& c) {
                    auto word = c.button("btn_word1");
                    word["button"]["label"] = "Picture {place} of {count}";
-                   c.write_scene(c.scene("test_read", {word}));
+                   c.write_scene(c.scene("test_read", nlohmann::json::array({word})));
                  },
                  {"scenes/test_read.json", "object \"btn_word1\"", "\"button.label\"", "{place}"}},
         Breakage{
