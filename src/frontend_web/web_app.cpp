@@ -114,6 +114,7 @@ struct App {
   std::optional<Press> press;
   bool quit_told = false;
   std::string dump;
+  std::string accessibility;
 };
 
 App* app = nullptr;
@@ -228,6 +229,32 @@ EMSCRIPTEN_KEEPALIVE void bw_wake() {
 // Draws the frame again (a picture arrived, a font loaded).
 EMSCRIPTEN_KEEPALIVE void bw_redraw() {
   if (app != nullptr) bw::web::step(bw::engine::InputEvent::Kind::redraw);
+}
+
+// A key of the keyboard focus ("tab", "shift+tab", "left", "right", "up", "down", "enter",
+// "space", "escape"); other names do nothing.
+EMSCRIPTEN_KEEPALIVE void bw_key(const char* name) {
+  if (app == nullptr || name == nullptr) return;
+  if (const auto key = bw::engine::key_named(name)) {
+    const bw::engine::InputEvent event{bw::engine::InputEvent::Kind::key, 0, 0, *key};
+    bw::web::step(std::span<const bw::engine::InputEvent>(&event, 1));
+  }
+}
+
+// The screen-reader layer's view of the app (Session::accessibility_json); taking it takes
+// the announcements made since the last time.
+EMSCRIPTEN_KEEPALIVE const char* bw_accessibility() {
+  if (app == nullptr) return "";
+  app->accessibility = app->session.accessibility_json();
+  return app->accessibility.c_str();
+}
+
+// The layer's own focus moved to the control of that object name: 1 when the engine's
+// focus followed it.
+EMSCRIPTEN_KEEPALIVE int bw_focus(const char* name) {
+  if (app == nullptr || name == nullptr || !app->session.focus_object(name)) return 0;
+  bw::web::step(bw::engine::InputEvent::Kind::redraw);
+  return 1;
 }
 
 // The headless driver's dump of the running app, for tests of the page.
