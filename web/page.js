@@ -32,6 +32,8 @@
       return n;
     },
     frames: 0,
+    // The WebAssembly memory's size in bytes.
+    wasmBytes() { return module ? module.HEAPU8.length : 0; },
     storeWrites: Promise.resolve(),
   };
   window.bodywords = hooks;
@@ -381,9 +383,14 @@
     await loadFonts(index.fonts);
     module = await moduleRequest;
     const FS = module.FS;
+    const folders = new Set();
     for (const file of index.files) {
       const path = '/content/' + file;
-      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+      const folder = path.substring(0, path.lastIndexOf('/'));
+      if (!folders.has(folder)) {
+        FS.mkdirTree(folder);
+        folders.add(folder);
+      }
       FS.writeFile(path, index.scenes[file] !== undefined ? index.scenes[file] : '');
     }
     const stored = await storeRequest;
@@ -405,6 +412,11 @@
       showMessage('Body Words could not start.');
       return;
     }
+    // The tab's icon and the offline copy come after the first frame, not before it.
+    const icon = document.createElement('link');
+    icon.rel = 'icon';
+    icon.href = 'icons/icon-192.png';
+    document.head.appendChild(icon);
     if ('serviceWorker' in navigator) {
       navigator.serviceWorker.register('sw.js').catch((e) => page.log('no offline copy: ' + e));
     }

@@ -32,10 +32,11 @@ function chromiumPath() {
 }
 
 // Serves a folder on 127.0.0.1 on a free port; resolves to { url, stop() }.
-function serve(folder = SITE, port = 0) {
+function serve(folder = SITE, port = 0, extra = []) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(ROOT, 'tools/web/serve.py'), folder,
-                                     '--port', String(port)],
+    const python = fs.existsSync('/usr/bin/python3') ? '/usr/bin/python3' : 'python3';
+    const server = spawn(python, [path.join(ROOT, 'tools/web/serve.py'), folder,
+                                     '--port', String(port), ...extra],
                          { stdio: ['ignore', 'pipe', 'inherit'] });
     server.on('error', reject);
     readline.createInterface({ input: server.stdout }).once('line', (line) => {

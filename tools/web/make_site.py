@@ -148,7 +148,8 @@ def assemble(args) -> None:
     site_content = out / "content"
 
     for name in PAGE_FILES:
-        copy_if_changed(args.page / name, out / name)
+        if name != "index.html":
+            copy_if_changed(args.page / name, out / name)
     for name in APP_FILES:
         copy_if_changed(args.app / name, out / name)
 
@@ -182,6 +183,14 @@ def assemble(args) -> None:
     licence = site_content / "fonts" / "LICENSE.txt"
     shutil.copyfile(args.font_licence, licence)
     kept.add("fonts/LICENSE.txt")
+
+    # The page preloads its fonts: the first frame's text waits for them.
+    preloads = "\n".join(
+        f'<link rel="preload" href="content/{f}" as="font" type="font/woff2" crossorigin>'
+        for f in web_fonts
+    )
+    page = (args.page / "index.html").read_text(encoding="utf-8")
+    (out / "index.html").write_text(page.replace("<!--FONTS-->", preloads), encoding="utf-8")
 
     scenes = {
         f: (content / f).read_text(encoding="utf-8") for f in files if f.startswith("scenes/")

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """A small static server for the browser app's folder: the right types for .wasm and
-.webmanifest, gzip for clients that take it, no caching beyond revalidation. It listens on
+.webmanifest, brotli or gzip for clients that take them (as a static host's CDN would), no
+caching beyond revalidation. It listens on
 127.0.0.1 (or the given address) on a free port unless one is given, and prints its address."""
 
 import argparse
@@ -8,6 +9,14 @@ import functools
 import gzip
 import http.server
 import io
+import json
+import threading
+import time
+
+try:
+    import brotli
+except ImportError:  # gzip only
+    brotli = None
 import os
 import sys
 
@@ -40,23 +49,59 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             if os.path.isfile(index) and self.path.split("?")[0].endswith("/"):
                 path = index
         ext = os.path.splitext(path)[1]
-        accepts = "gzip" in self.headers.get("Accept-Encoding", "")
-        if not (accepts and ext in COMPRESSIBLE and os.path.isfile(path)):
+        offered = self.headers.get("Accept-Encoding", "")
+        accepted = [e.strip().split(";")[0] for e in offered.split(",")]
+        encoding = "br" if brotli and "br" in accepted else "gzip" if "gzip" in accepted else None
+        if not (encoding and ext in COMPRESSIBLE and os.path.isfile(path)):
             return super().send_head()
         stat = os.stat(path)
-        key = (path, stat.st_mtime_ns, stat.st_size)
+        key = (path, stat.st_mtime_ns, stat.st_size, encoding)
         body = self.gzip_cache.get(key)
         if body is None:
             with open(path, "rb") as f:
-                body = gzip.compress(f.read(), 6)
+                data = f.read()
+            body = brotli.compress(data, quality=9) if encoding == "br" else gzip.compress(data, 6)
             self.gzip_cache[key] = body
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
-        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Encoding", encoding)
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Vary", "Accept-Encoding")
         self.end_headers()
         return io.BytesIO(body)
+
+    def send_response(self, code, message=None):
+        super().send_response(code, message)
+        self._status = code
+
+    def finish(self):
+        log = self.server.byte_log
+        if log is not None and getattr(self, "_status", None):
+            line = json.dumps({"t": time.time() * 1000, "path": self.path.split("?")[0],
+                               "status": self._status, "bytes": self._sent})
+            with self.server.log_lock:
+                log.write(line + "\n")
+                log.flush()
+        super().finish()
+
+    def setup(self):
+        super().setup()
+        self._sent = 0
+        handler = self
+        raw = self.wfile
+
+        class Counting:
+            def write(self, data):
+                handler._sent += len(data)
+                return raw.write(data)
+
+            def flush(self):
+                return raw.flush()
+
+            def __getattr__(self, name):
+                return getattr(raw, name)
+
+        self.wfile = Counting()
 
     def copyfile(self, source, outputfile):
         # A browser that has what it needs may close the connection early.
@@ -76,10 +121,14 @@ def main() -> int:
     parser.add_argument("--host", default="127.0.0.1")
     parser.add_argument("--port", type=int, default=0, help="0: a free port")
     parser.add_argument("--verbose", action="store_true", help="log every request")
+    parser.add_argument("--byte-log", help="write each response's time, path and bytes sent "
+                        "(headers and body, as sent) to this file, one JSON line each")
     args = parser.parse_args()
     handler = functools.partial(Handler, directory=args.folder)
     server = http.server.ThreadingHTTPServer((args.host, args.port), handler)
     server.verbose = args.verbose
+    server.byte_log = open(args.byte_log, "a") if args.byte_log else None
+    server.log_lock = threading.Lock()
     host, port = server.server_address[:2]
     print(f"http://{host}:{port}/", flush=True)
     try:
