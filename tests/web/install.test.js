@@ -1,0 +1,101 @@
+// An installable app in the phone's shape: the browser finds nothing in the way of
+// installing it, its icons are what the manifest says; and its scenes fill a tall phone's
+// screen, and letterbox cleanly once it is turned to landscape.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const h = require('./harness.js');
+
+let server;
+let phone;
+let page;
+
+test.before(async () => {
+  server = await h.serve();
+  phone = await h.launchPhone();
+  page = await h.openApp(phone.context, server.url);
+});
+
+test.after(async () => {
+  await phone.context.close();
+  await server.stop();
+});
+
+test('the browser sees an installable app with its icons', async () => {
+  await h.waitAsync(page, async () => {
+    const r = await navigator.serviceWorker.getRegistration();
+    return !!(r && r.active && navigator.serviceWorker.controller);
+  }, null, 120000);
+  const cdp = await phone.context.newCDPSession(page);
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors, []);
+  const manifest = await page.evaluate(async () =>
+    (await fetch(document.querySelector('link[rel=manifest]').href)).json());
+  assert.equal(manifest.display, 'standalone');
+  assert.equal(manifest.theme_color.toLowerCase(),
+               (await page.getAttribute('meta[name=theme-color]', 'content')).toLowerCase());
+  assert.ok(manifest.icons.some((i) => i.purpose === 'maskable'), 'a maskable icon');
+  for (const icon of manifest.icons) {
+    const size = await page.evaluate(async (src) => {
+      const image = new Image();
+      image.src = src;
+      await image.decode();
+      // The maskable icon is full-bleed: its corners are painted, not transparent.
+      const c = document.createElement('canvas');
+      c.width = image.width;
+      c.height = image.height;
+      const ctx = c.getContext('2d');
+      ctx.drawImage(image, 0, 0);
+      return [`${image.width}x${image.height}`, ctx.getImageData(0, 0, 1, 1).data[3]];
+    }, icon.src);
+    assert.equal(size[0], icon.sizes, icon.src);
+    if (icon.purpose === 'maskable') assert.equal(size[1], 255, 'maskable corner alpha');
+  }
+});
+
+// The canvas's colour at a point given as fractions of the page.
+async function colourAt(fx, fy) {
+  return page.evaluate(([x, y]) => {
+    const canvas = document.getElementById('scene');
+    const ctx = canvas.getContext('2d');
+    const p = ctx.getImageData(Math.floor(x * (canvas.width - 1)),
+                               Math.floor(y * (canvas.height - 1)), 1, 1).data;
+    return [p[0], p[1], p[2]];
+  }, [fx, fy]);
+}
+
+test('the start screen fills a tall phone and letterboxes in landscape', async (t) => {
+  await page.goto(server.url);
+  await h.waitReady(page);
+  await h.waitScene(page, 'start');
+  const blue = [0x2F, 0x7D, 0xE1];  // the start screen's top band
+  await t.test('portrait 19.5:9: the band at the top edge, the banner at the bottom', async () => {
+    const d = await h.dump(page);
+    // The canvas is 1082 x 2402 device pixels: the scene grows to that shape.
+    assert.deepEqual(d.size, [1080, Math.round(1080 * Math.round(915 * 2.625) /
+                                               Math.round(412 * 2.625))]);
+    assert.deepEqual(await colourAt(0.5, 0), blue);
+    // The banner lies across the bottom edge, over the paper.
+    assert.notDeepEqual(await colourAt(0.5, 0.999), [0xFD, 0xF6, 0xEC]);
+    // Taps land where things are drawn: the quiz button opens the quiz.
+    await h.tap(page, 'btn_quiz');
+    await h.waitScene(page, 'test_type');
+    await page.goBack();
+    await h.waitScene(page, 'start');
+  });
+  await t.test('landscape: the scene keeps its shape, bars at the sides, taps still land', async () => {
+    await page.setViewportSize({ width: 915, height: 412 });
+    await page.waitForFunction(() => window.bodywords.dump().size[1] === 1920);
+    const d = await h.dump(page);
+    assert.deepEqual(d.size, [1080, 1920]);
+    // Bars in the scene's own paper colour at the sides, the band at the top middle.
+    await page.evaluate(() => new Promise(requestAnimationFrame));
+    assert.deepEqual(await colourAt(0.02, 0.5), [0xFD, 0xF6, 0xEC]);
+    assert.deepEqual(await colourAt(0.5, 0.01), blue);
+    await h.tap(page, 'btn_learn');
+    await h.waitScene(page, 'learn_menu');
+    await page.setViewportSize({ width: 412, height: 915 });
+    await page.waitForFunction(() => window.bodywords.dump().size[1] > 1920);
+  });
+});
