@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <set>
 
 #include "engine/scene.h"
 
@@ -117,7 +118,8 @@ bool FocusTracker::reachable(const Scene& scene, std::size_t index) const {
   return scene.button_at(rect.centre_x(), rect.centre_y()) == index;
 }
 
-void FocusTracker::renumber(const Scene& scene) {
+std::set<std::string> FocusTracker::renumber(const Scene& scene) {
+  std::set<std::string> renewed;
   std::map<std::string, std::vector<std::size_t>> shown;
   const auto& objects = scene.objects();
   for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -136,7 +138,9 @@ void FocusTracker::renumber(const Scene& scene) {
     for (std::size_t i : members) rects.push_back(objects[i].rect);
     numbers.clear();
     for (std::size_t k : reading_order(rects)) numbers.push_back(objects[members[k]].id);
+    renewed.insert(label);
   }
+  return renewed;
 }
 
 std::string FocusTracker::name_of(const Scene& scene, std::size_t index) const {
@@ -160,7 +164,7 @@ std::string FocusTracker::name_of(const Scene& scene, std::size_t index) const {
 
 void FocusTracker::update(const Scene& scene, std::optional<Rect> blocked) {
   blocked_ = blocked;
-  renumber(scene);
+  const std::set<std::string> renewed = renumber(scene);
 
   const auto& objects = scene.objects();
   std::vector<std::size_t> candidates;
@@ -193,6 +197,13 @@ void FocusTracker::update(const Scene& scene, std::optional<Rect> blocked) {
       if (!present(scene, index)) {
         focused_ = opener_for(scene, index);
         if (!focused_) focused_ = neighbour(focused_rect_);
+      } else if (object->button && renewed.count(object->button->label) != 0 &&
+                 scene.drawn_opacity(index) <= 0) {
+        // An answer spot of the last question, gone with it: the new question's first.
+        const auto& numbers = numbering_[object->button->label];
+        for (const Control& control : controls_) {
+          if (!numbers.empty() && control.id == numbers.front()) focused_ = control.id;
+        }
       }
     }
   }

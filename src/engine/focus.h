@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,7 +105,8 @@ class FocusTracker {
  private:
   bool present(const Scene& scene, std::size_t index) const;
   bool reachable(const Scene& scene, std::size_t index) const;
-  void renumber(const Scene& scene);
+  // The names whose members were numbered afresh.
+  std::set<std::string> renumber(const Scene& scene);
   std::optional<std::uint32_t> neighbour(Rect lost) const;
   std::optional<std::uint32_t> opener_for(const Scene& scene, std::size_t lost) const;
 

@@ -141,6 +141,18 @@ TEST_F(QuizKeyboard, DiagramQuizOnlyTheSpotsShownTakeTheFocusNamedByPlace) {
       EXPECT_EQ(control.name, "Spot " + std::to_string(at + 1) + " of 4");
     }
   }
+
+  // The right answer hides its spot too; the focus waits there for the next question and
+  // then goes to its first spot.
+  const std::string word = "word " + std::to_string(GlobalValues::current_word_no);
+  tab_to(target);
+  session_->key(Key::enter);
+  EXPECT_EQ(session_->take_announcements(), (Lines{"Right: " + word}));
+  EXPECT_EQ(focused(), target);
+  session_->wait(1.1);
+  ASSERT_TRUE(session_->focus());
+  EXPECT_EQ(session_->focus()->name, "Spot 1 of 4");
+  EXPECT_TRUE(in_order(focused()));
 }
 
 }  // namespace
