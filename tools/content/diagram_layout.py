@@ -39,9 +39,13 @@ COLUMN_GAP = 12
 PICTURE_X0 = COLUMN_MARGIN + COLUMN_W + COLUMN_GAP
 PICTURE_X1 = SCREEN_W - PICTURE_X0
 
-# Answer spots: round, a fingertip wide, never closer than SPOT_SPACING centre to centre.
+# Answer spots: round, a fingertip wide, and the spots of one view (any four of which can
+# share a turn) never closer than SPOT_SPACING centre to centre: 7 mm on a 68 mm wide phone
+# screen showing the 1080 px wide scene.
 MARKER_D = 90
-SPOT_SPACING = 96
+SPOT_SPACING = 112
+# Spots are placed this much further apart, so that markers put on whole pixels keep it.
+PLACING_SPACING = SPOT_SPACING + 2
 
 # Labels: Andika bold on a white card.
 LABEL_FONT_SIZE = 32
@@ -352,19 +356,23 @@ def _repair(cands: list[Candidates], spots: dict[int, tuple[float, float]], fixe
 
 
 def place_spots(cands: list[Candidates], fixed: list[tuple[float, float]] = (),
-                spacing: float = SPOT_SPACING, tries: int = 60, seed: int = 7):
+                spacing: float = PLACING_SPACING, tries: int = 60, seed: int = 7,
+                shuffle_first: bool = False):
     """Chooses one spot per word, at least `spacing` apart and from every `fixed` point.
 
-    Places the most constrained words first, then tries shuffled orders, then repairs what
-    still clashes; returns the spots and the number of words whose spot still clashes.
+    Places the most constrained words first (in a shuffled order with `shuffle_first`, for
+    another placement), then tries shuffled orders, then repairs what still clashes; returns
+    the spots and the number of words whose spot still clashes.
     """
     for cand in cands:
         if len(cand.points) == 0:
             raise LayoutError(f"word {cand.word}: its region is not visible in the picture")
     fixed = list(fixed)
     order = sorted(cands, key=lambda c: (len(c.points), c.word))
-    best, best_clashes = _place(order, fixed, spacing)
     rng = random.Random(seed)
+    if shuffle_first:
+        rng.shuffle(order)
+    best, best_clashes = _place(order, fixed, spacing)
     for _ in range(tries):
         if best_clashes == 0:
             break
@@ -374,7 +382,36 @@ def place_spots(cands: list[Candidates], fixed: list[tuple[float, float]] = (),
             best, best_clashes = spots, clashes
     if best_clashes:
         best = _repair(cands, best, fixed, spacing)
+    if _clashing(best, fixed, spacing):
+        best = _min_conflicts(cands, best, fixed, spacing, rng)
     return best, len(_clashing(best, fixed, spacing))
+
+
+def _min_conflicts(cands: list[Candidates], spots: dict[int, tuple[float, float]], fixed, spacing: float,
+                   rng: random.Random, steps: int = 3000) -> dict[int, tuple[float, float]]:
+    """Where moving one or two spots is not enough: moves a clashing spot, again and again, to
+    a point of its region where it clashes with the fewest others (the most preferred such
+    point, now and then another at random, so the search does not go round in circles).
+    Keeps the placement with the fewest clashing spots."""
+    by_word = {c.word: c for c in cands}
+    spots = dict(spots)
+    best, best_count = dict(spots), len(_clashing(spots, fixed, spacing))
+    for _ in range(steps):
+        clashing = _clashing(spots, fixed, spacing)
+        if not clashing:
+            return spots
+        w = rng.choice(clashing)
+        pts = by_word[w].points.astype(np.float64)
+        others = np.asarray([p for o, p in spots.items() if o != w] + list(fixed))
+        dist = np.sqrt(((pts[:, None, :] - others[None, :, :]) ** 2).sum(axis=2))
+        conflicts = (dist < spacing).sum(axis=1)
+        least = np.nonzero(conflicts == conflicts.min())[0]
+        i = least[0] if rng.random() < 0.7 else rng.choice(list(least))
+        spots[w] = (float(pts[i, 0]), float(pts[i, 1]))
+        count = len(_clashing(spots, fixed, spacing))
+        if count < best_count:
+            best, best_count = dict(spots), count
+    return best
 
 
 # --- labels ----------------------------------------------------------------------------
@@ -598,14 +635,31 @@ def place_labels_around(words: list[tuple[int, str]], spots: dict[int, tuple[flo
 
     `obstacles` marks (in scene pixels) what a label must keep clear of: the picture and the
     markers. Each label takes the free place nearest its spot's height, against the inner
-    or the outer edge of its column. Gives None when a label finds no place, or when leader
-    lines would cross each other or pass through another label.
+    or the outer edge of its column, on its spot's side; where a leader line would cross
+    another or pass through another label or spot, that label tries the other side. Gives
+    None when a label finds no place, or when no choice of sides clears every leader line.
     """
+    flipped: set[int] = set()
+    for _ in range(len(words) + 1):
+        labels, fault = _labels_around(words, spots, font_file, centre_x, obstacles, flipped)
+        if fault is None:
+            return labels
+        if fault in flipped:
+            return None
+        flipped.add(fault)
+    return None
+
+
+def _labels_around(words, spots, font_file, centre_x, obstacles, flipped):
+    """One try of place_labels_around with the labels of `flipped` on the far side: the
+    labels, or the word whose leader line is at fault (None when they are fine)."""
     labels, sizes = [], {}
     for word, text in words:
         font_size, lines, size = fit_label(text, font_file)
         label = Label(word, text, lines, spots[word], font_size)
         label.side = "left" if label.spot[0] < centre_x else "right"
+        if word in flipped:
+            label.side = "right" if label.side == "left" else "left"
         labels.append(label)
         sizes[word] = size
     pad = OBSTACLE_PAD
@@ -638,17 +692,17 @@ def place_labels_around(words: list[tuple[int, str]], spots: dict[int, tuple[flo
                     continue
                 break
         if best is None or best[0] > MAX_LABEL_SHIFT:
-            return None
+            return None, label.word
         label.rect = best[1]
         placed.append(label)
     for a in labels:
         for b in labels:
             if a.word < b.word and segments_cross(a.anchor, a.spot, b.anchor, b.spot):
-                return None
+                return None, a.word
             if a is not b and (segment_hits_rect(a.anchor, a.spot, b.rect)
                                or point_segment_distance(b.spot, a.anchor, a.spot) < MARKER_D / 2):
-                return None
-    return sorted(labels, key=lambda l: l.word)
+                return None, a.word
+    return sorted(labels, key=lambda l: l.word), None
 
 
 def point_segment_distance(c, p, q) -> float:
@@ -684,8 +738,8 @@ def layout_views(views: list[tuple[str, Art, list[tuple[int, str, str]]]], font_
 
     The picture is made as large as the labels allow: wide boxes are tried first, where the
     labels must find room beside the picture, then the box between the margin columns. The
-    spots of all views are placed together, apart from each other across views too: the
-    markers of the view not on screen are hidden, but a hidden marker still takes taps.
+    spots of each view are kept apart from each other; those of the other view may lie
+    anywhere, as its markers are hidden and a hidden marker lets a tap through to a shown one.
     """
     shared = len(views) > 1
     narrow = picture_box()
@@ -701,32 +755,47 @@ def layout_views(views: list[tuple[str, Art, list[tuple[int, str, str]]]], font_
     return _layout(views, rects, font_file, wide=False)
 
 
+# Beside a wide picture, the spots of a view may be placed afresh this many times until its
+# labels find room with leader lines that stay clear of each other.
+SPOT_ATTEMPTS = 8
+
+
 def _layout(views, rects, font_file, wide: bool) -> list[ViewLayout] | None:
-    per_view = [view_candidates(name, art, words, rect) for (name, art, words), rect in zip(views, rects)]
-    spots, clashes = place_spots([c for cands in per_view for c in cands])
-    if wide and clashes:
-        return None
     layouts = []
-    for (name, art, words), rect, cands in zip(views, rects, per_view):
+    for (name, art, words), rect in zip(views, rects):
+        cands = view_candidates(name, art, words, rect)
+        pairs = [(n, word) for n, word, _ in words]
+        centre_x = rect[0] + rect[2] / 2
+        obstacles = None
+        if wide:
+            obstacles = np.zeros((SCREEN_H, SCREEN_W), bool)
+            x0, y0, w, h = rect
+            obstacles[y0:y0 + h, x0:x0 + w] = picture_alpha(art, w, h)
+        for attempt in range(SPOT_ATTEMPTS if wide else 1):
+            spots, clashes = place_spots(cands, seed=7 + attempt, shuffle_first=attempt > 0)
+            if wide and clashes:
+                continue
+            view_spots = {c.word: (spots[c.word][0] + 0.5, spots[c.word][1] + 0.5) for c in cands}
+            if wide:
+                blocked = obstacles.copy()
+                r = MARKER_D // 2 + 2
+                for sx, sy in view_spots.values():
+                    blocked[max(0, int(sy) - r):int(sy) + r, max(0, int(sx) - r):int(sx) + r] = True
+                labels = place_labels_around(pairs, view_spots, font_file, centre_x, blocked)
+                if labels is None:
+                    continue
+            else:
+                labels = place_labels(pairs, view_spots, font_file, centre_x)
+            break
+        else:
+            return None
         depth_of = {}
         for c in cands:
             sx, sy = spots[c.word]
             hit = np.nonzero((c.points[:, 0] == int(sx)) & (c.points[:, 1] == int(sy)))[0]
             depth_of[c.word] = int(c.depth[hit[0]]) if len(hit) else 0
-        view_spots = {c.word: (spots[c.word][0] + 0.5, spots[c.word][1] + 0.5) for c in cands}
-        pairs = [(n, word) for n, word, _ in words]
-        centre_x = rect[0] + rect[2] / 2
-        if wide:
-            obstacles = np.zeros((SCREEN_H, SCREEN_W), bool)
-            x0, y0, w, h = rect
-            obstacles[y0:y0 + h, x0:x0 + w] = picture_alpha(art, w, h)
-            r = MARKER_D // 2 + 2
-            for sx, sy in view_spots.values():
-                obstacles[max(0, int(sy) - r):int(sy) + r, max(0, int(sx) - r):int(sx) + r] = True
-            labels = place_labels_around(pairs, view_spots, font_file, centre_x, obstacles)
-            if labels is None:
-                return None
-        else:
-            labels = place_labels(pairs, view_spots, font_file, centre_x)
         layouts.append(ViewLayout(name, list(rect), view_spots, labels, depth_of, clashes))
+    total = sum(layout.clashes for layout in layouts)
+    for layout in layouts:
+        layout.clashes = total
     return layouts

@@ -8,7 +8,7 @@ For every view of every diagram set one PNG, <set>_<view>.png: the quiz scene as
 would draw it with the view's picture, every word label, leader line and answer marker of
 that view shown at once, each marker numbered with its word. A sheet is what a person looks
 at to see that every label and marker sits on its structure. The script also re-checks the
-rules a scene must keep (markers apart, labels apart, names unique) and reports what is
+rules a scene must keep (markers of a view apart, labels apart, names unique) and reports what is
 broken; with --strict it then exits non-zero.
 """
 
@@ -16,6 +16,7 @@ from __future__ import annotations
 
 import argparse
 import json
+import math
 import sys
 from pathlib import Path
 
@@ -97,7 +98,9 @@ def flatten(objects: list[dict]) -> list[dict]:
 
 
 def check_scene(scene: dict, count: int, views: list[list[int]]) -> list[str]:
-    """Rules every diagram quiz scene keeps; returns what is broken."""
+    """Rules every diagram quiz scene keeps; returns what is broken. Any markers of one view
+    can share a turn, so they are kept a fingertip apart; those of different views are never
+    shown together."""
     problems = []
     objs = flatten(scene["objects"])
     names = [o["name"] for o in objs]
@@ -105,14 +108,15 @@ def check_scene(scene: dict, count: int, views: list[list[int]]) -> list[str]:
     if dupes:
         problems.append(f"duplicate names {sorted(dupes)}")
     by_name = {o["name"]: o for o in objs}
-    markers = [by_name[f"t{n}"]["rect"] for n in range(1, count + 1)]
-    for i in range(count):
-        for j in range(i + 1, count):
-            if dl.rects_overlap(markers[i], markers[j]):
-                a, b = markers[i], markers[j]
-                dist = ((a[0] - b[0]) ** 2 + (a[1] - b[1]) ** 2) ** 0.5
-                if dist < dl.MARKER_D:
-                    problems.append(f"markers t{i + 1} and t{j + 1} overlap")
+    for words in views:
+        centres = {n: (by_name[f"t{n}"]["rect"][0] + by_name[f"t{n}"]["rect"][2] / 2,
+                       by_name[f"t{n}"]["rect"][1] + by_name[f"t{n}"]["rect"][3] / 2) for n in words}
+        for i, a in enumerate(words):
+            for b in words[i + 1:]:
+                dist = math.dist(centres[a], centres[b])
+                if dist < dl.SPOT_SPACING:
+                    problems.append(f"markers t{a} and t{b} are {dist:.0f} px apart, "
+                                    f"closer than {dl.SPOT_SPACING}")
     for words in views:
         labels = [by_name[str(n)]["rect"] for n in words]
         for i in range(len(labels)):

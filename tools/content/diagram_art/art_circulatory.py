@@ -50,38 +50,52 @@ def body_view() -> str:
              group(None, [path(d, HAIR, 2) for d in hair["path"].get("common", [])])]
     # Vessels that carry no word, drawn first so the named ones lie on top.
     items.append(group(None, [
-        vessel([(344, 300), (300, 312), (252, 326)], 12, VEIN),                       # subclavian vein
+        vessel([(348, 304), (300, 314), (252, 326)], 12, VEIN),                       # subclavian vein
+        vessel([(344, 222), (346, 260), (348, 304)], 11, VEIN),                       # internal jugular vein
         vessel([(352, 300), (350, 345), (350, 385)], 18, VEIN),                       # superior vena cava
         vessel([(248, 332), (228, 420), (206, 500)], 10, VEIN),                       # brachial vein
-        vessel([(352, 600), (330, 630), (306, 668)], 14, VEIN),                       # iliac vein, right
-        vessel([(352, 600), (384, 632), (416, 668)], 12, VEIN),                       # iliac vein, left
+        vessel([(352, 612), (334, 640), (318, 672)], 14, VEIN),                       # iliac vein, right
+        vessel([(352, 612), (384, 640), (416, 668)], 12, VEIN),                       # iliac vein, left
         vessel([(416, 668), (426, 780), (436, 940)], 9, VEIN),                        # femoral vein, left
         vessel([(378, 334), (350, 320), (336, 326)], 9, ARTERY),                      # brachiocephalic trunk
-        vessel([(388, 600), (352, 636), (318, 668)], 10, ARTERY),                     # iliac artery, right
-        vessel([(318, 668), (302, 800), (292, 940)], 9, ARTERY),                      # femoral artery, right
-        vessel([(388, 600), (406, 632), (424, 666)], 13, ARTERY),                     # iliac artery, left
+        vessel([(390, 604), (346, 636), (300, 668)], 10, ARTERY),                     # iliac artery, right
+        # The right femoral artery runs lateral to the femoral vein.
+        vessel([(300, 668), (274, 760), (260, 860), (262, 945)], 9, ARTERY),          # femoral artery, right
+        vessel([(390, 604), (406, 632), (424, 666)], 13, ARTERY),                     # iliac artery, left
         vessel([(446, 945), (452, 985), (446, 1015)], 10, ARTERY),                    # popliteal artery
         vessel([(530, 505), (540, 600), (552, 690)], 8, ARTERY),                      # ulnar artery
     ]))
     named = [
-        group("jugular_vein", [vessel([(336, 214), (340, 250), (344, 290), (348, 306)], 14, VEIN)]),
+        # The external jugular vein, from behind the angle of the jaw across the side of the
+        # neck into the subclavian vein.
+        group("jugular_vein", [vessel([(328, 214), (318, 250), (306, 282), (298, 310)], 13, VEIN)]),
         group("cephalic_vein", [vessel([(258, 318), (232, 362), (210, 430), (192, 500), (168, 590), (146, 680)], 11, VEIN)]),
         group("basilic_vein", [vessel([(230, 420), (214, 500), (200, 580), (184, 690)], 11, VEIN)]),
-        group("inferior_vena_cava", [vessel([(350, 430), (350, 520), (352, 604)], 20, VEIN)]),
-        group("femoral_vein", [vessel([(306, 668), (296, 760), (286, 860), (282, 945)], 12, VEIN)]),
-        group("great_saphenous_vein", [vessel([(318, 676), (322, 800), (326, 930), (318, 1040), (312, 1140), (306, 1232)], 11, VEIN)]),
-        group("carotid_artery", [vessel([(388, 330), (386, 280), (384, 236), (398, 204), (408, 170), (410, 140)], 12, ARTERY)]),
-        group("subclavian_artery", [vessel([(398, 334), (440, 318), (480, 322)], 13, ARTERY)]),
-        group("brachial_artery", [vessel([(480, 324), (500, 380), (514, 440), (528, 505)], 12, ARTERY)]),
+        group("inferior_vena_cava", [vessel([(338, 430), (334, 520), (342, 590), (352, 614)], 20, VEIN)]),
+        # Medial to the femoral artery, and apart from the great saphenous vein, which joins it
+        # from the inner side of the thigh just below the groin.
+        group("femoral_vein", [vessel([(318, 672), (304, 760), (292, 860), (286, 945)], 12, VEIN)]),
+        group("great_saphenous_vein", [vessel([(314, 700), (332, 740), (334, 800), (322, 880), (312, 960),
+                                               (308, 1040), (307, 1140), (306, 1232)], 11, VEIN)]),
+        # The common carotid runs up the side of the neck and ends under the angle of the jaw.
+        group("carotid_artery", [vessel([(388, 330), (390, 290), (392, 250), (394, 214)], 12, ARTERY)]),
+        group("subclavian_artery", [vessel([(398, 334), (440, 318), (480, 322), (498, 334)], 13, ARTERY)]),
+        group("brachial_artery", [vessel([(498, 334), (508, 380), (516, 440), (528, 505)], 12, ARTERY)]),
         group("radial_artery", [vessel([(528, 505), (552, 580), (574, 640), (590, 695)], 11, ARTERY)]),
+        # The aorta leaves the heart, arches over it and runs down behind it.
+        group("aorta", [vessel([(368, 372), (370, 338), (386, 324), (398, 336), (394, 380), (392, 480), (390, 606)], 20, ARTERY)]),
         group("heart", [path(outline([(338, 372), (362, 356), (392, 362), (414, 384), (416, 420), (398, 452),
                                       (372, 470), (352, 462), (336, 440), (332, 404)]), HEART, 2.5)]),
-        group("aorta", [vessel([(368, 372), (370, 338), (386, 324), (398, 336), (392, 380), (388, 480), (388, 604)], 20, ARTERY)]),
         group("femoral_artery", [vessel([(424, 666), (430, 760), (438, 860), (444, 945)], 12, ARTERY)]),
         group("anterior_tibial_artery", [vessel([(446, 1012), (452, 1100), (446, 1180), (440, 1236)], 11, ARTERY)]),
         group("dorsalis_pedis_artery", [vessel([(440, 1236), (446, 1280), (454, 1318)], 11, ARTERY)]),
     ]
     items += named
+    # The face, drawn over the ends of the neck vessels: the outline leaves it open.
+    items.append(path(outline([(362, 100), (392, 108), (404, 140), (404, 176), (398, 204), (386, 222),
+                               (372, 233), (362, 236), (352, 233), (338, 222), (326, 204), (320, 176),
+                               (320, 140), (332, 108)]), SKIN, 2.5))
+    items.append(group(None, [path(d, HAIR, 2) for d in hair["path"].get("common", [])]))
     return document(tight_view_box(items), items, NOTE1)
 
 

@@ -35,8 +35,10 @@ STRUCTURES = {
     "brainstem": ("bulge", [(306, 80), (308, 94), (312, 108)], [13, 17, 11], NERVE),
     "spinal_cord": ("bulge", [(313, 106), (315, 140), (316, 190)], [8, 9, 8], NERVE),
     "hypothalamus": ("blob", [(286, 60), (300, 57), (307, 67), (302, 79), (289, 79), (283, 70)], None, GLAND),
-    "stalk": ("tube", [(296, 78), (292, 91)], 2.5, GLAND),
-    "pituitary": ("blob", [(285, 91), (294, 89), (298, 97), (292, 104), (283, 99)], None, tint(GLAND, 0.15)),
+    # the pituitary hangs on a short stalk right under the hypothalamus
+    "stalk": ("tube", [(295, 77), (294, 83)], 3, GLAND),
+    "pituitary": ("blob", [(287, 83), (295, 81), (300, 86), (297, 93), (289, 95), (284, 89)], None,
+                  tint(GLAND, 0.15)),
     "pineal": ("blob", [(320, 62), (328, 60), (333, 67), (328, 74), (320, 71)], None, tint(GLAND, -0.1)),
     "sinus": ("blob", [(259, 44), (266, 39), (271, 49), (268, 60), (260, 58)], None, tint(AIRWAY, 0.2)),
     "nose": ("blob", [(253, 74), (257, 86), (259, 101), (251, 106), (241, 97), (246, 86)], None, tint(AIRWAY, -0.06)),
@@ -54,6 +56,10 @@ STRUCTURES = {
             tint(SKIN, -0.06)),
     "parotid": ("blob", [(318, 96), (330, 98), (337, 112), (333, 128), (321, 130), (315, 114)], None,
                 tint(DIGESTIVE, -0.1)),
+    # the parotid and the submandibular gland as one region, for the glands' diagram
+    "salivary_glands": ("blobs", [[(318, 96), (330, 98), (337, 112), (333, 128), (321, 130), (315, 114)],
+                                  [(266, 142), (280, 139), (287, 145), (280, 152), (268, 150)]], None,
+                        tint(DIGESTIVE, -0.1)),
     "tonsil": ("blob", [(297, 113), (304, 112), (306, 124), (299, 127), (295, 120)], None, LYMPH),
     "adenoid": ("blob", [(301, 78), (309, 76), (314, 84), (309, 91), (302, 87)], None, tint(LYMPH, 0.12)),
     "cervical_nodes": ("ellipses", [(323, 128, 5, 4, 70), (327, 141, 5, 4, 80), (328, 154, 5, 4, 90),
@@ -73,7 +79,7 @@ STRUCTURES = {
 }
 
 ORDER = ["brain", "cerebellum", "brainstem", "spinal_cord", "hypothalamus", "stalk", "pituitary", "pineal", "sinus",
-         "nasal_cavity", "nose", "palate", "teeth", "mouth", "tongue", "salivary_gland", "pharynx", "ear", "parotid", "tonsil", "adenoid", "cervical_nodes",
+         "nasal_cavity", "nose", "palate", "teeth", "mouth", "tongue", "salivary_gland", "pharynx", "ear", "parotid", "salivary_glands", "tonsil", "adenoid", "cervical_nodes",
          "esophagus", "trachea", "larynx", "epiglottis", "thyroid", "thyroid_large", "parathyroid"]
 
 

@@ -1,7 +1,7 @@
 """The endocrine and lymphatic diagrams."""
 
 import svgpath as sp
-from art import View, GLAND, KIDNEY, LYMPH, SKIN, REPRO, VEIN, BONE, tint
+from art import View, DIGESTIVE, GLAND, KIDNEY, LYMPH, SKIN, REPRO, VEIN, BONE, tint
 from shapes import blob, tube, bulge_tube, ellipse, circle
 import head
 from sets_trunk import w
@@ -25,20 +25,24 @@ def endocrine():
     # adrenal glands: caps on the upper poles of the kidneys
     v.add("adrenal", [blob([(249, 332), (258, 318), (268, 316), (274, 326), (266, 333)]),
                       blob([(322, 313), (330, 301), (341, 300), (349, 310), (338, 316)])], GLAND)
-    v.add("pancreas", bulge_tube([(286, 408), (304, 402), (324, 396), (346, 388)], [15, 14, 12, 9]),
-          tint(GLAND, 0.3))
+    # the pancreas lies across the front of both kidneys at their middle: its head in the curve
+    # of the duodenum by the right kidney, its tail reaching the left kidney
+    v.add(None, bulge_tube([(262, 336), (270, 352), (268, 372), (280, 382), (296, 380)], [11, 12, 12, 11, 10]),
+          tint(DIGESTIVE, 0.1))
+    v.add("pancreas", [bulge_tube([(270, 366), (286, 358), (304, 352), (324, 345), (344, 337), (356, 330)],
+                                  [22, 17, 15, 13, 11, 9])], tint(GLAND, 0.3))
     # the heart, whose upper chambers release a hormone, under the thymus
     v.add("heart", blob([(282, 236), (304, 228), (324, 240), (330, 262), (318, 284), (300, 296), (282, 288),
                          (272, 266), (274, 246)]), ("#D64545", "#8E2222"))
     v.add("thymus", blob([(287, 200), (297, 196), (308, 200), (312, 218), (306, 236), (297, 240), (288, 236),
                           (282, 218)]), tint(GLAND, 0.15))
     male_groin(v, "testis", tint(GLAND, -0.1))
-    head.draw(v, {"hypothalamus": "hypothalamus", "pituitary": "pituitary", "pineal": "pineal",
+    head.draw(v, {"pituitary": "pituitary", "pineal": "pineal", "salivary_glands": "salivary_glands",
                   "thyroid_large": "thyroid"},
               show={"brain", "cerebellum", "brainstem", "spinal_cord", "nose", "palate", "mouth", "tongue", "teeth",
-                    "trachea", "larynx", "stalk"}, scale=hs)
+                    "trachea", "larynx", "stalk", "hypothalamus"}, scale=hs)
     words = [
-        w("hypothalamus", "hypothalamus"),
+        w("salivary glands", "salivary_glands"),
         w("pituitary gland", "pituitary"),
         w("pineal gland", "pineal"),
         w("thyroid gland", "thyroid"),

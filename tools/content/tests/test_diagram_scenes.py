@@ -61,16 +61,17 @@ class DiagramSetsTest(unittest.TestCase):
                 for entry in table["words"]:
                     self.assertIn(entry["region"], ids, entry["word"])
 
-    def test_spots_are_apart_across_views_inside_their_regions_and_labels_apart(self):
+    def test_spots_of_a_view_are_apart_inside_their_regions_and_labels_apart(self):
         for set_name in SETS:
             with self.subTest(set=set_name):
                 table, layouts = layouts_of(set_name)
                 self.assertEqual(layouts[0].clashes, 0)
-                spots = [s for layout in layouts for s in layout.spots.values()]
-                for i, a in enumerate(spots):
-                    for b in spots[i + 1:]:
-                        self.assertGreaterEqual(((a[0] - b[0]) ** 2 + (a[1] - b[1]) ** 2) ** 0.5,
-                                                dl.SPOT_SPACING - 1)
+                for layout in layouts:
+                    spots = list(layout.spots.values())
+                    for i, a in enumerate(spots):
+                        for b in spots[i + 1:]:
+                            self.assertGreaterEqual(((a[0] - b[0]) ** 2 + (a[1] - b[1]) ** 2) ** 0.5,
+                                                    dl.SPOT_SPACING)
                 _, arts = load(set_name)
                 for layout, art in zip(layouts, arts):
                     x0, y0, w, h = layout.picture_rect
