@@ -734,29 +734,29 @@ def _box(width: int) -> tuple[int, int, int, int]:
 
 def layout_views(views: list[tuple[str, Art, list[tuple[int, str, str]]]], font_file: str) -> list[ViewLayout]:
     """Lays out the views of one set; `views` are (name, art, words), words being
-    (number, word, region). The views of a two-view set share one picture rect.
+    (number, word, region). The views of a two-view set share one picture rect, the shape
+    of the first view's art, so that each view fills its picture.
 
     The picture is made as large as the labels allow: wide boxes are tried first, where the
     labels must find room beside the picture, then the box between the margin columns. The
     spots of each view are kept apart from each other; those of the other view may lie
     anywhere, as its markers are hidden and a hidden marker lets a tap through to a shown one.
     """
-    shared = len(views) > 1
+    # The first view's art decides the shape of the picture; another view is fitted into it.
+    aspect = views[0][1].aspect
     narrow = picture_box()
     for width in WIDE_BOXES:
-        box = _box(width)
-        rects = [list(box)] * len(views) if shared else [fit_rect(views[0][1].aspect, box)]
-        if max(r[2] for r in rects) <= narrow[2] or (shared and all(fit_rect(a.aspect, box)[2] <= narrow[2] for _, a, _ in views)):
+        rects = [fit_rect(aspect, _box(width))] * len(views)
+        if rects[0][2] <= narrow[2]:
             break
         layouts = _layout(views, rects, font_file, wide=True)
         if layouts is not None:
             return layouts
-    rects = [list(narrow)] * len(views) if shared else [fit_rect(views[0][1].aspect)]
-    return _layout(views, rects, font_file, wide=False)
+    return _layout(views, [fit_rect(aspect)] * len(views), font_file, wide=False)
 
 
-# Beside a wide picture, the spots of a view may be placed afresh this many times until its
-# labels find room with leader lines that stay clear of each other.
+# The spots of a view may be placed afresh this many times until none clashes and, beside a
+# wide picture, the labels find room with leader lines that stay clear of each other.
 SPOT_ATTEMPTS = 8
 
 
@@ -771,24 +771,32 @@ def _layout(views, rects, font_file, wide: bool) -> list[ViewLayout] | None:
             obstacles = np.zeros((SCREEN_H, SCREEN_W), bool)
             x0, y0, w, h = rect
             obstacles[y0:y0 + h, x0:x0 + w] = picture_alpha(art, w, h)
-        for attempt in range(SPOT_ATTEMPTS if wide else 1):
+        fewest = None
+        labels = None
+        for attempt in range(SPOT_ATTEMPTS):
             spots, clashes = place_spots(cands, seed=7 + attempt, shuffle_first=attempt > 0)
-            if wide and clashes:
+            if clashes:
+                if fewest is None or clashes < fewest[1]:
+                    fewest = (spots, clashes)
                 continue
             view_spots = {c.word: (spots[c.word][0] + 0.5, spots[c.word][1] + 0.5) for c in cands}
-            if wide:
-                blocked = obstacles.copy()
-                r = MARKER_D // 2 + 2
-                for sx, sy in view_spots.values():
-                    blocked[max(0, int(sy) - r):int(sy) + r, max(0, int(sx) - r):int(sx) + r] = True
-                labels = place_labels_around(pairs, view_spots, font_file, centre_x, blocked)
-                if labels is None:
-                    continue
-            else:
+            if not wide:
                 labels = place_labels(pairs, view_spots, font_file, centre_x)
-            break
-        else:
-            return None
+                break
+            blocked = obstacles.copy()
+            r = MARKER_D // 2 + 2
+            for sx, sy in view_spots.values():
+                blocked[max(0, int(sy) - r):int(sy) + r, max(0, int(sx) - r):int(sx) + r] = True
+            labels = place_labels_around(pairs, view_spots, font_file, centre_x, blocked)
+            if labels is not None:
+                break
+        if labels is None:
+            if wide or fewest is None:
+                return None
+            # No clash-free placement: the one with the fewest clashes, reported by the caller.
+            spots, clashes = fewest
+            view_spots = {c.word: (spots[c.word][0] + 0.5, spots[c.word][1] + 0.5) for c in cands}
+            labels = place_labels(pairs, view_spots, font_file, centre_x)
         depth_of = {}
         for c in cands:
             sx, sy = spots[c.word]

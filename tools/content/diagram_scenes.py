@@ -49,7 +49,7 @@ TITLES = ui_kit.SET_LABELS
 MARKER = "images/diagrams/marker"
 # Clashing answer spots fail the set when strict; otherwise they are a warning of the build
 # (the contact sheets show them), so that art still being drawn does not stop the build.
-STRICT = False
+STRICT = True
 LABEL_INK = ui_kit.INK
 LABEL_BORDER = "#23324A"
 LEADER_SUPERSAMPLE = 4

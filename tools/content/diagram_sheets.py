@@ -8,7 +8,8 @@ For every view of every diagram set one PNG, <set>_<view>.png: the quiz scene as
 would draw it with the view's picture, every word label, leader line and answer marker of
 that view shown at once, each marker numbered with its word. A sheet is what a person looks
 at to see that every label and marker sits on its structure. The script also re-checks the
-rules a scene must keep (markers of a view apart, labels apart, names unique) and reports what is
+rules a scene must keep (markers of a view apart, labels apart, names unique, every view's
+art filling its picture, a word naming a side marked on that side) and reports what is
 broken; with --strict it then exits non-zero.
 """
 
@@ -126,6 +127,50 @@ def check_scene(scene: dict, count: int, views: list[list[int]]) -> list[str]:
     return problems
 
 
+# A view's art spans at least this share of its picture's width and of its height.
+FILL = 0.75
+
+
+def check_pictures(root: Path, set_name: str, scene: dict) -> list[str]:
+    """Every view's art fills its picture: what is drawn reaches across most of it both ways
+    (a view drawn into one corner of its picture leaves its markers crowded)."""
+    problems = []
+    for view in ds.VIEWS[set_name]:
+        picture = Image.open(root / (ds.picture_asset(set_name, view) + ".png")).convert("RGBA")
+        box = picture.getchannel("A").point(lambda a: 255 if a > 24 else 0).getbbox()
+        if box is None:
+            problems.append(f"view {view}: its picture is empty")
+            continue
+        w, h = (box[2] - box[0]) / picture.width, (box[3] - box[1]) / picture.height
+        if min(w, h) < FILL:
+            problems.append(f"view {view}: its art spans {w:.0%} of its picture's width and {h:.0%} of its "
+                            f"height, less than {FILL:.0%}")
+    return problems
+
+
+def check_sides(table: dict, scene: dict, views: list[list[int]]) -> list[str]:
+    """A word naming a side has its spot on that side: the diagrams face the viewer, so the
+    body's right is on the left of the picture."""
+    by_name = {o["name"]: o for o in flatten(scene["objects"])}
+    picture = by_name.get("img_word") or by_name.get("diagram")
+    if picture is None:
+        return ["no picture object"]
+    middle = picture["rect"][0] + picture["rect"][2] / 2
+    problems = []
+    for words in views:
+        for n in words:
+            word = table["words"][n - 1]["word"]
+            side = word.split()[0].lower()
+            if side not in ("left", "right"):
+                continue
+            x, _, w, _ = by_name[f"t{n}"]["rect"]
+            if (x + w / 2 < middle) != (side == "right"):
+                problems.append(f"word {n} ({word!r}): its spot is on the picture's "
+                                f"{'left' if x + w / 2 < middle else 'right'}, the body's "
+                                f"{'right' if x + w / 2 < middle else 'left'}")
+    return problems
+
+
 def make_sheets(root: Path, out: Path, set_name: str) -> list[str]:
     table = json.loads((root / "words" / f"{set_name}.json").read_text(encoding="utf-8"))
     scene = json.loads((root / "scenes" / f"test_{set_name}.json").read_text(encoding="utf-8"))
@@ -133,7 +178,8 @@ def make_sheets(root: Path, out: Path, set_name: str) -> list[str]:
     views = ds.VIEWS[set_name]
     split = ds.SPLITS.get(set_name, count)
     view_words = [list(range(1, split + 1))] + ([list(range(split + 1, count + 1))] if len(views) > 1 else [])
-    problems = [f"{set_name}: {p}" for p in check_scene(scene, count, view_words)]
+    problems = [f"{set_name}: {p}" for p in check_scene(scene, count, view_words)
+                + check_pictures(root, set_name, scene) + check_sides(table, scene, view_words)]
     by_name = {o["name"]: o for o in flatten(scene["objects"])}
     out.mkdir(parents=True, exist_ok=True)
     for view, words in zip(views, view_words):

@@ -16,7 +16,9 @@ ARM = [(200, 238), (172, 330), (140, 405), (106, 458), (60, 515), (36, 552)]
 
 def arm_line(offset, t0, t1, mirror=False, n=8):
     """Points along the arm axis between fractions t0 and t1 of its length, moved `offset`
-    units sideways (positive: the outer, thumb side)."""
+    units sideways (positive: the outer, thumb side); a pair of offsets moves the line from
+    the first to the second along its length."""
+    start, end = offset if isinstance(offset, tuple) else (offset, offset)
     seg = [math.hypot(ARM[i + 1][0] - ARM[i][0], ARM[i + 1][1] - ARM[i][1]) for i in range(len(ARM) - 1)]
     total = sum(seg)
     out = []
@@ -27,6 +29,7 @@ def arm_line(offset, t0, t1, mirror=False, n=8):
             t -= seg[i]
             i += 1
         f = min(t / seg[i], 1.0)
+        offset = start + (end - start) * k / (n - 1)
         (x0, y0), (x1, y1) = ARM[i], ARM[i + 1]
         dx, dy = (x1 - x0) / seg[i], (y1 - y0) / seg[i]
         nx, ny = -dy, dx  # outer (thumb) side of the arm on the left of the picture
@@ -49,14 +52,16 @@ def nervous():
     # the hands fall outside the frame: the figure is as large as the screen's width allows
     v = View("main", (56, -4, 482, 1102), zoom=1.0)
     v.body()
-    # the brain seen through the face, as context for the enlarged cut
-    v.organ(None, "UBERON_0000955", BRAIN)
+    # the brain seen through the face; the circle beside the head shows it cut down the middle
+    v.organ("brain", "UBERON_0000955", BRAIN)
     # facial nerve: from in front of the ear across the cheek
     fan = [[(258, 104), (266, 102), (276, 86)], [(258, 104), (270, 104), (282, 100)],
            [(258, 104), (270, 110), (281, 118)], [(258, 104), (268, 116), (276, 132)]]
     v.add("facial_nerve", [bulge_tube(f, [10, 7, 4]) for f in fan], NERVE)
-    # the cord down the back, from the brain to the first lumbar vertebra, and its tail of roots
-    nerve(v, "spinal_cord", [(MID, 118), (MID, 170), (MID, 240), (MID, 330), (MID, 425)])
+    # the cord down the back, from the brainstem to the first lumbar vertebra, much thicker than
+    # any nerve, and its tail of roots
+    v.add("spinal_cord", bulge_tube([(MID, 114), (MID, 170), (MID, 240), (MID, 330), (MID, 425)],
+                                    [17, 16, 15, 14, 11]), NERVE)
     roots = [[(MID + dx * 0.3, 420), (MID + dx * 0.7, 470), (MID + dx, 525)] for dx in (-10, 0, 10)]
     v.add("cauda_equina", [bulge_tube(r, [5, 6, 5]) for r in roots], tint(NERVE, 0.1))
     # brachial plexus on both sides, from the neck to the armpit
@@ -67,16 +72,22 @@ def nervous():
             plexus.append([(2 * MID - x, y) if mirror else (x, y) for x, y in pts])
     v.add("brachial_plexus", [bulge_tube(p, [5, 7, 8, 6]) for p in plexus], NERVE)
     # arm nerves: radial and ulnar on the right arm, median and axillary on the left
-    nerve(v, "radial_nerve", arm_line(9, 0.02, 0.72))
-    nerve(v, "ulnar_nerve", arm_line(-11, 0.02, 0.86))
+    # from the armpit the radial nerve turns to the thumb side, the ulnar to the little finger's
+    nerve(v, "radial_nerve", arm_line((4, 16), 0.02, 0.72))
+    nerve(v, "ulnar_nerve", arm_line((-6, -16), 0.02, 0.86))
     nerve(v, "median_nerve", arm_line(-2, 0.02, 0.86, mirror=True))
     # the axillary nerve winds from the armpit round the back of the upper arm bone to the shoulder muscle
     nerve(v, "axillary_nerve", [(390, 252), (404, 262), (418, 258), (428, 244), (430, 228)])
     # in the trunk
-    nerve(v, "vagus_nerve", [(284, 136), (283, 180), (281, 230), (282, 280), (286, 325), (294, 360)])
-    nerve(v, "phrenic_nerve", [(318, 168), (327, 210), (339, 250), (348, 290), (352, 326)])
-    v.add("intercostal_nerves", [tube([(276, y), (250, y + 4), (224, y + 16), (206, y + 32)], 8)
-                                 for y in (262, 292, 322)], NERVE)
+    # the vagus leaves the side of the brainstem, runs down the neck beside the windpipe and
+    # through the chest to the stomach, clear of the cord
+    nerve(v, "vagus_nerve", [(291, 112), (283, 128), (272, 160), (265, 200), (263, 240), (266, 280),
+                             (270, 320), (280, 350)])
+    nerve(v, None, [(318, 168), (327, 210), (339, 250), (348, 290), (352, 326)])  # phrenic nerve
+    # the intercostal nerves leave the cord and run along the ribs
+    intercostals = [[(MID - 6, y - 2), (276, y), (250, y + 4), (224, y + 16), (206, y + 32)] for y in (262, 292, 322)]
+    intercostals += [[(2 * MID - x, y) for x, y in pts] for pts in intercostals]
+    v.add("intercostal_nerves", [tube(pts, 8) for pts in intercostals], NERVE)
     v.add("lumbar_plexus", [bulge_tube([(304, y), (322, y + 14), (344, 456)], [5, 8, 9]) for y in (398, 414, 430)],
           NERVE)
     # the sacral plexus gathers the lowest roots into the sciatic nerve
@@ -116,13 +127,13 @@ def nervous():
     v.add(None, circle(*m([(263, 76)])[0], 8 * k), ("#FFFFFF", "#8A8A8A"))
     v.add("optic_nerve", tube(m([(270, 78), (281, 81), (292, 84)]), 5 * k), NERVE)
     words = [
+        w("brain", "brain"),
         w("cerebrum", "cerebrum"),
         w("cerebellum", "cerebellum"),
         w("optic nerve", "optic_nerve"),
         w("spinal cord", "spinal_cord"),
         w("facial nerve", "facial_nerve"),
         w("vagus nerve", "vagus_nerve", say="vay gus nerve"),
-        w("phrenic nerve", "phrenic_nerve"),
         w("brachial plexus", "brachial_plexus"),
         w("radial nerve", "radial_nerve"),
         w("ulnar nerve", "ulnar_nerve"),

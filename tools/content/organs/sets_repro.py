@@ -39,15 +39,14 @@ def pelvis(v, female):
     v.add(None, ellipse(178, 300, 19, 40, -18), BONE)
 
 
-# Both views are shown in one frame, and the answer spots of the view not shown still take taps,
-# so the male figure sits in the upper part of its picture and the female in the lower part of
-# hers: no spot of one can fall on a spot of the other. Both pictures have this size.
-FRAME = (420.0, 998.0)
+# Each view's window holds its structures and little else, so that they fill the picture: the
+# markers of the view not shown are hidden and let taps through, so the two views' spots may
+# fall anywhere on each other.
+ZOOM = 1.3
 
 
 def male():
-    zoom = 1.27
-    v = View("reproductive_male", (112, 146, FRAME[0] / zoom, FRAME[1] / zoom), zoom=zoom)
+    v = View("reproductive_male", (122, 156, 308, 432), zoom=ZOOM)
     pelvis(v, female=False)
     v.add("rectum", bulge_tube([(404, 20), (414, 120), (414, 220), (402, 320), (384, 400), (370, 440)],
                                [36, 38, 40, 38, 32, 26]), tint(DIGESTIVE, -0.1))
@@ -65,7 +64,9 @@ def male():
                      (222, 342), (218, 318)])
     v.add("prostate", hole(prostate, tube_pts(urethra[:4], 12), tube_pts(duct[1:], 9)), tint(R, -0.05),
           rule="evenodd")
-    v.add("bulbourethral_gland", ellipse(290, 398, 11, 9, 20), tint(R, -0.2))
+    # the bulbourethral gland sits beside the urethra just below the prostate; its duct opens
+    # into the urethra at the root of the penis
+    v.add("bulbourethral_gland", [ellipse(266, 382, 11, 9, 20), tube([(258, 388), (236, 400)], 4)], tint(R, -0.2))
     # scrotum: the wall of the sac round the testis and the epididymis, thickest below
     sac = [(196, 430), (232, 408), (270, 418), (294, 450), (300, 500), (288, 548), (256, 578), (214, 580),
            (180, 560), (166, 520), (172, 470)]
@@ -90,7 +91,8 @@ def male():
     v.add("urethra", bulge_tube(urethra, [10, 10, 12, 15, 12, 10, 10, 9, 8]), tint(URINE, -0.05))
     v.add("glans", blob([(154, 506), (176, 512), (182, 536), (170, 560), (150, 566), (134, 552), (134, 522)]),
           tint(R, 0.1))
-    v.add("foreskin", bulge_tube([(133, 512), (148, 518), (168, 518), (184, 510)], [10, 12, 12, 10]),
+    # the foreskin: a loose sleeve of skin over the end of the shaft, covering the base of the glans
+    v.add("foreskin", bulge_tube([(178, 452), (167, 480), (158, 505), (149, 527)], [56, 58, 58, 50]),
           tint(SKIN, -0.2))
     words = [
         w("testis", "testis", view=1),
@@ -114,10 +116,8 @@ def male():
 
 
 def female():
-    zoom = 1.35
-    h = FRAME[1] / zoom
     # the front of the belly a little inside the left edge, its outline whole
-    v = View("reproductive_female", (124, 482 - h, FRAME[0] / zoom, h), zoom=zoom)
+    v = View("reproductive_female", (132, 56, 330, 463), zoom=ZOOM)
     pelvis(v, female=True)
     v.add(None, bulge_tube([(420, -300), (428, 0), (432, 120), (432, 220), (420, 320), (396, 400), (376, 456)],
                            [36, 36, 38, 40, 38, 32, 24]), tint(DIGESTIVE, -0.1))

@@ -123,6 +123,22 @@ class SpotsTest(unittest.TestCase):
         self.assertTrue(small[int(spots[1][1]), int(spots[1][0])])
         self.assertTrue(big[int(spots[2][1]), int(spots[2][0])])
 
+    def test_a_chain_of_crowded_spots_is_untangled(self):
+        # Four bars side by side, 30 px apart: the spots must take turns at the two ends and
+        # the middle, which greedy placement and moving one neighbour aside do not find.
+        bars = []
+        for k in range(4):
+            m = np.zeros((600, 600), bool)
+            m[20:520, 100 + 30 * k:112 + 30 * k] = True
+            bars.append(dl.candidates(k + 1, m))
+        spots, clashes = dl.place_spots(bars, spacing=150)
+        self.assertEqual(clashes, 0)
+        for a in spots:
+            for b in spots:
+                if a < b:
+                    self.assertGreaterEqual(np.hypot(spots[a][0] - spots[b][0], spots[a][1] - spots[b][1]), 150)
+            self.assertTrue(bars[a - 1].points.tolist().count([int(spots[a][0]), int(spots[a][1])]))
+
     def test_regions_too_close_for_any_placement_are_counted_as_clashes(self):
         cands = [dl.candidates(1, disc(100, 100, 5)), dl.candidates(2, disc(120, 100, 5))]
         _, clashes = dl.place_spots(cands, spacing=96)
@@ -199,8 +215,19 @@ class LabelsTest(unittest.TestCase):
             x, y, w, h = label.rect
             self.assertFalse(obstacles[y:y + h, x:x + w].any())
         self.assertLessEqual(abs(labels[1].rect[1] + labels[1].rect[3] / 2 - 1200), 1)
-        obstacles[:, 0:400] = True                 # no room at all in the column
+        obstacles[:, 0:400] = True                 # no room at all in the column: the other side
+        moved = dl.place_labels_around([(1, "thumb")], spots, FONT_FILE, 540, obstacles)
+        self.assertEqual(moved[0].side, "right")
+        obstacles[:, 680:] = True                  # nor there
         self.assertIsNone(dl.place_labels_around([(1, "thumb")], spots, FONT_FILE, 540, obstacles))
+
+    def test_a_leader_line_through_another_spot_sends_its_label_to_the_other_side(self):
+        # Word 1's spot is left of the middle, but word 2's spot lies on the way to the left
+        # column at the same height.
+        obstacles = np.zeros((dl.SCREEN_H, dl.SCREEN_W), bool)
+        spots = {1: (500.0, 800.0), 2: (300.0, 800.0)}
+        labels = dl.place_labels_around([(1, "thumb"), (2, "heel")], spots, FONT_FILE, 540, obstacles)
+        self.assertEqual([l.side for l in labels], ["right", "left"])
 
     def test_a_word_wider_than_the_column_is_set_smaller(self):
         size, lines, (w, _) = dl.fit_label("musculocutaneous nerve", FONT_FILE)
