@@ -24,6 +24,7 @@ SEED = "7"
 SCALE = 0.5  # the window opens at 540 x 960 points for the 1080 x 1920 scene
 RING_DARK = (20, 27, 43)
 CHECK_GREEN = (0x23, 0xA5, 0x66)
+PRIMARY = (0x2F, 0x7D, 0xE1)
 XDOTOOL_KEYS = {"tab": "Tab", "shift+tab": "shift+Tab", "enter": "Return", "space": "space",
                 "escape": "Escape", "left": "Left", "right": "Right", "up": "Up", "down": "Down"}
 
@@ -94,6 +95,7 @@ def plan(app, content, data):
     p.expect("ring", rect_of(dump, "btn_easy"), "learn_menu")
     p.key("enter")
     dump = p.tab_to("btn_next")
+    p.expect("ring", rect_of(dump, "btn_next"), "learn")
     p.expect("picture", rect_of(dump, "img_word"), "learn")
     p.key("enter")
     p.expect("picture changed", rect_of(dump, "img_word"))
@@ -153,9 +155,10 @@ def share(pixels, colour):
 
 
 def ring_shown(window, rect, env):
-    # The dark band lies 6 to 14 scene units outside the control: sample its left side.
+    # The dark band lies 6 to 14 scene units outside the control: sample it at the middle of
+    # the control's left side, where a round control's ring runs straight up too.
     x, y, w, h = rect
-    return share(grab(window, [x - 12, y + h / 4, 4, h / 2], env), RING_DARK) > 0.8
+    return share(grab(window, [x - 12, y + h / 2 - 6, 4, 12], env), RING_DARK) > 0.8
 
 
 def wait_for(what, condition, seconds=5.0):
@@ -199,7 +202,8 @@ def main():
         found = subprocess.run(["xdotool", "search", "--sync", "--name", "^Body Words$"], env=env,
                                capture_output=True, text=True, timeout=20)
         window = found.stdout.split()[0] if found.stdout.split() else fail("no window titled Body Words")
-        time.sleep(0.5)  # the first frame
+        # The start screen's blue band, drawn: from now on the window takes keys.
+        wait_for("the start screen", lambda: share(grab(window, [300, 20, 480, 60], env), PRIMARY) > 0.9)
         before = None
         checks = list(steps.checks)
         for done in range(len(steps.keys) + 1):
