@@ -13,6 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A two-view set, so that the view check runs too.
   const bw::engine::WordTable table =
       bw::engine::read_word_table(text, "words/muscles.json", "muscles", 6, faults);
-  if (table.words.size() > table.entries) __builtin_trap();
+  // Every entry but the bad ones has its word, and a bad one always has a fault.
+  std::size_t unnamed = 0;
+  for (const auto& entry : table.words) unnamed += entry.word.empty() ? 1 : 0;
+  if (unnamed > faults.size()) __builtin_trap();
   return 0;
 }

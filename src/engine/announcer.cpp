@@ -1,12 +1,12 @@
 #include "engine/announcer.h"
 
 #include <charconv>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/bounded_read.h"
+#include "engine/limits.h"
 #include "engine/resolver.h"
 #include "engine/scene.h"
+#include "engine/word_table.h"
 #include "state/asset_paths.h"
 #include "state/global_values.h"
 
@@ -25,17 +25,12 @@ std::vector<std::string> read_words(const Resolver& content, const std::string& 
   std::vector<std::string> words;
   const auto file = content.resolve("words/" + set, AssetKind::json);
   if (!file) return words;
-  std::ifstream in(*file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  // The content check reports a damaged table; here it only leaves the words
-  // unnamed.
-  const auto table = nlohmann::json::parse(text.str(), nullptr, false);
-  if (!table.is_object() || !table.contains("words") || !table["words"].is_array()) return words;
-  for (const auto& entry : table["words"]) {
-    const bool named = entry.is_object() && entry.contains("word") && entry["word"].is_string();
-    words.push_back(named ? entry["word"].get<std::string>() : std::string());
-  }
+  const BoundedRead text = read_bounded_file(*file, limits::max_content_file_bytes);
+  if (!text.ok()) return words;
+  // The content check reports a damaged table; here it only leaves the words unnamed.
+  std::vector<std::string> faults;
+  for (auto& entry : read_word_table(text.text, "words/" + set + ".json", set, 0, faults).words)
+    words.push_back(std::move(entry.word));
   return words;
 }
 

@@ -234,8 +234,8 @@ class Checker {
     const WordTable table =
         read_word_table(*text, file, set, split != nullptr ? split->split : 0, faults);
     for (auto& f : faults) fault(std::move(f));
-    if (table.has_words && table.entries != static_cast<std::size_t>(count)) {
-      fault(file + ": " + std::to_string(table.entries) + " words; the catalogue says " +
+    if (table.has_words && table.words.size() != static_cast<std::size_t>(count)) {
+      fault(file + ": " + std::to_string(table.words.size()) + " words; the catalogue says " +
             std::to_string(count));
     }
   }

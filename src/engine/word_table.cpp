@@ -38,22 +38,22 @@ WordTable read_word_table(std::string_view json_text, const std::string& file,
     table.set = name->get<std::string>();
   }
   table.has_words = true;
-  table.entries = words->size();
+  table.words.reserve(words->size());
   for (std::size_t i = 0; i < words->size(); ++i) {
     const json& entry = (*words)[i];
     const std::string where = file + ": word " + std::to_string(i + 1);
+    WordEntry& read = table.words.emplace_back();
     const auto word = entry.is_object() ? entry.find("word") : entry.end();
     if (word == entry.end() || !word->is_string() || word->get<std::string>().empty()) {
       faults.push_back(where + ": field \"word\": expected the word as a non-empty string");
       continue;
     }
-    WordEntry read;
-    read.word = word->get<std::string>();
-    if (read.word.size() > limits::max_text_bytes) {
+    if (word->get<std::string>().size() > limits::max_text_bytes) {
       faults.push_back(where + ": field \"word\": more than " +
                        std::to_string(limits::max_text_bytes) + " bytes");
       continue;
     }
+    read.word = word->get<std::string>();
     if (const auto say = entry.find("say"); say != entry.end()) {
       if (say->is_string()) {
         read.say = say->get<std::string>();
@@ -69,7 +69,6 @@ WordTable read_word_table(std::string_view json_text, const std::string& file,
         read.view = expected;
       }
     }
-    table.words.push_back(std::move(read));
   }
   return table;
 }

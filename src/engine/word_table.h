@@ -3,7 +3,6 @@
 // "view": ...}, ...]}, one entry per word number. Read by the content check, which holds it
 // against the catalogue.
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,13 +19,14 @@ struct WordEntry {
 
 struct WordTable {
   std::string set;
-  std::vector<WordEntry> words;  // the entries that read well, in order
-  std::size_t entries = 0;       // entries in the file, good or not
-  bool has_words = false;        // the file held a "words" array at all
+  // One per entry of the file, in order, so that word number n is words[n - 1]; an entry
+  // that does not read well (its fault reported) has an empty word.
+  std::vector<WordEntry> words;
+  bool has_words = false;  // the file held a "words" array at all
 };
 
 // Reads the table of `set` (file: its name in messages, "words/easy.json"). Each fault is
-// appended to faults as "file: where: what"; the table holds the entries that read well.
+// appended to faults as "file: where: what".
 // split: the last word number of the first view, for a two-view set; 0 otherwise.
 WordTable read_word_table(std::string_view json_text, const std::string& file,
                           const std::string& set, std::int32_t split,
