@@ -16,7 +16,8 @@
   let quitted = false;
 
   // What tests of the page look at (window.bodywords): the engine's dump, the clips that
-  // started playing, the links opened, the log, and when the first frame was drawn.
+  // started playing in a running audio context, the links opened, the log, and when the
+  // first frame was drawn.
   const hooks = {
     played: [],
     opened: [],
@@ -228,7 +229,18 @@
         node.connect(audio.destination);
         node.start();
         playing.node = node;
-        hooks.played.push(url.substring(CONTENT.length));
+        // A clip counts as played once the context runs (the first tap lets it).
+        const played = () => hooks.played.push(url.substring(CONTENT.length));
+        if (audio.state === 'running') {
+          played();
+        } else {
+          const running = () => {
+            if (audio.state !== 'running') return;
+            audio.removeEventListener('statechange', running);
+            if (!playing.cancelled) played();
+          };
+          audio.addEventListener('statechange', running);
+        }
       }, () => page.log('sound ' + url + ' does not load'));
     },
     stop(source) {

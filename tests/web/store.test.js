@@ -63,7 +63,10 @@ test('the rating screen comes at the fifteenth visit, across launches', async ()
     await page.goBack();
     await page.waitForTimeout(300);
     assert.equal((await h.dump(page)).scene, 'rate');
+    // "Yes" opens the store's page in a new tab, and the app goes on on its start screen.
+    const tab = phone.context.waitForEvent('page', { timeout: 10000 });
     await h.tap(page, 'btn_rate_yes');
+    await tab;
     await h.waitScene(page, 'start');
     const opened = await page.evaluate(() => window.bodywords.opened);
     assert.equal(opened.length, 1);
