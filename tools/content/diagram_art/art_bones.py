@@ -17,7 +17,7 @@ WORDS = [
     ("skull", "skull"), ("mandible", "mandible"), ("clavicle", "clavicle"), ("scapula", "scapula"),
     ("sternum", "sternum"), ("ribs", "ribs"), ("humerus", "humerus"), ("radius", "radius"),
     ("ulna", "ulna"), ("carpals", "carpals"), ("metacarpals", "metacarpals"),
-    ("phalanges", "phalanges"), ("vertebral column", "vertebral_column"), ("pelvis", "pelvis"),
+    ("phalanges", "phalanges"), ("vertebral column", "vertebral_column"), ("hip bones", "hip_bones"),
     ("sacrum", "sacrum"), ("coccyx", "coccyx"), ("femur", "femur"), ("patella", "patella"),
     ("tibia", "tibia"), ("fibula", "fibula"), ("tarsals", "tarsals"), ("metatarsals", "metatarsals"),
 ]
@@ -146,7 +146,7 @@ def finger_phalanges() -> list[str]:
     return items
 
 
-def pelvis() -> list[str]:
+def hip_bones() -> list[str]:
     hip = [(M - 40, 606), (M - 80, 604), (M - 116, 616), (M - 124, 648), (M - 106, 690), (M - 94, 714),
            (M - 86, 762), (M - 66, 800), (M - 42, 798), (M - 8, 790), (M - 6, 770), (M - 30, 754), (M - 58, 738),
            (M - 56, 700), (M - 46, 656)]
@@ -251,7 +251,7 @@ def build() -> tuple[dict[str, str], list[dict]]:
         group("sacrum", sacrum()),
         group("coccyx", coccyx()),
         group("femur", femur()),
-        group("pelvis", pelvis()),
+        group("hip_bones", hip_bones()),
         group("fibula", fibula()),
         group("tibia", tibia()),
         group("patella", patella()),

@@ -30,6 +30,10 @@ WORDS = [
 ]
 SAY = {"gastrocnemius": "gastrock neemius", "triceps": "try seps"}
 
+# Vendored regions drawn as part of another word's muscle: on the back, the strips up the
+# neck are the upper part of the trapezius.
+PART_OF = {("back", "neck"): "trapezius"}
+
 # Vendored regions that are not muscles: drawn as skin (or hair).
 SKIN_REGIONS = {"head", "hands", "feet", "knees", "ankles"}
 VIEW_NAMES = {"front": "muscles_front", "back": "muscles_back"}
@@ -58,8 +62,15 @@ def build() -> tuple[dict[str, str], list[dict]]:
         items = [path(data["outline"][side], SKIN, 3)]
         word_rules = {w[3]: w for w in WORDS if w[2] == side}
         words_svg = []
+        extra: dict[str, list[str]] = {}
+        for region in data[side]:
+            owner = PART_OF.get((side, region["slug"]))
+            if owner:
+                extra[owner] = [p for part in ("common", "left", "right") for p in region["path"].get(part, [])]
         for region in data[side]:
             slug = region["slug"]
+            if (side, slug) in PART_OF:
+                continue
             all_paths = [p for part in ("common", "left", "right") for p in region["path"].get(part, [])]
             if slug == "hair":
                 items.append(group(None, [path(d, HAIR, 2) for d in all_paths]))
@@ -78,6 +89,7 @@ def build() -> tuple[dict[str, str], list[dict]]:
                 rest += r
             if rest:
                 items.append(group(None, [path(d, MUSCLE_LIGHT, 2) for d in rest]))
+            mine += extra.get(slug, [])
             words_svg.append(group(rule[1], [path(d, MUSCLE, 2.5) for d in mine]))
         x0 = float(vb.split()[0])
         view_box = tight_view_box(items + words_svg, search=(x0 - 100, -100, 924, 1700))

@@ -1,8 +1,8 @@
 """The endocrine and lymphatic diagrams."""
 
 import svgpath as sp
-from art import View, DIGESTIVE, GLAND, KIDNEY, LYMPH, SKIN, REPRO, VEIN, BONE, tint
-from shapes import blob, tube, bulge_tube, ellipse, circle
+from art import View, DIGESTIVE, GLAND, KIDNEY, LYMPH, SKIN, REPRO, VEIN, BONE, shade, tint
+from shapes import blob, tube, bulge_tube, ellipse, circle, poly, smooth
 import head
 from sets_trunk import w
 
@@ -57,9 +57,16 @@ def endocrine():
 
 
 def lymphatic():
-    v = View("main", (120, head.top() - 6, 354, 830 - head.top() + 6), zoom=1.1)
+    v = View("main", (120, head.top() - 6, 354, 900 - head.top() + 6), zoom=1.1)
     v.body_below(160)
     L = LYMPH
+    # the small intestine, whose lymph the mesenteric nodes gather, behind them
+    v.add(None, blob([(244, 436), (268, 426), (298, 430), (328, 426), (350, 438), (354, 468), (342, 496),
+                      (314, 508), (284, 508), (256, 500), (240, 474)]), tint(DIGESTIVE, 0.25))
+    for coil in ([(254, 452), (272, 444), (292, 452), (312, 444), (334, 452)],
+                 [(250, 474), (270, 466), (292, 476), (314, 466), (340, 474)],
+                 [(262, 494), (284, 488), (306, 496), (330, 488)]):
+        v.add(None, poly(smooth(coil), close=False), ("none", shade(DIGESTIVE[0], -0.25)), 2)
     # context: the veins the thoracic duct empties into, and the left femur
     v.add(None, tube([(316, 188), (340, 192), (372, 200)], 9), VEIN)
     v.add(None, bulge_tube([(338, 552), (343, 650), (350, 770)], [20, 16, 20]), BONE)
@@ -75,8 +82,10 @@ def lymphatic():
     widths = [[6, 7, 6, 5], [6, 7, 6, 5], [8, 13, 9, 6], [6, 7, 6, 5], [6, 6, 6], [6, 6, 6]]
     v.add("vessels", [bulge_tube(t, wd) for t, wd in zip(vessels, widths)], tint(L, 0.25))
     v.add_view("spleen", sp.write(v.figure.subpaths("UBERON_0002106")[0]), tint(L, -0.15))
-    v.add("thoracic_duct", bulge_tube([(298, 420), (299, 380), (301, 330), (303, 280), (305, 230), (309, 200),
-                                       (316, 190)], [6, 7, 8, 9, 8, 7, 6]), tint(L, 0.1))
+    # the thoracic duct climbs beside the spine and arches into the left neck veins, where the
+    # internal jugular vein meets the subclavian vein
+    v.add("thoracic_duct", bulge_tube([(298, 420), (299, 380), (301, 330), (303, 280), (305, 230), (307, 196),
+                                       (312, 180), (318, 184)], [6, 7, 8, 9, 8, 7, 6, 6]), tint(L, 0.1))
     v.add("cisterna_chyli", blob([(292, 418), (299, 412), (306, 418), (307, 434), (300, 446), (292, 436)]),
           tint(L, -0.05))
     v.add("thymus", blob([(287, 200), (297, 196), (308, 200), (312, 218), (306, 236), (297, 240), (288, 236),
@@ -97,13 +106,15 @@ def lymphatic():
     head.draw(v, {"tonsil": "tonsil", "cervical_nodes": "cervical_nodes"},
               show={"brain", "cerebellum", "brainstem", "spinal_cord", "nose", "nasal_cavity", "palate", "mouth",
                     "tongue", "teeth", "pharynx", "trachea", "larynx", "esophagus"})
+    # the left internal jugular vein, coming down the neck to meet the subclavian vein
+    v.add(None, tube([(326, 150), (322, 170), (318, 189)], 9), VEIN)
     words = [
         w("tonsils", "tonsil"),
         w("cervical lymph nodes", "cervical_nodes"),
         w("thymus", "thymus", say="thigh mus"),
         w("axillary lymph nodes", "axillary_nodes"),
         w("thoracic duct", "thoracic_duct"),
-        w("cisterna chyli", "cisterna_chyli", say="sis terna kylie"),
+        w("cisterna chyli", "cisterna_chyli"),
         w("spleen", "spleen"),
         w("mesenteric lymph nodes", "mesenteric_nodes"),
         w("inguinal lymph nodes", "inguinal_nodes"),

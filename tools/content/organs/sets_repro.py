@@ -155,7 +155,7 @@ def female():
         w("vagina", "vagina", view=2),
         w("clitoris", "clitoris", view=2),
         w("labia majora", "labia_majora", view=2),
-        w("labia minora", "labia_minora", view=2, say="labia mi nora"),
+        w("labia minora", "labia_minora", view=2),
     ]
     return v, words
 

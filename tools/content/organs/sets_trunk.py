@@ -1,9 +1,9 @@
 """The urinary, digestive and respiratory diagrams."""
 
-from art import View, KIDNEY, URINE, ARTERY, VEIN, SKIN, AIRWAY, DIGESTIVE, tint
+from art import View, KIDNEY, URINE, ARTERY, VEIN, SKIN, AIRWAY, DIGESTIVE, GLAND, shade, tint
 import head
 import svgpath as sp
-from shapes import blob, tube, ellipse, poly, mirror_pts, bulge_tube, circle, flatten, ring, smooth_closed
+from shapes import blob, tube, ellipse, poly, mirror_pts, bulge_tube, circle, flatten, ring, smooth, smooth_closed
 
 MID = 297
 
@@ -43,6 +43,9 @@ def urinary():
 
 def great_vessels(v, renal=True):
     """Aorta and inferior vena cava down the back of the abdomen, with the iliac branches."""
+    if renal:
+        # the right renal artery passes behind the vena cava
+        v.add(None, tube([(267, 358), (304, 354)], 5), ARTERY)
     v.add(None, [tube([(288, 250), (287, 330), (287, 400), (287, 462)], 11),
                  tube([(287, 458), (275, 490), (262, 530)], 9),
                  tube([(287, 458), (300, 490), (318, 530)], 9)], VEIN)
@@ -51,7 +54,6 @@ def great_vessels(v, renal=True):
                  tube([(302, 452), (314, 488), (328, 530)], 8)], ARTERY)
     if renal:
         v.add(None, tube([(268, 351), (289, 352)], 6), VEIN)
-        v.add(None, tube([(267, 358), (304, 354)], 5), ARTERY)
         v.add(None, tube([(304, 337), (329, 334)], 5), ARTERY)
         v.add(None, tube([(288, 343), (330, 341)], 6), VEIN)
 
@@ -76,9 +78,8 @@ def respiratory():
     # the lungs: the vendored outlines, smoothed (the right one has a notch where it was cut)
     lungs = [smooth_closed(flatten(sp.transform(lung, 1 / v.zoom, 1 / v.zoom, v.window[0], v.window[1])), 14)
              for lung in v.figure.subpaths("UBERON_0002048")]
-    # the pleura: a band round the right lung
-    right_pts = lungs[0]
-    v.add("pleura", ring(right_pts, 7), tint(AIRWAY, 0.35), rule="evenodd")
+    # the pleura: the membrane round each lung, drawn as a band round both
+    v.add("pleura", [ring(pts, 9) for pts in lungs], tint(AIRWAY, 0.35), rule="evenodd")
     v.add("lung_right", poly(lungs[0]), AIRWAY)
     v.add("lung_left", poly(lungs[1]), AIRWAY)
     v.add("diaphragm", bulge_tube([(214, 338), (238, 327), (262, 325), (284, 331), (297, 334), (312, 331),
@@ -94,11 +95,12 @@ def respiratory():
     v.add(None, circle(385, 176, 19), ("#FFFFFF", "#B05C72"))
     sacs = [(379, 171), (391, 169), (385, 181), (374, 182), (396, 181), (385, 161)]
     v.add("alveoli", [circle(x, y, 6.5) for x, y in sacs], tint(AIRWAY, -0.08))
-    # ribs cut across in the chest wall beside the left lung, intercostal muscle between them
-    v.add("intercostal", bulge_tube([(372, 212), (382, 232), (388, 260), (390, 290), (388, 322)], [10, 11, 12, 14, 12]),
-          ("#E07A6A", "#A8483C"))
-    v.add("ribs", [ellipse(378, 222, 6, 5, 60), ellipse(386, 246, 6, 5, 75), ellipse(389, 270, 6, 5, 85)],
-          ("#F4EEDD", "#A89C82"))
+    # the chest wall beside the left lung: rib arcs sloping down round the side of the chest,
+    # the intercostal muscles filling the spaces between them
+    v.add("intercostal", bulge_tube([(376, 200), (384, 232), (390, 264), (392, 296), (390, 326)],
+                                    [22, 26, 28, 28, 24]), ("#E07A6A", "#A8483C"))
+    v.add("ribs", [bulge_tube([(358, y), (374, y + 3), (388, y + 10), (397, y + 21)], [7, 8, 8, 7])
+                   for y in (190, 220, 250, 280, 310)], ("#F4EEDD", "#A89C82"))
     words = [
         w("nose", "nose"),
         w("nasal cavity", "nasal_cavity"),
@@ -108,8 +110,8 @@ def respiratory():
         w("epiglottis", "epiglottis"),
         w("larynx", "larynx"),
         w("trachea", "trachea"),
-        w("bronchus", "bronchus", say="bronkus"),
-        w("bronchioles", "bronchioles", say="bronkee oles"),
+        w("bronchus", "bronchus"),
+        w("bronchioles", "bronchioles"),
         w("alveoli", "alveoli"),
         w("right lung", "lung_right"),
         w("left lung", "lung_left"),
@@ -129,13 +131,18 @@ def digestive():
     v.add("small_intestine", blob([(252, 458), (276, 452), (300, 456), (324, 452), (346, 458), (352, 480),
                                    (342, 500), (320, 506), (296, 510), (272, 506), (254, 500), (247, 480)]),
           tint(D, 0.2))
+    # its coils
+    for coil in ([(258, 470), (276, 462), (296, 470), (316, 462), (338, 470)],
+                 [(256, 488), (276, 480), (298, 490), (320, 480), (342, 488)],
+                 [(270, 502), (292, 496), (314, 502)]):
+        v.add(None, poly(smooth(coil), close=False), ("none", shade(D[0], -0.3)), 2)
     colon = [(238, 474), (235, 458), (237, 444), (248, 436), (268, 440), (297, 444), (326, 436), (350, 420),
              (363, 428), (365, 455), (362, 482), (350, 504), (328, 514), (310, 518)]
     v.add("large_intestine", bulge_tube(colon, [17, 17, 16, 15, 14, 16, 14, 14, 14, 15, 15, 16, 15, 14]),
           tint(D, -0.12))
-    # the appendix hangs from the caecum, the pouch where the large intestine begins
+    # the appendix hangs from the cecum, the pouch where the large intestine begins
     v.add("appendix", bulge_tube([(246, 500), (250, 516), (256, 530), (262, 542)], [8, 8, 7, 6]), tint(D, -0.22))
-    v.add("caecum", blob([(226, 476), (240, 468), (254, 476), (256, 494), (246, 506), (230, 504), (222, 490)]),
+    v.add("cecum", blob([(226, 476), (240, 468), (254, 476), (256, 494), (246, 506), (230, 504), (222, 490)]),
           tint(D, -0.04))
     v.add("rectum", bulge_tube([(306, 516), (302, 528), (300, 541), (299, 552)], [15, 17, 16, 12]), tint(D, -0.28))
     # the esophagus runs down behind the liver into the stomach
@@ -148,7 +155,9 @@ def digestive():
                            (312, 404), (296, 400), (293, 390), (306, 386), (324, 380), (330, 366)]), D)
     v.add("duodenum", bulge_tube([(297, 396), (284, 402), (278, 415), (283, 430), (298, 434)], [10, 11, 12, 11, 10]),
           tint(D, 0.08))
-    v.add("pancreas", bulge_tube([(295, 422), (312, 416), (332, 410), (350, 404)], [13, 12, 10, 8]), tint(D, 0.35))
+    # the pancreas, a gland: its head in the curve of the duodenum, its body and tail behind the stomach
+    v.add("pancreas", bulge_tube([(290, 418), (305, 414), (320, 411), (336, 407), (350, 402)], [17, 13, 12, 10, 8]),
+          tint(GLAND, 0.3))
     head.draw(v, {"mouth": "mouth", "parotid": "salivary_gland", "pharynx": "pharynx"},
               show={"brain", "nasal_cavity", "nose", "palate", "teeth", "tongue", "esophagus", "trachea", "larynx",
                     "epiglottis", "ear"},
@@ -165,7 +174,7 @@ def digestive():
         w("duodenum", "duodenum"),
         w("small intestine", "small_intestine"),
         w("large intestine", "large_intestine"),
-        w("caecum", "caecum", say="seekum"),
+        w("cecum", "cecum", say="seekum"),
         w("appendix", "appendix"),
         w("rectum", "rectum"),
     ]
