@@ -204,6 +204,28 @@ DrawItem text_item(engine::Rect r, std::string value, HAlign align, VAlign valig
   return item;
 }
 
+TEST(SceneRenderer, GeometryAndTextBeyondWhatTheLoaderTakesAreDrawnWithinBounds) {
+  // Draw lists are made at run time as well, so the renderer holds its own line: a box whose
+  // rectangle overflows an int in pixels and whose radius asks for gigabytes of corner, and
+  // texts far larger and longer than any scene may hold.
+  Canvas canvas(200, 200);
+  DrawItem huge = box_item({-2e9f, -2e9f, 4e9f, 4e9f}, blue);
+  huge.box->radius = 1e9f;
+  huge.box->border = {200, 0, 0, 255};
+  huge.box->border_width = 1e6f;
+  DrawItem tall = text_item({0, 0, 200, 200}, "W", HAlign::center, VAlign::middle, 5000);
+  DrawItem long_text =
+      text_item({0, 0, 200, 200}, std::string(1u << 20, 'a'), HAlign::left, VAlign::top, 20);
+  canvas.draw(scene_of(200, 200, {huge}));
+  // The box covers the whole canvas; its corners and border lie far outside it.
+  expect_colour(canvas.at(100, 100), blue, 0, "inside the huge box");
+  expect_colour(canvas.at(0, 0), blue, 0, "canvas corner, inside the huge box");
+  canvas.draw(scene_of(200, 200, {tall}));
+  EXPECT_GT(canvas.ink_box().w, 0) << "the letter, drawn at the largest size text opens at";
+  canvas.draw(scene_of(200, 200, {long_text}));
+  EXPECT_GT(canvas.ink_box().w, 0) << "the start of the text";
+}
+
 TEST(SceneRenderer, TextIsAlignedInsideItsRectangle) {
   struct Case {
     HAlign align;
