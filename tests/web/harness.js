@@ -109,8 +109,10 @@ async function tap(page, name) {
 }
 
 // Waits until the app shows the scene.
-async function waitScene(page, scene, timeout = 10000) {
-  await page.waitForFunction((s) => window.bodywords.dump().scene === s, scene, { timeout });
+// Polled, not per animation frame: a dump every frame slows a loaded machine's page down.
+async function waitScene(page, scene, timeout = 30000) {
+  await page.waitForFunction((s) => window.bodywords.dump().scene === s, scene,
+                             { timeout, polling: 100 });
 }
 
 // Polls an async function in the page until it gives a truthy value (waitForFunction does not
