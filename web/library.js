@@ -50,4 +50,7 @@ mergeInto(LibraryManager.library, {
   bw_page_quit: function () {
     globalThis.bodywordsPage.quit();
   },
+  bw_page_access: function (json) {
+    globalThis.bodywordsPage.access(UTF8ToString(json));
+  },
 });

@@ -14,6 +14,7 @@
 
   let module = null;
   let quitted = false;
+  let access = null;  // the layer of controls for screen readers and the keyboard (access.js)
 
   // What tests of the page look at (window.bodywords): the engine's dump, the clips that
   // started playing in a running audio context, the links opened, the log, and when the
@@ -275,6 +276,9 @@
       page.wakeTimer = setTimeout(() => { page.wakeTimer = null; module._bw_wake(); },
                                   Math.max(0, seconds * 1000));
     },
+    access(json) {
+      if (access) access.update(json);
+    },
     quit() {
       quitted = true;
       hooks.quitted = true;
@@ -319,6 +323,7 @@
   function listen() {
     canvas.addEventListener('pointerdown', (event) => {
       unlockAudio();
+      access.pointerDown();
       if (!event.isPrimary || (event.pointerType === 'mouse' && event.button !== 0)) return;
       const [x, y] = canvasPoint(event);
       module._bw_pointer_down(event.pointerId, x, y);
@@ -333,7 +338,7 @@
     canvas.addEventListener('contextmenu', (event) => event.preventDefault());
     window.addEventListener('keydown', (event) => {
       unlockAudio();
-      if (event.key === 'Escape' && !event.repeat) module._bw_back();
+      if (access.key(event)) event.preventDefault();
     });
     // A guard entry above the app's own: going back from it is the app's back key, and the
     // guard comes back, unless the app quit.
@@ -411,6 +416,15 @@
       module._bw_preset_stored(k, value);
       module._free(k);
     }
+    const withText = (call) => (text) => {
+      const t = module.allocateUTF8(text);
+      try { return call(t) !== 0; } finally { module._free(t); }
+    };
+    access = createAccessLayer(document.getElementById('app'), {
+      key: withText((t) => module._bw_key(t)),
+      focus: withText((t) => module._bw_focus(t)),
+      activate: withText((t) => module._bw_activate(t)),
+    }, unlockAudio);
     fitCanvas(null);
     new ResizeObserver((entries) => fitCanvas(entries[0]))
       .observe(canvas, { box: 'device-pixel-content-box' });

@@ -195,7 +195,8 @@ struct Session::Impl final : platform::Scenes,
 
   std::optional<Rect> banner_area() const {
     if (!shown_banner()) return std::nullopt;
-    const Size& size = scene->definition().size;
+    // At the foot of the scene as it is shown: grown on a tall screen.
+    const Size size = scene->size();
     const float height = banner_height(size.w);
     return Rect{0, size.h - height, size.w, height};
   }

@@ -25,4 +25,7 @@ void bw_page_log(const char* line);
 void bw_page_store(const char* key, std::int32_t value);
 void bw_page_wake_in(double seconds);
 void bw_page_quit();
+// The layer of the page's own elements over the canvas for screen readers and the keyboard:
+// one line of JSON (engine/access_layer.h), in CSS pixels of the canvas.
+void bw_page_access(const char* json);
 }

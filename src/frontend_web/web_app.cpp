@@ -13,7 +13,9 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "engine/access_layer.h"
 #include "engine/app_options.h"
 #include "engine/frame_loop.h"
 #include "engine/frontend.h"
@@ -114,7 +116,7 @@ struct App {
   std::optional<Press> press;
   bool quit_told = false;
   std::string dump;
-  std::string accessibility;
+  std::string layer;  // what the page's layer last heard
 };
 
 App* app = nullptr;
@@ -131,10 +133,29 @@ void write_to_page(const std::string& key, std::int32_t value) {
 
 double now() { return emscripten_get_now() / 1000.0; }
 
+// Tells the page's layer of controls what changed in the engine's: the controls, their places
+// on the canvas in CSS pixels, the focus, the words of the pictures of text, and what the
+// live region says.
+void update_layer() {
+  const std::vector<std::string> announcements = app->session.take_announcements();
+  const auto letterbox = letterbox_of(app->frontend.last_frame(), app->frontend.viewport());
+  const float css_per_pixel = app->frontend.viewport().css_per_pixel;
+  const std::string json = engine::access_layer_json(
+      engine::access_layer(app->session), announcements, [&](const engine::Rect& r) {
+        const look::RectF out = letterbox.to_output({r.x, r.y, r.w, r.h});
+        return engine::Rect{out.x * css_per_pixel, out.y * css_per_pixel, out.w * css_per_pixel,
+                            out.h * css_per_pixel};
+      });
+  if (json == app->layer) return;
+  app->layer = json;
+  bw_page_access(json.c_str());
+}
+
 // Hands the events to the app's frame loop, then tells the page when to wake it next, or,
 // once, that the app has quit.
 void step(std::span<const engine::InputEvent> events) {
   const auto wake = app->loop.step(events, now());
+  if (!app->loop.finished()) update_layer();
   if (app->loop.finished()) {
     if (!app->quit_told) bw_page_quit();
     app->quit_told = true;
@@ -143,8 +164,12 @@ void step(std::span<const engine::InputEvent> events) {
   }
 }
 
-void step(engine::InputEvent::Kind kind, float x = 0, float y = 0) {
-  const engine::InputEvent event{kind, x, y};
+// A step with no input: runs what is due. (Not step({}): the braces would make a tap.)
+void run_due() { step(std::span<const engine::InputEvent>()); }
+
+void step_with(engine::InputEvent::Kind kind, float x = 0, float y = 0,
+               engine::Key key = engine::Key::tab) {
+  const engine::InputEvent event{kind, x, y, key};
   step(std::span<const engine::InputEvent>(&event, 1));
 }
 
@@ -179,7 +204,7 @@ EMSCRIPTEN_KEEPALIVE int bw_start(std::uint32_t seed, int pixel_w, int pixel_h,
     bw_page_log("the first scene does not load");
     return 1;
   }
-  bw::web::step({});
+  bw::web::run_due();
   return 0;
 }
 
@@ -187,7 +212,7 @@ EMSCRIPTEN_KEEPALIVE void bw_resize(int pixel_w, int pixel_h, float css_per_pixe
   if (app == nullptr) return;
   app->frontend.set_viewport({pixel_w, pixel_h, css_per_pixel});
   app->session.set_screen_shape(static_cast<float>(pixel_h) / static_cast<float>(pixel_w));
-  bw::web::step(bw::engine::InputEvent::Kind::redraw);
+  bw::web::step_with(bw::engine::InputEvent::Kind::redraw);
 }
 
 // A pointer went down at a point of the canvas, in CSS pixels from its top left corner.
@@ -209,7 +234,7 @@ EMSCRIPTEN_KEEPALIVE void bw_pointer_up(int pointer, float css_x, float css_y) {
   const auto p = letterbox.window_to_scene(css_x, css_y);
   if (std::hypot(p.x - press.x, p.y - press.y) > bw::web::tap_slop) return;
   if (!letterbox.contains_scene_point({press.x, press.y})) return;
-  bw::web::step(bw::engine::InputEvent::Kind::tap, press.x, press.y);
+  bw::web::step_with(bw::engine::InputEvent::Kind::tap, press.x, press.y);
 }
 
 // The pointer left or the page lost it: what was pressed is no tap.
@@ -218,43 +243,54 @@ EMSCRIPTEN_KEEPALIVE void bw_pointer_cancel() {
 }
 
 EMSCRIPTEN_KEEPALIVE void bw_back() {
-  if (app != nullptr) bw::web::step(bw::engine::InputEvent::Kind::back);
+  if (app != nullptr) bw::web::step_with(bw::engine::InputEvent::Kind::back);
+}
+
+// A key of the keyboard focus ("tab", "shift+tab", "left", "right", "up", "down", "enter",
+// "space", "escape"): 1 when the engine took it (then the page keeps the browser from doing
+// its own thing with it), 0 when it leaves it.
+EMSCRIPTEN_KEEPALIVE int bw_key(const char* name) {
+  namespace engine = bw::engine;
+  if (app == nullptr || name == nullptr) return 0;
+  const auto key = engine::key_named(name);
+  if (!key || !engine::takes_key(engine::access_layer(app->session), *key)) return 0;
+  if (*key == engine::Key::escape) {
+    bw::web::step_with(engine::InputEvent::Kind::back);
+  } else {
+    bw::web::step_with(engine::InputEvent::Kind::key, 0, 0, *key);
+  }
+  return 1;
+}
+
+// The page's layer moved its focus to the control of that object (a screen reader): the
+// engine's focus follows, with its ring. 0 when it is none of the engine's controls.
+EMSCRIPTEN_KEEPALIVE int bw_focus(const char* object) {
+  if (app == nullptr || object == nullptr || !app->session.focus_object(object)) return 0;
+  bw::web::run_due();
+  return 1;
+}
+
+// A control of the page's layer was activated (a click, a screen reader's double tap): the
+// same tap at the control's centre as a finger's. 0 when it is none of the engine's controls.
+EMSCRIPTEN_KEEPALIVE int bw_activate(const char* object) {
+  if (app == nullptr || object == nullptr) return 0;
+  for (const bw::engine::Control& control : app->session.controls()) {
+    if (control.object != object) continue;
+    bw::web::step_with(bw::engine::InputEvent::Kind::tap, control.rect.centre_x(),
+                       control.rect.centre_y());
+    return 1;
+  }
+  return 0;
 }
 
 // The page's timer: runs what is due.
 EMSCRIPTEN_KEEPALIVE void bw_wake() {
-  if (app != nullptr) bw::web::step({});
+  if (app != nullptr) bw::web::run_due();
 }
 
 // Draws the frame again (a picture arrived, a font loaded).
 EMSCRIPTEN_KEEPALIVE void bw_redraw() {
-  if (app != nullptr) bw::web::step(bw::engine::InputEvent::Kind::redraw);
-}
-
-// A key of the keyboard focus ("tab", "shift+tab", "left", "right", "up", "down", "enter",
-// "space", "escape"); other names do nothing.
-EMSCRIPTEN_KEEPALIVE void bw_key(const char* name) {
-  if (app == nullptr || name == nullptr) return;
-  if (const auto key = bw::engine::key_named(name)) {
-    const bw::engine::InputEvent event{bw::engine::InputEvent::Kind::key, 0, 0, *key};
-    bw::web::step(std::span<const bw::engine::InputEvent>(&event, 1));
-  }
-}
-
-// The screen-reader layer's view of the app (Session::accessibility_json); taking it takes
-// the announcements made since the last time.
-EMSCRIPTEN_KEEPALIVE const char* bw_accessibility() {
-  if (app == nullptr) return "";
-  app->accessibility = app->session.accessibility_json();
-  return app->accessibility.c_str();
-}
-
-// The layer's own focus moved to the control of that object name: 1 when the engine's
-// focus followed it.
-EMSCRIPTEN_KEEPALIVE int bw_focus(const char* name) {
-  if (app == nullptr || name == nullptr || !app->session.focus_object(name)) return 0;
-  bw::web::step(bw::engine::InputEvent::Kind::redraw);
-  return 1;
+  if (app != nullptr) bw::web::step_with(bw::engine::InputEvent::Kind::redraw);
 }
 
 // The headless driver's dump of the running app, for tests of the page.

@@ -17,7 +17,10 @@ import sys
 from pathlib import Path
 
 # The page's own files, from web/.
-PAGE_FILES = ["index.html", "page.js"]
+PAGE_FILES = ["index.html", "access.js", "page.js"]
+# The content files the app reads as files (the others it names by address): they travel in
+# the content index.
+READ_AS_FILES = ("scenes/", "words/")
 # The engine's build, from the build folder.
 APP_FILES = ["bodywords-web.js", "bodywords-web.wasm"]
 THEME = "#2F7DE1"  # the app's learning blue, behind the icon
@@ -154,14 +157,15 @@ def assemble(args) -> None:
         copy_if_changed(args.app / name, out / name)
 
     # The content root, as the app sees it: every file is listed, so that its resolver finds
-    # them; the scenes travel inside the index, since the app reads them at once.
+    # them; the scenes and the word tables (the words a screen reader is told) travel inside
+    # the index, since the app reads them as files.
     files = sorted(
         p.relative_to(content).as_posix() for p in content.rglob("*") if p.is_file()
     )
     fonts = [f for f in files if f.startswith("fonts/") and f.endswith((".ttf", ".otf"))]
     kept = set()
     for f in files:
-        if f in fonts or f.startswith("scenes/"):
+        if f in fonts or f.startswith(READ_AS_FILES):
             continue
         copy_if_changed(content / f, site_content / f)
         kept.add(f)
@@ -193,7 +197,7 @@ def assemble(args) -> None:
     (out / "index.html").write_text(page.replace("<!--FONTS-->", preloads), encoding="utf-8")
 
     scenes = {
-        f: (content / f).read_text(encoding="utf-8") for f in files if f.startswith("scenes/")
+        f: (content / f).read_text(encoding="utf-8") for f in files if f.startswith(READ_AS_FILES)
     }
     index = {"files": files, "fonts": web_fonts, "scenes": scenes}
     (site_content / "index.json").write_text(

@@ -1,0 +1,341 @@
+// The browser app for screen readers and the keyboard: the layer of buttons over the canvas
+// (roles, names, order and places of every kind of scene), the page's focus and the engine's
+// kept in step, a keyboard-only session, the live region after answers, and an axe-core scan
+// of every kind of scene.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const path = require('node:path');
+const h = require('./harness.js');
+
+const AXE = path.join(h.ROOT, 'node_modules/axe-core/axe.min.js');
+
+let server;
+let phone;
+let page;
+
+test.before(async () => {
+  server = await h.serve();
+  phone = await h.launchPhone();
+  page = await h.openApp(phone.context, server.url);
+});
+
+test.after(async () => {
+  await phone.context.close();
+  await server.stop();
+});
+
+// A fresh launch on the start screen (the rating screen of the fifteenth launch answered).
+async function relaunch(search = '') {
+  await page.goto('about:blank');
+  await page.goto(server.url + search);
+  await h.waitReady(page);
+  if ((await h.dump(page)).scene === 'rate') await h.tap(page, 'btn_rate_no');
+  await h.waitScene(page, 'start');
+}
+
+async function walk(steps) {
+  for (const [name, scene] of steps) {
+    await h.tap(page, name);
+    if (scene) await h.waitScene(page, scene);
+  }
+}
+
+// The next launch is the fifteenth counted one: it opens on the rating screen.
+async function launchToRating() {
+  await page.evaluate(() => window.bodywords.storeWrites);
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    const request = indexedDB.open('bodywords', 1);
+    request.onsuccess = () => {
+      const tx = request.result.transaction('values', 'readwrite');
+      tx.objectStore('values').put(14, 'Run_Counter');
+      tx.objectStore('values').delete('rate_remind');
+      tx.oncomplete = () => { request.result.close(); resolve(); };
+      tx.onerror = () => reject(tx.error);
+    };
+    request.onerror = () => reject(request.error);
+  }));
+  await page.goto('about:blank');
+  await page.goto(server.url);
+  await h.waitReady(page);
+  await h.waitScene(page, 'rate');
+}
+
+const QUIZ_ANSWERS = (word) => [1, 2, 3, 4].map((i) => `- button "${word} ${i} of 4"`);
+
+// Every kind of scene, how to reach it from the start screen, and what a screen reader finds
+// on it: the roles and names of its controls in focus order, with the words of its pictures of
+// text in their reading places.
+const SCENES = [
+  { kind: 'start', path: [],
+    tree: ['- button "Credits"', '- button "Sound on"', '- button "Learn"', '- button "Quiz"',
+           '- button "Quit"'] },
+  { kind: 'start, credits open', path: [['btn_credits']], tree: ['- button "Close"'] },
+  { kind: 'learn_menu', path: [['btn_learn', 'learn_menu']],
+    tree: ['- button "Back"', '- button "Sound on"', '- button "Easy, 26 words"',
+           '- button "Medium, 22 words"', '- button "Hard, 16 words"',
+           '- button "Muscles, 14 words"', '- button "Bones, 22 words"',
+           '- button "Circulation, 21 words"', '- button "Breathing, 17 words"',
+           '- button "Digestion, 14 words"', '- button "Nerves, 23 words"',
+           '- button "Glands, 10 words"', '- button "Lymph, 12 words"',
+           '- button "Urinary, 5 words"', '- button "Reproduction, 26 words"',
+           '- button "Hands and feet, 15 words"'] },
+  { kind: 'learn (picture set)', path: [['btn_learn', 'learn_menu'], ['btn_easy', 'learn']],
+    tree: ['- button "Back"', '- button "Sound on"', '- text: head',
+           '- button "Hear the word again"', '- button "Next word"'] },
+  { kind: 'learn (diagram set)',
+    path: [['btn_learn', 'learn_menu'], ['btn_skeletal', 'learn_bones']],
+    tree: ['- button "Back"', '- button "Sound on"', '- button "Hear the word again"',
+           '- button "Next word"'] },
+  { kind: 'test_type', path: [['btn_quiz', 'test_type']],
+    tree: ['- button "Back"', '- button "Sound on"', '- button "Listen"', '- button "Read"'] },
+  { kind: 'test_listen',
+    path: [['btn_quiz', 'test_type'], ['btn_type_listen', 'test_menu'], ['btn_easy', 'test_listen']],
+    tree: ['- button "Back"', '- button "Hear the word again"', ...QUIZ_ANSWERS('Picture')] },
+  { kind: 'test_read',
+    path: [['btn_quiz', 'test_type'], ['btn_type_read', 'test_menu'], ['btn_easy', 'test_read']],
+    tree: ['- button "Back"', '- button "Sound on"', '- text: {word}',
+           ...QUIZ_ANSWERS('Picture')] },
+  { kind: 'diagram quiz (two views)',
+    path: [['btn_quiz', 'test_type'], ['btn_type_read', 'test_menu'],
+           ['btn_muscular', 'test_muscles']],
+    // The word to find lies below the diagram.
+    tree: ['- button "Back"', '- button "Sound on"', ...QUIZ_ANSWERS('Spot'),
+           '- text: {word}'] },
+  { kind: 'rate', rating: true,
+    tree: ['- button "Yes, rate it"', '- button "Maybe later"', '- button "No, thanks"'] },
+];
+
+// test_menu lists the same sets as learn_menu.
+SCENES.splice(6, 0, {
+  kind: 'test_menu', path: [['btn_quiz', 'test_type'], ['btn_type_listen', 'test_menu']],
+  tree: SCENES[2].tree,
+});
+
+async function reach(row) {
+  if (row.rating) {
+    await relaunch();
+    await launchToRating();
+  } else {
+    await relaunch();
+    await walk(row.path);
+  }
+  // A quiz whose first turn waits (a two-view set's second view) has its answers a second
+  // later; the credits panel leaves one control.
+  const controls = row.tree.filter((line) => line.startsWith('- button')).length;
+  await page.waitForFunction((n) => window.bodywords.dump().controls.length === n, controls,
+                             { timeout: 5000 });
+}
+
+// The word of the picture of text that the dump lists (the read quiz's prompt).
+async function shownWord() {
+  const d = await h.dump(page);
+  return d.picture_words.length ? d.picture_words[0].word : null;
+}
+
+test('the layer mirrors the controls of every kind of scene', async (t) => {
+  for (const row of SCENES) {
+    await t.test(row.kind, async () => {
+      await reach(row);
+      const word = await shownWord();
+      const expected = row.tree.map((line) => line.replace('{word}', word)).join('\n');
+      assert.equal(await page.locator('.access-layer').ariaSnapshot(), expected);
+
+      // Nothing of the canvas reaches assistive technology.
+      assert.equal(await page.locator('#scene').getAttribute('aria-hidden'), 'true');
+
+      // The buttons are the engine's controls, in its order, each over its control, and a
+      // finger on one reaches the canvas below.
+      const d = await h.dump(page);
+      const buttons = await page.locator('.access-control').evaluateAll((all) => all.map((b) => {
+        const r = b.getBoundingClientRect();
+        const cx = r.left + r.width / 2;
+        const cy = r.top + r.height / 2;
+        return { name: b.getAttribute('aria-label'), box: [r.left, r.top, r.right, r.bottom],
+                 under: document.elementFromPoint(cx, cy).id };
+      }));
+      assert.deepEqual(buttons.map((b) => b.name), d.controls.map((c) => c.label));
+      for (const [i, button] of buttons.entries()) {
+        const [x, y, w, hgt] = d.objects.find((o) => o.name === d.controls[i].name).rect;
+        const [left, top] = await h.scenePoint(page, x, y);
+        const [right, bottom] = await h.scenePoint(page, x + w, y + hgt);
+        const want = [left, top, right, bottom];
+        for (let k = 0; k < 4; ++k) {
+          assert.ok(Math.abs(button.box[k] - want[k]) < 0.6,
+                    `${button.name}: ${button.box} is not over ${want}`);
+        }
+        assert.equal(button.under, 'scene', `${button.name} takes a finger's tap`);
+      }
+    });
+  }
+});
+
+test('an axe-core scan finds nothing on any kind of scene', async (t) => {
+  for (const row of SCENES) {
+    await t.test(row.kind, async () => {
+      await reach(row);
+      await page.addScriptTag({ path: AXE });
+      const result = await page.evaluate(() => window.axe.run(document));
+      const found = result.violations.map((v) =>
+        `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`);
+      assert.deepEqual(found, []);
+      assert.ok(result.passes.some((rule) => rule.id === 'button-name'),
+                'the scan looked at the buttons');
+    });
+  }
+});
+
+// --- the keyboard and the focus ---
+
+async function pageFocus() {
+  return page.evaluate(() => document.activeElement.getAttribute('aria-label'));
+}
+
+async function engineFocus() {
+  const d = await h.dump(page);
+  return d.focus && d.focus.label;
+}
+
+async function said() {
+  return page.locator('.access-said').innerText();
+}
+
+// Presses Tab until the page's focus is on the named control (the engine's order wraps).
+async function tabTo(name) {
+  for (let i = 0; i < 20; ++i) {
+    if (await pageFocus() === name) return;
+    await page.keyboard.press('Tab');
+  }
+  throw new Error(`Tab never reached "${name}"`);
+}
+
+async function press(key, scene) {
+  await page.keyboard.press(key);
+  if (scene) await h.waitScene(page, scene);
+}
+
+// The answer button that shows the word asked for, and one that does not, by their names.
+async function answers() {
+  const d = await h.dump(page);
+  const target = d.globals.current_word_no;
+  const pictures = 'images/words/english/bodyparts/easy/images/';
+  const named = (object) => d.controls.find((c) => c.name === object).label;
+  let right = null;
+  let wrong = null;
+  for (let i = 1; i <= 4; ++i) {
+    const object = d.objects.find((o) => o.name === 'btn_word' + i);
+    if (object.picture === pictures + target) right = named('btn_word' + i);
+    else wrong = named('btn_word' + i);
+  }
+  assert.ok(right && wrong);
+  return { right, wrong, word: (await shownWord()) };
+}
+
+test('a keyboard-only session: open a set, page, answer a quiz turn rightly, go back',
+     async () => {
+  await relaunch();
+  // The page's focus starts outside the layer; the first key brings it in, on the engine's.
+  assert.equal(await pageFocus(), null);
+  await press('Tab');
+  assert.equal(await engineFocus(), 'Sound on');
+  assert.equal(await pageFocus(), 'Sound on');
+  assert.equal((await h.dump(page)).focus.ring, true, 'the engine draws its ring');
+
+  await tabTo('Learn');
+  await press('Enter', 'learn_menu');
+  assert.equal(await pageFocus(), 'Back', 'a new scene: its first control, in the page too');
+  await press('ArrowRight');
+  await press('ArrowRight');
+  assert.equal(await pageFocus(), 'Easy, 26 words');
+  await press(' ', 'learn');
+  assert.equal(await said(), 'head, 1 of 26');
+  await tabTo('Next word');
+  await press('Enter');
+  // One word on: the key did not also click the button it is on.
+  assert.equal((await h.dump(page)).globals.current_word_no, 2);
+  assert.match(await said(), /^\S.*, 2 of 26$/);
+  assert.equal(await pageFocus(), 'Next word');
+  // The second word has a way back, just before the focus.
+  await press('Shift+Tab');
+  assert.equal(await engineFocus(), 'Previous word');
+  assert.equal(await pageFocus(), 'Previous word');
+  await press('Escape', 'learn_menu');
+  await press('Escape', 'start');
+
+  await tabTo('Quiz');
+  await press('Enter', 'test_type');
+  await tabTo('Read');
+  await press('Enter', 'test_menu');
+  await tabTo('Easy, 26 words');
+  await press('Enter', 'test_read');
+  const { right, word } = await answers();
+  await tabTo(right);
+  await press('Enter');
+  assert.equal(await said(), `Right: ${word}`);
+  assert.equal(await pageFocus(), right, 'the focus stays on the answer');
+  await press('Escape', 'test_menu');
+  assert.equal(await pageFocus(), 'Back');
+});
+
+test('the live region after a wrong and a right answer; a faded answer keeps the focus',
+     async () => {
+  await relaunch();
+  await walk([['btn_quiz', 'test_type'], ['btn_type_read', 'test_menu'], ['btn_easy', 'test_read']]);
+  const { right, wrong, word } = await answers();
+  assert.equal(await said(), '', 'nothing said before an answer');
+
+  await tabTo(wrong);
+  await press('Enter');
+  assert.equal(await said(), 'Not this one');
+  // The faded answer stays focused, in its place, unavailable: Enter there does nothing and
+  // is left to the page, Tab goes on from it.
+  const faded = page.locator('.access-control:focus');
+  assert.equal(await faded.getAttribute('aria-label'), wrong);
+  assert.equal(await faded.getAttribute('aria-disabled'), 'true');
+  const before = await h.dump(page);
+  const taken = await page.evaluate(() => {
+    const event = new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true });
+    document.activeElement.dispatchEvent(event);
+    return event.defaultPrevented;
+  });
+  assert.equal(taken, false);
+  assert.deepEqual((await h.dump(page)).objects, before.objects);
+
+  // A second wrong answer says it again, as new words for the live region.
+  const others = (await h.dump(page)).controls.map((c) => c.label)
+    .filter((name) => / of 4$/.test(name) && name !== right && name !== wrong);
+  if (others.length > 0) {
+    await tabTo(others[0]);
+    await press('Enter');
+    assert.equal(await said(), 'Not this one');
+  }
+
+  // A finger's tap on the right picture: said the same way.
+  const d = await h.dump(page);
+  const object = d.controls.find((c) => c.label === right).name;
+  await h.tap(page, object);
+  await page.waitForFunction(() => document.querySelector('.access-said').innerText !== 'Not this one');
+  assert.equal(await said(), `Right: ${word}`);
+});
+
+test('the layer hands its focus and its clicks to the engine', async () => {
+  await relaunch();
+  // A screen reader moving the focus: the engine's follows, with its ring.
+  await page.locator('.access-control[aria-label="Quiz"]').focus();
+  assert.equal(await engineFocus(), 'Quiz');
+  assert.equal((await h.dump(page)).focus.ring, true);
+  await press('Tab');
+  assert.equal(await pageFocus(), 'Quit', 'the keys go on from there');
+
+  // A screen reader's double tap clicks the button: the engine's tap on its control.
+  await page.locator('.access-control[aria-label="Learn"]').dispatchEvent('click');
+  await h.waitScene(page, 'learn_menu');
+  assert.equal(await pageFocus(), 'Back');
+
+  // A tap on the canvas is a pointer's: the page's focus leaves the layer and no longer
+  // follows the engine's.
+  await h.tap(page, 'btn_easy');
+  await h.waitScene(page, 'learn');
+  assert.equal(await page.evaluate(() => document.activeElement === document.body), true);
+});
