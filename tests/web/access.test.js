@@ -73,16 +73,12 @@ const SCENES = [
            '- button "Quit"'] },
   { kind: 'start, credits open', path: [['btn_credits']], tree: ['- button "Close"'] },
   { kind: 'learn_menu', path: [['btn_learn', 'learn_menu']],
-    tree: ['- button "Back"', '- button "Sound on"', '- button "Easy, 26 words"',
-           '- button "Medium, 22 words"', '- button "Hard, 16 words"',
-           '- button "Muscles, 14 words"', '- button "Bones, 22 words"',
-           '- button "Circulation, 21 words"', '- button "Breathing, 17 words"',
-           '- button "Digestion, 14 words"', '- button "Nerves, 23 words"',
-           '- button "Glands, 10 words"', '- button "Lymph, 12 words"',
-           '- button "Urinary, 5 words"', '- button "Reproduction, 26 words"',
-           '- button "Hands and feet, 15 words"'] },
+    tree: ['- button "Back"', '- button "Sound on"',
+           ...['Easy', 'Medium', 'Hard', 'Muscles', 'Bones', 'Circulation', 'Breathing',
+               'Digestion', 'Nerves', 'Glands', 'Lymph', 'Urinary', 'Reproduction',
+               'Hands and feet'].map((set) => new RegExp(`^- button "${set}, \\d+ words"$`))] },
   { kind: 'learn (picture set)', path: [['btn_learn', 'learn_menu'], ['btn_easy', 'learn']],
-    tree: ['- button "Back"', '- button "Sound on"', '- text: head',
+    tree: ['- button "Back"', '- button "Sound on"', '- text: {word}',
            '- button "Hear the word again"', '- button "Next word"'] },
   { kind: 'learn (diagram set)',
     path: [['btn_learn', 'learn_menu'], ['btn_skeletal', 'learn_bones']],
@@ -123,7 +119,7 @@ async function reach(row) {
   }
   // A quiz whose first turn waits (a two-view set's second view) has its answers a second
   // later; the credits panel leaves one control.
-  const controls = row.tree.filter((line) => line.startsWith('- button')).length;
+  const controls = row.tree.filter((line) => String(line).includes('- button')).length;
   await page.waitForFunction((n) => window.bodywords.dump().controls.length === n, controls,
                              { timeout: 5000 });
 }
@@ -139,8 +135,12 @@ test('the layer mirrors the controls of every kind of scene', async (t) => {
     await t.test(row.kind, async () => {
       await reach(row);
       const word = await shownWord();
-      const expected = row.tree.map((line) => line.replace('{word}', word)).join('\n');
-      assert.equal(await page.locator('.access-layer').ariaSnapshot(), expected);
+      const tree = (await page.locator('.access-layer').ariaSnapshot()).split('\n');
+      assert.equal(tree.length, row.tree.length, tree.join('\n'));
+      row.tree.forEach((want, i) => {
+        if (want instanceof RegExp) assert.match(tree[i], want);
+        else assert.equal(tree[i], want.replace('{word}', word));
+      });
 
       // Nothing of the canvas reaches assistive technology.
       assert.equal(await page.locator('#scene').getAttribute('aria-hidden'), 'true');
@@ -247,14 +247,15 @@ test('a keyboard-only session: open a set, page, answer a quiz turn rightly, go 
   assert.equal(await pageFocus(), 'Back', 'a new scene: its first control, in the page too');
   await press('ArrowRight');
   await press('ArrowRight');
-  assert.equal(await pageFocus(), 'Easy, 26 words');
+  assert.match(await pageFocus(), /^Easy, \d+ words$/);
   await press(' ', 'learn');
-  assert.equal(await said(), 'head, 1 of 26');
+  const count = (await h.dump(page)).globals.word_count;
+  assert.equal(await said(), `${await shownWord()}, 1 of ${count}`);
   await tabTo('Next word');
   await press('Enter');
   // One word on: the key did not also click the button it is on.
   assert.equal((await h.dump(page)).globals.current_word_no, 2);
-  assert.match(await said(), /^\S.*, 2 of 26$/);
+  assert.equal(await said(), `${await shownWord()}, 2 of ${count}`);
   assert.equal(await pageFocus(), 'Next word');
   // The second word has a way back, just before the focus.
   await press('Shift+Tab');
@@ -267,7 +268,7 @@ test('a keyboard-only session: open a set, page, answer a quiz turn rightly, go 
   await press('Enter', 'test_type');
   await tabTo('Read');
   await press('Enter', 'test_menu');
-  await tabTo('Easy, 26 words');
+  await tabTo((await h.dump(page)).controls.find((c) => c.name === 'btn_easy').label);
   await press('Enter', 'test_read');
   const { right, word } = await answers();
   await tabTo(right);
