@@ -25,6 +25,7 @@ from pathlib import Path
 TOOLS_DIR = Path(__file__).resolve().parent
 sys.path.insert(0, str(TOOLS_DIR))
 
+import fit_pictures  # noqa: E402
 import pipeline  # noqa: E402
 
 REPO = TOOLS_DIR.parent.parent
@@ -84,7 +85,10 @@ def main() -> int:
         module = importlib.import_module(name)
         if hasattr(module, "tasks"):
             tasks.extend(module.tasks(ctx))
-    return pipeline.run_tasks(tasks, root, cache, max(1, args.jobs), args.verbose)
+    status = pipeline.run_tasks(tasks, root, cache, max(1, args.jobs), args.verbose)
+    if status == 0:
+        status = fit_pictures.fit_pictures(root, cache, max(1, args.jobs))
+    return status
 
 
 if __name__ == "__main__":

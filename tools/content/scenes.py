@@ -35,7 +35,7 @@ def tasks(ctx) -> list[Task]:
 
 
 def write_scene_task(task: Task, root: Path) -> None:
-    text = json.dumps(task.params["scene"], indent=1, ensure_ascii=False) + "\n"
+    text = json.dumps(task.params["scene"], separators=(",", ":"), ensure_ascii=False) + "\n"
     write_atomic(root / task.outputs[0], text.encode("utf-8"))
 
 

@@ -106,7 +106,7 @@ def scene(name: str, objects: list[dict], background: str = BACKGROUND) -> dict:
 def write_scene(path: Path | str, scene_dict: dict) -> None:
     """Writes a scene dict as JSON, rewriting the file only when its text changed."""
     path = Path(path)
-    text = json.dumps(scene_dict, indent=1, ensure_ascii=False) + "\n"
+    text = json.dumps(scene_dict, separators=(",", ":"), ensure_ascii=False) + "\n"
     if path.is_file() and path.read_text(encoding="utf-8") == text:
         return
     path.parent.mkdir(parents=True, exist_ok=True)
