@@ -99,7 +99,24 @@ class AppWindow {
     frontend_->open_audio();
     session_ = std::make_unique<engine::Session>(options);
     session_->attach_frontend(frontend_.get());
+    clock_ = 0;
   }
+
+  // A tap at the centre of the named object, through the window's hit-testing, and the frame
+  // it leads to presented, with the time moved on by a second (so that a quiz's next turn
+  // comes); false when the scene has no such object showing.
+  bool tap(const std::string& name) {
+    const std::optional<engine::ObjectView> object = session_->object(name);
+    if (!object || !object->active_in_scene) return false;
+    session_->queue_tap(object->rect.x + object->rect.w / 2, object->rect.y + object->rect.h / 2);
+    clock_ += 1.0;
+    session_->set_clock(clock_);
+    session_->run_frame();
+    frontend_->present(session_->draw_list());
+    SDL_PumpEvents();
+    return true;
+  }
+  std::string scene_name() const { return session_->scene_name(); }
 
   // Switches to the scene and presents its first frame, as the app does after a tap.
   bool show(const std::string& scene) {
@@ -119,6 +136,7 @@ class AppWindow {
   std::filesystem::path data_;
   std::unique_ptr<sdl::SdlFrontend> frontend_;
   std::unique_ptr<engine::Session> session_;
+  double clock_ = 0;
 };
 
 }  // namespace bw::bench

@@ -1,7 +1,6 @@
-// Time from a scene switch request to its first frame drawn in the app's window, on the
-// content's largest scene (most objects) and on every other scene: the first visit of a
-// launch (scene file read, pictures decoded, texts rendered) and a return visit (the
-// frontend's caches warm).
+// Time from a scene switch request to its first frame drawn in the app's window, on every
+// scene of the content: the first visit of a launch (scene file read, pictures decoded, texts
+// rendered) and a return visit (from another scene, the frontend's caches warm).
 //
 //   scene_switch_bench [--content DIR] [benchmark flags]
 
@@ -68,18 +67,17 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const std::string largest = scenes.front().name;
-  const std::string other = largest == "start" ? scenes.back().name : "start";
-  benchmark::RegisterBenchmark(("largest_first_visit/" + largest).c_str(), first_visit, largest)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark(("largest_return_visit/" + largest).c_str(), return_visit, largest,
-                               other)
-      ->Unit(benchmark::kMillisecond);
-  for (const auto& scene : scenes)
+  for (const auto& scene : scenes) {
     benchmark::RegisterBenchmark(("first_visit/" + scene.name).c_str(), first_visit, scene.name)
         ->Unit(benchmark::kMillisecond);
+    const std::string other = scene.name == "start" ? scenes.front().name : "start";
+    benchmark::RegisterBenchmark(("return_visit/" + scene.name).c_str(), return_visit, scene.name,
+                                 other)
+        ->Unit(benchmark::kMillisecond);
+  }
   benchmark::AddCustomContext(
-      "largest scene", largest + " (" + std::to_string(scenes.front().objects) + " objects)");
+      "largest scene",
+      scenes.front().name + " (" + std::to_string(scenes.front().objects) + " objects)");
 
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

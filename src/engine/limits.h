@@ -44,6 +44,22 @@ inline constexpr int max_box_corner_pixels = 1024;
 // pixels; a larger one is filled plainly.
 inline constexpr std::int64_t max_box_raster_pixels = std::int64_t{4} << 20;
 
+// --- pictures -------------------------------------------------------------------------------
+// A picture file, PNG or SVG, read whole; the largest shipped picture is under 100 KB.
+inline constexpr std::size_t max_picture_file_bytes = std::size_t{16} << 20;
+// An SVG picture, parsed whole before it is rasterised.
+inline constexpr std::size_t max_svg_file_bytes = std::size_t{1} << 20;
+// Either side of a picture, as its file declares it, in pixels. Shipped pictures are at most
+// 1360 pixels a side (the size the scenes draw them at).
+inline constexpr int max_picture_side = 8192;
+// Pixels of one decoded picture, four bytes each: 64 MB at most.
+inline constexpr std::int64_t max_picture_pixels = std::int64_t{16} << 20;
+// A picture is decoded only when it has at most this many pixels for each pixel it covers
+// where it is drawn (a picture four times larger than drawn each way), or fewer pixels than
+// min_picture_budget_pixels whatever its drawn size.
+inline constexpr std::int64_t max_picture_pixels_per_drawn_pixel = 16;
+inline constexpr std::int64_t min_picture_budget_pixels = std::int64_t{1} << 20;
+
 // --- asset files ----------------------------------------------------------------------------
 // A font file; the shipped fonts are under 1 MB.
 inline constexpr std::size_t max_font_file_bytes = std::size_t{16} << 20;

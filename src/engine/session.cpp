@@ -285,7 +285,7 @@ struct Session::Impl final : platform::Scenes,
     scene = std::make_unique<Scene>(next, next_id);
     if (screen_shape) scene->grow_to(grown_height(next->size, *screen_shape));
     next_id += static_cast<std::uint32_t>(next->objects.size());
-    events.push_back({"scene", name});
+    record({"scene", name});
     redraw = true;
 
     controller = std::make_unique<game_manager>(platform);
@@ -407,7 +407,7 @@ struct Session::Impl final : platform::Scenes,
 
   void stop_audio(platform::AudioSourceRef source) override {
     if (!source || audio_object() != source.id) return;
-    events.push_back({"stop", std::nullopt});
+    record({"stop", std::nullopt});
     if (frontend != nullptr) frontend->stop_sound(source.id);
   }
 
@@ -420,9 +420,9 @@ struct Session::Impl final : platform::Scenes,
     if (!source || audio_object() != source.id) return;
     const platform::SoundRef clip = clips[source.id];
     if (clip && controller && clip == controller->btn_sound) {
-      events.push_back({"click", std::nullopt});
+      record({"click", std::nullopt});
     } else {
-      events.push_back({"play", clip ? std::optional<std::string>(clip.path()) : std::nullopt});
+      record({"play", clip ? std::optional<std::string>(clip.path()) : std::nullopt});
     }
     if (frontend == nullptr) return;
     frontend->stop_sound(source.id);
@@ -445,17 +445,17 @@ struct Session::Impl final : platform::Scenes,
   bool back_key_pressed() const override { return back_down; }
 
   void open_url(const std::string& url) override {
-    events.push_back({"url", url});
+    record({"url", url});
     if (frontend != nullptr) frontend->open_url(url);
   }
 
   void quit_application() override {
-    if (!quit) events.push_back({"quit", std::nullopt});
+    if (!quit) record({"quit", std::nullopt});
     quit = true;
   }
 
   void log_info(const std::string& line) override {
-    events.push_back({"log", line});
+    record({"log", line});
     if (frontend != nullptr) frontend->log_line(line);
   }
 
@@ -494,7 +494,13 @@ struct Session::Impl final : platform::Scenes,
   std::optional<float> screen_shape;  // height over width; none: the scenes' own
   bool redraw = true;
   std::optional<std::string> drawn_banner;
+  // What happened, for a driver that reads it (take_events). A session driven by a frontend
+  // (the window) hands sounds, links and log lines to it instead, and nothing reads these:
+  // they are not kept, so that a long session does not grow with every tap.
   std::vector<Event> events;
+  void record(Event event) {
+    if (frontend == nullptr) events.push_back(std::move(event));
+  }
 };
 
 Session::Session(SessionOptions options) {

@@ -9,13 +9,10 @@ namespace bw::sdl {
 namespace {
 
 #if defined(_WIN32)
-constexpr const char* image_files[] = {"SDL2_image.dll"};
 constexpr const char* mixer_files[] = {"SDL2_mixer.dll"};
 #elif defined(__APPLE__)
-constexpr const char* image_files[] = {"libSDL2_image-2.0.0.dylib", "libSDL2_image.dylib"};
 constexpr const char* mixer_files[] = {"libSDL2_mixer-2.0.0.dylib", "libSDL2_mixer.dylib"};
 #else
-constexpr const char* image_files[] = {"libSDL2_image-2.0.so.0", "libSDL2_image.so"};
 constexpr const char* mixer_files[] = {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"};
 #endif
 
@@ -44,28 +41,6 @@ bool find(void* handle, const char* name, F& function, std::string& error) {
 }
 
 }  // namespace
-
-const ImageLibrary* image_library(std::string* error) {
-  static ImageLibrary library;
-  static const ImageLibrary* found = nullptr;
-  static std::string why;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    const Loaded loaded = open_first(image_files);
-    why = loaded.error;
-    if (loaded.handle == nullptr) return;
-    decltype(&IMG_Init) init = nullptr;
-    if (find(loaded.handle, "IMG_Init", init, why) &&
-        find(loaded.handle, "IMG_Load", library.load, why) &&
-        find(loaded.handle, "IMG_SavePNG", library.save_png, why)) {
-      // The PNG decoder is set up once, here, before threads decode side by side.
-      init(IMG_INIT_PNG);
-      found = &library;
-    }
-  });
-  if (found == nullptr && error != nullptr) *error = "SDL2_image does not load: " + why;
-  return found;
-}
 
 const MixerLibrary* mixer_library(std::string* error) {
   static MixerLibrary library;

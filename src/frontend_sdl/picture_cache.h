@@ -1,8 +1,8 @@
 #pragma once
 // Picture textures by file path. A picture drawn at less than half its size is kept shrunk
 // (by halves, box-filtered) so that it stays smooth when drawn small and takes less memory.
-// The pictures a frame needs are decoded side by side on several threads, or taken from a
-// preloader that decoded them earlier.
+// Pictures are decoded where they are first drawn: at the size the content ships them (the
+// size the scenes draw them at), one decodes in about a millisecond.
 
 #include <SDL.h>
 
@@ -11,11 +11,9 @@
 #include <set>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "frontend_sdl/log_sink.h"
 #include "frontend_sdl/picture_decoding.h"
-#include "frontend_sdl/picture_preloader.h"
 #include "frontend_sdl/texture_lru.h"
 
 namespace bw::sdl {
@@ -28,12 +26,8 @@ struct PictureTexture {
 
 class PictureCache {
  public:
-  // preloader: where pictures decoded ahead are taken from, or none.
-  PictureCache(SDL_Renderer* renderer, LogSink log, std::size_t budget_bytes,
-               PicturePreloader* preloader = nullptr);
+  PictureCache(SDL_Renderer* renderer, LogSink log, std::size_t budget_bytes);
 
-  // Decodes, in parallel, those of the pictures that are not kept yet.
-  void prefetch(const std::vector<PictureRequest>& pictures, std::uint64_t frame);
   // The texture to draw `file` at about draw_w x draw_h output pixels; none when the file
   // does not load (said once in the log).
   PictureTexture get(const std::string& file, float draw_w, float draw_h, std::uint64_t frame);
@@ -46,14 +40,10 @@ class PictureCache {
     int w = 0;
     int h = 0;
   };
-  // The preloaded picture of the file fitted to the drawn size, when there is one that fits.
-  std::optional<DecodedPicture> preloaded(const std::string& file, float draw_w, float draw_h);
   PictureTexture keep(const std::string& file, DecodedPicture decoded, std::uint64_t frame);
-  bool is_kept(const std::string& file, float draw_w, float draw_h) const;
 
   SDL_Renderer* renderer_;
   LogSink log_;
-  PicturePreloader* preloader_;
   TextureLru<std::pair<std::string, int>> textures_;  // by file and number of halvings
   std::map<std::string, Size> sizes_;
   std::set<std::string> failed_;

@@ -1,12 +1,17 @@
 #pragma once
-// Decoding a picture file into pixels at the size it is drawn: shrunk by halves, box-filtered,
-// while it stays at least as large as drawn. Safe to run on any thread.
+// Decoding a picture file into pixels for the size it is drawn at, within the limits of
+// engine/limits.h: the file read whole up to its size limit, its header checked before any
+// pixel is allocated, PNG decoded by stb_image from memory, SVG rasterised by SDL2_image at
+// the drawn size once its declared size is checked. A picture drawn at half its size or
+// less is shrunk by halves, box-filtered. Safe to run on any thread.
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace bw::sdl {
 
@@ -20,27 +25,43 @@ struct DecodedPicture {
   int width = 0;      // the picture's own size, before shrinking
   int height = 0;
   int halvings = 0;
-  std::string error;
+  std::string error;  // why there are no pixels
 };
 
-// PNG files of 8 bits a sample are inflated whole with libdeflate (several times faster than
-// zlib), within a budget of bytes inflated at once over all threads (larger when decoding
-// ahead, before anything else is held); other PNG files are read row by row with libpng;
-// other formats through SDL2_image.
-DecodedPicture decode_picture(const std::string& file, float draw_w, float draw_h,
-                              bool ahead = false);
+// Decodes the file for drawing in a draw_w x draw_h rectangle of output pixels.
+DecodedPicture decode_picture(const std::string& file, float draw_w, float draw_h);
+// The same for a file's bytes, already read.
+DecodedPicture decode_picture_bytes(std::string_view bytes, float draw_w, float draw_h);
 
-// The libdeflate path alone: none when the file is no PNG it reads.
-std::optional<DecodedPicture> decode_png_whole(const std::string& file, float draw_w,
-                                               float draw_h, bool ahead = false);
+struct PictureSize {
+  int width = 0;
+  int height = 0;
+};
 
-// How many times a w x h picture can be halved (rounding up) and stay at least as large as
-// draw_w x draw_h.
+// The size a picture file's bytes declare (PNG: its header; SVG: its root element's width
+// and height, else its viewBox), or why they declare none the app accepts: not a picture it
+// reads, a side of zero, or beyond the limits. Nothing is allocated by the size read.
+struct PictureHeader {
+  std::optional<PictureSize> size;
+  bool svg = false;
+  std::string error;
+};
+PictureHeader read_picture_header(std::string_view bytes);
+
+// Whether a picture of this size may be decoded to be drawn at draw_w x draw_h: within the
+// limits, and not so much larger than drawn that its pixels would cost more than it shows.
+// Empty when it may; else why not.
+std::string picture_size_refused(PictureSize size, float draw_w, float draw_h);
+
+// How many times (up to max_halvings) a w x h picture can be halved, rounding up, and stay at
+// least as large as draw_w x draw_h.
+inline constexpr int max_halvings = 6;
 int halvings_for(int w, int h, float draw_w, float draw_h);
 
 // A copy of a 32-bit surface with alpha, halved `halvings` times (rounding up): each pixel is
 // the alpha-weighted mean of the block of pixels it covers, so that transparent pixels do not
-// darken the edges. Same pixel format as the source; none for other formats.
+// darken the edges. Same pixel format as the source; none for other formats. At most
+// max_halvings, so that the sums of a block fit 32 bits.
 SDL_Surface* shrink_surface(const SDL_Surface* source, int halvings);
 
 }  // namespace bw::sdl

@@ -50,10 +50,10 @@ std::string default_font_file(const std::string& content_dir) {
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, LogSink log, std::string default_font,
-                             PicturePreloader* pictures, TextPreloader* texts)
+                             TextPreloader* texts)
     : renderer_(renderer),
       default_font_(std::move(default_font)),
-      pictures_(renderer, log, picture_budget, pictures),
+      pictures_(renderer, log, picture_budget),
       boxes_(renderer),
       texts_(renderer, std::move(log), texts) {}
 
@@ -83,18 +83,6 @@ void SceneRenderer::draw(const engine::DrawList& list, const look::Letterbox& le
   SDL_RenderSetClipRect(renderer_, &scene_area);
 
   const float scale = letterbox.scale();
-  std::vector<PictureRequest> pictures;
-  for (const engine::DrawItem& item : list.items) {
-    if (item.picture.empty()) continue;
-    const look::RectF out = letterbox.to_output(scene_rect(item.rect));
-    pictures.push_back({item.picture.string(), out.w, out.h});
-  }
-  if (list.banner && !list.banner->picture.empty()) {
-    const look::RectF out = letterbox.to_output(scene_rect(list.banner->rect));
-    pictures.push_back({list.banner->picture.string(), out.w, out.h});
-  }
-  pictures_.prefetch(pictures, frame_);
-
   for (const engine::DrawItem& item : list.items) {
     const float opacity = look::drawn_opacity(item);
     if (opacity <= 0.0f || item.rect.w <= 0.0f || item.rect.h <= 0.0f) continue;

@@ -19,10 +19,10 @@ namespace bw::sdl {
 
 class SceneRenderer {
  public:
-  // default_font: the font file for texts whose scene names none; the preloaders: pictures
-  // decoded and texts rendered ahead, or none.
+  // default_font: the font file for texts whose scene names none; texts: texts rendered
+  // ahead, or none.
   SceneRenderer(SDL_Renderer* renderer, LogSink log, std::string default_font,
-                PicturePreloader* pictures = nullptr, TextPreloader* texts = nullptr);
+                TextPreloader* texts = nullptr);
 
   // Draws the list into the renderer's current output; the caller presents it.
   void draw(const engine::DrawList& list, const look::Letterbox& letterbox);

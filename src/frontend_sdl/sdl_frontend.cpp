@@ -14,8 +14,7 @@ SdlFrontend::SdlFrontend(SDL_Window* window, SDL_Renderer* renderer, FrontendSet
       renderer_(renderer),
       settings_(std::move(settings)),
       log_(std::move(log)),
-      scene_renderer_(renderer, log_, settings_.default_font, settings_.preloader,
-                      settings_.text_preloader),
+      scene_renderer_(renderer, log_, settings_.default_font, settings_.text_preloader),
       audio_(log_),
       counter_start_(SDL_GetPerformanceCounter()) {}
 
@@ -97,10 +96,6 @@ void SdlFrontend::present(const engine::DrawList& frame) {
     first_presented_ns_ = static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
   }
   ++frames_presented_;
-  if (settings_.preloader != nullptr) {
-    settings_.preloader->finish();
-    settings_.preloader = nullptr;
-  }
   // The sound device opens once the first frame shows: opening it can take a while and
   // nothing plays before the user sees the screen.
   if (!settings_.quit_after_first_frame) open_audio();

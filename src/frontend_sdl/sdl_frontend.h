@@ -24,9 +24,8 @@ namespace bw::sdl {
 
 struct FrontendSettings {
   std::string default_font;  // see SceneRenderer
-  // Pictures decoded ahead (the first scene's, while the window opened), or none; it must
+  // Texts rendered ahead (the first scene's, while the window opened), or none; it must
   // outlive the frontend.
-  PicturePreloader* preloader = nullptr;
   TextPreloader* text_preloader = nullptr;
   // The data folder; empty: the user's folder for this app from SDL.
   std::filesystem::path data_folder;

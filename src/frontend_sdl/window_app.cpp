@@ -7,7 +7,6 @@
 #include "engine/frame_loop.h"
 #include "engine/resolver.h"
 #include "engine/scene_loader.h"
-#include "frontend_sdl/picture_preloader.h"
 #include "frontend_sdl/screenshot.h"
 #include "frontend_sdl/sdl_frontend.h"
 #include "frontend_sdl/sdl_libraries.h"
@@ -17,16 +16,11 @@
 namespace bw::sdl {
 namespace {
 
-struct FirstScene {
-  std::vector<PictureRequest> pictures;
-  std::vector<TextRequest> texts;
-};
-
-// The pictures and texts of the first scene as a window of the default size shows them.
-// Decoding and rendering them is most of the work of the first frame; it runs while SDL
-// opens the window.
-FirstScene first_scene_looks(const engine::AppOptions& options, const std::string& scene_name,
-                             const std::string& default_font) {
+// The texts of the first scene as a window of the default size shows them. Rendering them is
+// most of the work of the first frame; it runs while SDL opens the window.
+std::vector<TextRequest> first_scene_texts(const engine::AppOptions& options,
+                                           const std::string& scene_name,
+                                           const std::string& default_font) {
   const engine::Resolver assets(options.content_dir);
   const auto file = assets.resolve("scenes/" + scene_name, engine::AssetKind::json);
   if (!file) return {};
@@ -45,7 +39,7 @@ FirstScene first_scene_looks(const engine::AppOptions& options, const std::strin
   const look::Letterbox letterbox(scene.size.w, scene.size.h, default_window_width,
                                   default_window_height, default_window_width,
                                   default_window_height);
-  FirstScene looks;
+  std::vector<TextRequest> texts;
   std::vector<bool> shown(scene.objects.size(), false);
   for (std::size_t i = 0; i < scene.objects.size(); ++i) {
     const engine::SceneObject& object = scene.objects[i];
@@ -54,20 +48,16 @@ FirstScene first_scene_looks(const engine::AppOptions& options, const std::strin
     if (!shown[i]) continue;
     const look::RectF out =
         letterbox.to_output({object.rect.x, object.rect.y, object.rect.w, object.rect.h});
-    if (object.picture) {
-      if (const auto picture = assets.resolve(*object.picture, engine::AssetKind::picture))
-        looks.pictures.push_back({picture->string(), out.w, out.h});
-    }
     if (object.text && !object.text->value.empty()) {
       std::string font = default_font;
       if (!object.text->font.empty()) {
         const auto own = assets.resolve(object.text->font, engine::AssetKind::font);
         font = own ? own->string() : std::string();
       }
-      looks.texts.push_back({font, object.text->size * letterbox.scale(), *object.text, out.w});
+      texts.push_back({font, object.text->size * letterbox.scale(), *object.text, out.w});
     }
   }
-  return looks;
+  return texts;
 }
 
 class OffscreenFrameRenderer : public engine::FrameRenderer {
@@ -90,15 +80,13 @@ std::unique_ptr<engine::FrameRenderer> make_offscreen_renderer(const engine::App
 
 int run_window(const engine::AppOptions& options, const WindowRun& run) {
   keep_pixel_memory_returnable();
-  // The first scene's pictures and texts are made ready while SDL opens the window.
+  // The first scene's texts are rendered while SDL opens the window.
   const TextLibrary text_library;
   const std::string default_font = default_font_file(options.content_dir);
-  FirstScene first =
-      first_scene_looks(options, run.scene.empty() ? engine::first_scene : run.scene, default_font);
-  PicturePreloader picture_preloader;
-  picture_preloader.start(first.pictures);
   TextPreloader text_preloader;
-  if (text_library.ok()) text_preloader.start(std::move(first.texts));
+  if (text_library.ok())
+    text_preloader.start(first_scene_texts(
+        options, run.scene.empty() ? engine::first_scene : run.scene, default_font));
 
   set_window_hints();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -126,7 +114,6 @@ int run_window(const engine::AppOptions& options, const WindowRun& run) {
   {
     FrontendSettings settings;
     settings.default_font = default_font;
-    settings.preloader = &picture_preloader;
     settings.text_preloader = &text_preloader;
     if (!options.data_dir.empty()) settings.data_folder = options.data_dir;
     settings.quit_after_first_frame = exit_after_first_frame;

@@ -89,7 +89,7 @@ TEST(PictureHalving, ASurfaceWithoutAlphaIsNotShrunkBlindly) {
   EXPECT_EQ(shrink_surface(rgb.get(), 1), nullptr);
 }
 
-// Files of different kinds decode to the same 32-bit pixels, shrunk as asked.
+// PNG files of different kinds decode to the same 32-bit pixels, shrunk as asked.
 TEST(PictureDecoding, EveryKindOfFileComesOutShrunkAndWithAlpha) {
   const std::filesystem::path dir =
       std::filesystem::path(testing::TempDir()) / ("decoding_" + std::to_string(::getpid()));
@@ -118,7 +118,6 @@ TEST(PictureDecoding, EveryKindOfFileComesOutShrunkAndWithAlpha) {
   const Case cases[] = {
       {"rgba.png", 0xFFFF0000u, 0x00000000u},
       {"palette.png", 0xFFFF0000u, 0xFF0000FFu},
-      {"palette.bmp", 0xFFFF0000u, 0xFF0000FFu},
   };
   for (const Case& c : cases) {
     const DecodedPicture d = decode_picture((dir / c.file).string(), 2, 1);
@@ -136,6 +135,10 @@ TEST(PictureDecoding, EveryKindOfFileComesOutShrunkAndWithAlpha) {
   const DecodedPicture broken = decode_picture((dir / "broken.png").string(), 2, 1);
   EXPECT_FALSE(broken.pixels);
   EXPECT_FALSE(broken.error.empty());
+  // One decoder for PNG, one for SVG: any other format is refused, whatever SDL2_image reads.
+  const DecodedPicture bmp = decode_picture((dir / "palette.bmp").string(), 2, 1);
+  EXPECT_FALSE(bmp.pixels);
+  EXPECT_NE(bmp.error.find("neither a PNG nor an SVG"), std::string::npos) << bmp.error;
   std::filesystem::remove_all(dir);
 }
 
@@ -185,34 +188,6 @@ TEST_F(PictureCacheTest, KeepsOneTextureForEachSizeStepAndReportsTheFullSize) {
   EXPECT_EQ(small.width, 400) << "placement uses the picture's own shape";
   EXPECT_EQ(small.height, 200);
   EXPECT_TRUE(log_.empty());
-}
-
-TEST_F(PictureCacheTest, PrefetchedPicturesAreTheOnesDrawn) {
-  PictureCache cache(
-      renderer_, [this](const std::string& l) { log_.push_back(l); }, 4 << 20);
-  std::vector<std::string> files;
-  for (int i = 0; i < 4; ++i) {
-    files.push_back(file_ + "." + std::to_string(i) + ".png");
-    std::filesystem::copy_file(file_, files.back(),
-                               std::filesystem::copy_options::overwrite_existing);
-  }
-  cache.prefetch({{files[0], 400, 200},
-                  {files[1], 100, 50},
-                  {files[2], 400, 200},
-                  {files[0], 400, 200},
-                  {"/nonexistent/a.png", 10, 10},
-                  {files[3], 50, 25}},
-                 1);
-  // Full size, a quarter, full size, an eighth: 320 000 + 20 000 + 320 000 + 5 000 bytes.
-  EXPECT_EQ(cache.kept_bytes(), 665000u);
-  ASSERT_EQ(log_.size(), 1u) << "the missing one is reported once";
-  const std::size_t before = cache.kept_bytes();
-  SDL_Texture* small = cache.get(files[1], 100, 50, 2).texture;
-  ASSERT_NE(small, nullptr);
-  EXPECT_EQ(width_of(small), 100);
-  EXPECT_EQ(cache.kept_bytes(), before) << "nothing is decoded twice";
-  EXPECT_EQ(cache.get("/nonexistent/a.png", 10, 10, 2).texture, nullptr);
-  EXPECT_EQ(log_.size(), 1u);
 }
 
 TEST_F(PictureCacheTest, AMissingFileGivesNoTextureAndIsReportedOnce) {
@@ -290,7 +265,7 @@ void write_png(const std::filesystem::path& file, int colour_type, int w, int h)
   std::fclose(out);
 }
 
-TEST(PictureDecoding, TheFastPathDecodesEveryKindOfPngAsTheReferenceDecoderDoes) {
+TEST(PictureDecoding, EveryKindOfPngDecodesAsTheReferenceDecoderDoes) {
   const std::filesystem::path dir =
       std::filesystem::path(testing::TempDir()) / ("png_kinds_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
@@ -311,10 +286,11 @@ TEST(PictureDecoding, TheFastPathDecodesEveryKindOfPngAsTheReferenceDecoderDoes)
     SurfacePtr reference(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0),
                          &SDL_FreeSurface);
     for (const int halvings : {0, 2}) {
-      const std::optional<DecodedPicture> fast =
-          decode_png_whole(file.string(), 61.0f / static_cast<float>(1 << halvings),
-                           37.0f / static_cast<float>(1 << halvings));
-      ASSERT_TRUE(fast && fast->pixels) << kind.name;
+      const DecodedPicture decoded =
+          decode_picture(file.string(), 61.0f / static_cast<float>(1 << halvings),
+                         37.0f / static_cast<float>(1 << halvings));
+      const DecodedPicture* fast = &decoded;
+      ASSERT_TRUE(fast->pixels) << kind.name << ": " << fast->error;
       ASSERT_EQ(fast->halvings, halvings) << kind.name;
       SurfacePtr want(halvings == 0 ? nullptr : shrink_surface(reference.get(), halvings),
                       &SDL_FreeSurface);

@@ -1,0 +1,200 @@
+// Pictures that are damaged, hostile or far larger than drawn: each is refused with a reason
+// before its pixels are allocated, and nothing hangs.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/limits.h"
+#include "frontend_sdl/picture_decoding.h"
+
+namespace bw::sdl {
+namespace {
+
+using Bytes = std::string;
+
+void put32(Bytes& out, std::uint32_t v) {
+  for (int shift : {24, 16, 8, 0}) out.push_back(static_cast<char>((v >> shift) & 0xFF));
+}
+
+Bytes chunk(const char* type, const Bytes& body) {
+  Bytes out;
+  put32(out, static_cast<std::uint32_t>(body.size()));
+  const Bytes typed = std::string(type, 4) + body;
+  out += typed;
+  put32(out, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
+                                              static_cast<uInt>(typed.size()))));
+  return out;
+}
+
+Bytes ihdr(std::uint32_t w, std::uint32_t h) {
+  Bytes body;
+  put32(body, w);
+  put32(body, h);
+  body += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no interlace
+  return chunk("IHDR", body);
+}
+
+Bytes deflated(const Bytes& raw) {
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  Bytes out(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+            static_cast<uLong>(raw.size()), 9);
+  out.resize(size);
+  return out;
+}
+
+const Bytes signature("\x89PNG\r\n\x1a\n", 8);
+
+// A whole, valid w x h RGBA PNG of one colour.
+Bytes png(std::uint32_t w, std::uint32_t h) {
+  Bytes raw;
+  for (std::uint32_t y = 0; y < h; ++y) {
+    raw.push_back('\0');
+    for (std::uint32_t x = 0; x < w; ++x) raw += std::string("\x20\x80\xC0\xFF", 4);
+  }
+  return signature + ihdr(w, h) + chunk("IDAT", deflated(raw)) + chunk("IEND", "");
+}
+
+class PictureLimitsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ =
+        std::filesystem::path(testing::TempDir()) / ("picture_limits_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string write(const std::string& name, const Bytes& bytes) {
+    const std::filesystem::path file = dir_ / name;
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file.string();
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(PictureLimitsTest, HostileFilesAreRefusedWithAReason) {
+  const Bytes text_chunk = chunk("tEXt", std::string("Comment\0hello", 13));
+  const Bytes good = png(8, 8);
+  Bytes zero_rows(64 * 1024 * 1024, '\0');
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    const char* reason;  // a part of the error
+  };
+  const Case cases[] = {
+      // The file that made the window's previous reader loop: signature, header, one text
+      // chunk, then the end of the file.
+      {"header_and_text.png", signature + ihdr(8, 8) + text_chunk, "does not decode"},
+      {"huge_header.png", signature + ihdr(60000, 60000) + chunk("IEND", ""), "60000x60000"},
+      {"side_too_long.png", signature + ihdr(16384, 16384), "16384x16384"},
+      {"zero_width.png", signature + ihdr(0, 10), "a side must be"},
+      {"no_header.png", signature + chunk("IEND", ""), "header"},
+      {"cut_short.png", good.substr(0, good.size() - 20), "does not decode"},
+      // Its data inflates to 64 MB for a 64 x 64 picture: refused once past what 64 x 64
+      // needs, not inflated whole.
+      {"inflates_past_its_size.png",
+       signature + ihdr(64, 64) + chunk("IDAT", deflated(zero_rows)) + chunk("IEND", ""),
+       "does not decode"},
+      {"svg_of_200000.svg",
+       "<svg xmlns='http://www.w3.org/2000/svg' width='200000' height='200000'/>", "200000x200000"},
+      {"svg_viewbox_only.svg",
+       "<?xml version='1.0'?><svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 90000 10'/>",
+       "90000x10"},
+      {"svg_without_size.svg", "<svg xmlns='http://www.w3.org/2000/svg'><rect/></svg>", "no size"},
+      {"svg_negative.svg", "<svg width='-5' height='10'/>", "a side must be"},
+      {"not_a_picture.png", "GIF89a....", "neither a PNG nor an SVG"},
+      {"empty.png", "", "neither a PNG nor an SVG"},
+  };
+  for (const Case& c : cases) {
+    const DecodedPicture d = decode_picture(write(c.name, c.bytes), 100, 100);
+    EXPECT_FALSE(d.pixels) << c.name;
+    EXPECT_NE(d.error.find(c.reason), std::string::npos) << c.name << ": " << d.error;
+  }
+}
+
+TEST_F(PictureLimitsTest, OnlyRegularFilesWithinTheSizeLimitAreRead) {
+  const std::string fifo = (dir_ / "fifo.png").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_NE(decode_picture(fifo, 10, 10).error.find("not a regular file"), std::string::npos);
+  EXPECT_NE(decode_picture(dir_.string(), 10, 10).error.find("not a regular file"),
+            std::string::npos);
+  std::filesystem::create_symlink("/dev/zero", dir_ / "zero.png");
+  EXPECT_NE(decode_picture((dir_ / "zero.png").string(), 10, 10).error.find("not a regular file"),
+            std::string::npos);
+  const std::filesystem::path big = dir_ / "big.png";
+  std::ofstream(big) << png(8, 8);
+  std::filesystem::resize_file(big, engine::limits::max_picture_file_bytes + 1);  // sparse
+  EXPECT_NE(decode_picture(big.string(), 10, 10).error.find("bytes, more than"), std::string::npos);
+}
+
+TEST_F(PictureLimitsTest, APictureFarLargerThanDrawnIsRefusedButOneDrawnLargeIsDecoded) {
+  const std::string file = write("big.png", png(2048, 2048));
+  const DecodedPicture small = decode_picture(file, 76, 76);
+  EXPECT_FALSE(small.pixels);
+  EXPECT_NE(small.error.find("for each pixel it covers"), std::string::npos) << small.error;
+  const DecodedPicture large = decode_picture(file, 600, 600);
+  ASSERT_TRUE(large.pixels) << large.error;
+  EXPECT_EQ(large.halvings, 1);
+  EXPECT_EQ(large.pixels->w, 1024);
+  // Up to a million pixels a picture decodes whatever its drawn size (the shipped pictures
+  // are drawn at several sizes).
+  const DecodedPicture tile = decode_picture(write("tile.png", png(1000, 1000)), 20, 20);
+  ASSERT_TRUE(tile.pixels) << tile.error;
+  EXPECT_EQ(tile.pixels->w, 32);
+}
+
+TEST_F(PictureLimitsTest, AnSvgIsRasterisedAtItsDrawnSize) {
+  const std::string file = write(
+      "box.svg",
+      "<svg xmlns='http://www.w3.org/2000/svg' width='400px' height='200px' viewBox='0 0 4 2'>"
+      "<rect width='2' height='2' fill='#ff0000'/></svg>");
+  const DecodedPicture d = decode_picture(file, 100, 50);
+  ASSERT_TRUE(d.pixels) << d.error;
+  EXPECT_EQ(d.width, 400);
+  EXPECT_EQ(d.height, 200);
+  EXPECT_EQ(d.halvings, 2);
+  EXPECT_EQ(d.pixels->w, 100);
+  EXPECT_EQ(d.pixels->h, 50);
+  const auto* px = static_cast<const std::uint8_t*>(d.pixels->pixels);
+  EXPECT_EQ(px[0], 255) << "red on the left";
+  EXPECT_EQ(px[(d.pixels->w - 1) * 4 + 3], 0) << "transparent on the right";
+}
+
+TEST(PictureHeader, DeclaredSizes) {
+  struct Case {
+    const char* bytes;
+    int w, h;  // 0: refused
+  };
+  const Case cases[] = {
+      {"<svg width='10' height='20'/>", 10, 20},
+      {"<svg width='1in' height='72pt'/>", 96, 96},
+      {"<svg width='100%' height='100%' viewBox='0 0 30 40'/>", 30, 40},
+      {"<svg width='60' viewBox='0,0,30,40'/>", 60, 80},
+      {"\xEF\xBB\xBF  <!-- art --><svg\nheight=\"5\"\nwidth=\"7\">", 7, 5},
+      {"<svgx width='10' height='10'/>", 0, 0},
+      {"<svg width='10' height='10'", 0, 0},
+      {"<svg width='1e400' height='1'/>", 0, 0},
+  };
+  for (const Case& c : cases) {
+    const PictureHeader header = read_picture_header(c.bytes);
+    if (c.w == 0) {
+      EXPECT_FALSE(header.size) << c.bytes;
+      EXPECT_FALSE(header.error.empty()) << c.bytes;
+      continue;
+    }
+    ASSERT_TRUE(header.size) << c.bytes << ": " << header.error;
+    EXPECT_TRUE(header.svg);
+    EXPECT_EQ(header.size->width, c.w) << c.bytes;
+    EXPECT_EQ(header.size->height, c.h) << c.bytes;
+  }
+}
+
+}  // namespace
+}  // namespace bw::sdl
