@@ -119,6 +119,17 @@ TEST_F(PictureLimitsTest, HostileFilesAreRefusedWithAReason) {
   }
 }
 
+// Found by the fuzz target: an empty data chunk before the first one that holds data (a
+// legal file) made the decoder copy from a null buffer.
+TEST_F(PictureLimitsTest, AnEmptyFirstDataChunkIsRead) {
+  const Bytes whole = png(8, 8);
+  const std::size_t data = whole.find("IDAT") - 4;
+  const Bytes with_empty = whole.substr(0, data) + chunk("IDAT", "") + whole.substr(data);
+  const DecodedPicture d = decode_picture(write("empty_chunk.png", with_empty), 8, 8);
+  ASSERT_TRUE(d.pixels) << d.error;
+  EXPECT_EQ(d.pixels->w, 8);
+}
+
 TEST_F(PictureLimitsTest, OnlyRegularFilesWithinTheSizeLimitAreRead) {
   const std::string fifo = (dir_ / "fifo.png").string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
