@@ -329,6 +329,32 @@ TEST_F(KeyboardSession, AScreenReaderLayerReadsTheControlsAndMovesTheFocus) {
   EXPECT_TRUE(session_.quit_requested());
 }
 
+TEST(FocusBanner, OnATallScreenTheBannerCoversTheFootOfTheGrownSceneOnly) {
+  SessionOptions options;
+  options.any_asset_exists = true;
+  Session session(options);
+  session.set_screen_shape(2398.0f / 1080.0f);
+  session.add_scene_json(R"({
+    "scene": "start", "size": [1080, 1920], "objects": [
+      {"name": "controller", "controller": {}},
+      {"name": "ad_manager", "ad_manager": {}},
+      {"name": "btn_top", "rect": [340, 700, 400, 120],
+       "button": {"click": [{"call": "button_sound"}], "label": "Top"}},
+      {"name": "btn_low", "rect": [340, 1540, 400, 120],
+       "button": {"click": [{"call": "button_sound"}], "label": "Low"}}]})");
+  session.open("start");
+  session.frames(10);  // the banner has been fetched and is shown
+  const float grown = session.scene_size().h;
+  ASSERT_GT(grown, 1920);
+  const Rect low = session.object("btn_low")->rect;
+  // The body moved down with the growth: the low button lies where the banner would be in
+  // the scene's own size, well above where it is drawn.
+  ASSERT_GT(low.centre_y(), 1920 - banner_height(1080));
+  ASSERT_LT(low.y + low.h, grown - banner_height(1080));
+  EXPECT_EQ(names(session.controls()), (std::vector<std::string>{"btn_top=Top", "btn_low=Low"}));
+  EXPECT_TRUE(session.tap_at(low.centre_x(), low.centre_y())) << "and a finger reaches it";
+}
+
 TEST(KeyNames, EveryKeyHasTheNameTheDriverReads) {
   for (const char* name :
        {"tab", "shift+tab", "left", "right", "up", "down", "enter", "space", "escape"}) {
