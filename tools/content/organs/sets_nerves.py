@@ -73,8 +73,8 @@ def nervous():
     v.add("brachial_plexus", [bulge_tube(p, [5, 7, 8, 6]) for p in plexus], NERVE)
     # arm nerves: radial and ulnar on the right arm, median and axillary on the left
     # from the armpit the radial nerve turns to the thumb side, the ulnar to the little finger's
-    nerve(v, "radial_nerve", arm_line((4, 16), 0.02, 0.72))
-    nerve(v, "ulnar_nerve", arm_line((-6, -16), 0.02, 0.86))
+    nerve(v, "radial_nerve", arm_line((4, 16), 0.06, 0.72))
+    nerve(v, "ulnar_nerve", arm_line((-6, -16), 0.06, 0.86))
     nerve(v, "median_nerve", arm_line(-2, 0.02, 0.86, mirror=True))
     # the axillary nerve winds from the armpit round the back of the upper arm bone to the shoulder muscle
     nerve(v, "axillary_nerve", [(390, 252), (404, 262), (418, 258), (428, 244), (430, 228)])
@@ -82,7 +82,7 @@ def nervous():
     # the vagus leaves the side of the brainstem, runs down the neck beside the windpipe and
     # through the chest to the stomach, clear of the cord
     nerve(v, "vagus_nerve", [(291, 112), (283, 128), (272, 160), (265, 200), (263, 240), (266, 280),
-                             (270, 320), (280, 350)])
+                             (262, 318), (264, 348)])
     nerve(v, None, [(318, 168), (327, 210), (339, 250), (348, 290), (352, 326)])  # phrenic nerve
     # the intercostal nerves leave the cord and run along the ribs
     intercostals = [[(MID - 6, y - 2), (276, y), (250, y + 4), (224, y + 16), (206, y + 32)] for y in (262, 292, 322)]
@@ -125,7 +125,7 @@ def nervous():
         v.add(None, poly(m(smooth(f)), close=False), ("none", "#C98A96"), 2)
     v.add("cerebellum", part("cerebellum"), tint(BRAIN, -0.1))
     v.add(None, circle(*m([(263, 76)])[0], 8 * k), ("#FFFFFF", "#8A8A8A"))
-    v.add("optic_nerve", tube(m([(270, 78), (281, 81), (292, 84)]), 5 * k), NERVE)
+    v.add("optic_nerve", tube(m([(270, 78), (281, 81), (292, 84)]), 6.5 * k), NERVE)
     words = [
         w("brain", "brain"),
         w("cerebrum", "cerebrum"),

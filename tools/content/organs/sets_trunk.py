@@ -82,6 +82,9 @@ def respiratory():
     v.add("pleura", [ring(pts, 9) for pts in lungs], tint(AIRWAY, 0.35), rule="evenodd")
     v.add("lung_right", poly(lungs[0]), AIRWAY)
     v.add("lung_left", poly(lungs[1]), AIRWAY)
+    # the heart between the lungs, in front of the pleura where it lines their inner sides
+    v.add(None, blob([(284, 272), (300, 262), (320, 266), (336, 284), (334, 308), (318, 326), (298, 334),
+                      (284, 322), (278, 296)]), ("#D64545", "#8E2222"))
     v.add("diaphragm", bulge_tube([(214, 338), (238, 327), (262, 325), (284, 331), (297, 334), (312, 331),
                                    (336, 327), (360, 329), (383, 339)], [8, 10, 12, 10, 9, 10, 12, 10, 8]),
           ("#E07A6A", "#A8483C"))

@@ -5,6 +5,8 @@ import sys
 import unittest
 from pathlib import Path
 
+import numpy as np
+
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 
 import diagram_layout as dl  # noqa: E402
@@ -77,8 +79,15 @@ class DiagramSetsTest(unittest.TestCase):
                     x0, y0, w, h = layout.picture_rect
                     regions = {n: table["words"][n - 1]["region"] for n in layout.spots}
                     masks = dl.region_masks(dl.parse_art(art), list(regions.values()), w, h)
+                    r = int(ds.SPOT_DOT_R)
+                    yy, xx = np.mgrid[-r:r + 1, -r:r + 1]
+                    dot = xx ** 2 + yy ** 2 <= r * r
                     for n, (sx, sy) in layout.spots.items():
-                        self.assertTrue(masks[regions[n]][int(sy - y0), int(sx - x0)], f"word {n} off its region")
+                        cx, cy = int(sx - x0), int(sy - y0)
+                        self.assertTrue(masks[regions[n]][cy, cx], f"word {n} off its region")
+                        # the dot of the leader line sits on the structure, not on its edge
+                        under = masks[regions[n]][cy - r:cy + r + 1, cx - r:cx + r + 1][dot].mean()
+                        self.assertGreaterEqual(under, 0.3, f"word {n}: its region is under {under:.0%} of its dot")
                     for a in layout.labels:
                         for b in layout.labels:
                             if a.word < b.word:
