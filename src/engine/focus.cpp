@@ -227,6 +227,10 @@ std::optional<std::uint32_t> FocusTracker::opener_for(const Scene& scene, std::s
 
 std::optional<std::uint32_t> FocusTracker::neighbour(Rect lost) const {
   if (controls_.empty()) return std::nullopt;
+  // A control that took its place (the sound switch's other half) keeps the focus there.
+  for (const Control& control : controls_) {
+    if (control.rect.contains(lost.centre_x(), lost.centre_y())) return control.id;
+  }
   std::vector<Rect> rects;
   for (const Control& control : controls_) rects.push_back(control.rect);
   rects.push_back(lost);

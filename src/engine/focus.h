@@ -1,23 +1,23 @@
 #pragma once
 // Keyboard focus over a scene's controls, the same for every frontend.
 //
-// A control can take the focus when a sighted user could see it and tap it: an
-// active, enabled button with a rectangle, drawn (its group opacity above 0),
-// bound to something, and the one a tap at its centre reaches (not under an
-// open panel, the banner or another button). Tab and the arrow keys walk these
-// in reading order (rows from the top, left to right within a row) and wrap at
-// the ends; Enter and Space tap the focused control at its centre, through the
-// same path as any tap.
+// A control can take the focus when a sighted user could see it and tap it: an active,
+// enabled button with a rectangle, drawn (its group opacity above 0), bound to something, and
+// the one a tap at its centre reaches (not under an open panel, the banner or another
+// button). Tab and the arrow keys walk these in reading order (rows from the top, left to
+// right within a row) and wrap at the ends; Enter and Space tap the focused control at its
+// centre, through the same path as any tap.
 //
-// On a new scene the focus goes to its first control. It stays on its control
-// while that is only disabled or made transparent (a quiz answer dims or fades
-// it: the user stays where they were, and Tab goes on from there); when the
-// control leaves the screen (deactivated, or covered by a panel) the focus goes
-// to its neighbour in reading order, and back to the control that opened a
-// panel when the panel closes.
+// On a new scene the focus goes to its first control. It stays on its control while that
+// is only disabled or made transparent (a quiz answer dims or fades it: the user stays where
+// they were, and Tab goes on from there). When the control leaves the screen (deactivated,
+// or covered by a panel) the focus goes back to the control that opened the panel, when a
+// panel closed, else to the control that took its place (the other half of the sound
+// switch), else to its neighbour in reading order. A hidden answer spot that the next
+// question does not show again hands the focus to that question's first spot.
 //
-// The focus ring shows after the first key that moves or uses the focus and
-// hides on a tap, so that pointer users see the screens as they are drawn.
+// The focus ring shows after the first key that moves or uses the focus and hides on a
+// tap, so that pointer users see the screens as they are drawn.
 
 #include <cstdint>
 #include <map>

@@ -194,6 +194,10 @@ const char* const menu_scene = R"({
     {"name": "controller", "controller": {}},
     {"name": "btn_back", "rect": [36, 44, 128, 128],
      "button": {"click": [{"call": "back_button_click"}], "label": "Back"}},
+    {"name": "btn_sound_on", "rect": [916, 44, 128, 128],
+     "button": {"click": [{"call": "sound_on_off"}], "label": "Sound on"}},
+    {"name": "btn_sound_off", "rect": [916, 44, 128, 128],
+     "button": {"click": [{"call": "sound_on_off"}], "label": "Sound off"}},
     {"name": "btn_easy", "rect": [56, 300, 300, 250],
      "button": {"click": [{"call": "load_learn_scene", "arg": "easy"}], "label": "Easy"}}
   ]})";
@@ -296,6 +300,19 @@ TEST_F(KeyboardSession, TheRingShowsAfterAKeyHidesOnATapAndANewSceneFocusesItsFi
 
   EXPECT_FALSE(session_.tap_at(5, 1900));
   EXPECT_TRUE(ring_items().empty()) << "a tap hides it, even one that hits nothing";
+}
+
+TEST_F(KeyboardSession, TheSoundSwitchKeepsTheFocusAsItsHalvesTakeTurns) {
+  session_.key(Key::tab);
+  session_.key(Key::enter);
+  session_.frames(1);
+  ASSERT_EQ(session_.scene_name(), "learn_menu");
+  session_.key(Key::tab);
+  ASSERT_EQ(session_.focus()->name, "Sound on");
+  session_.key(Key::enter);
+  EXPECT_EQ(session_.focus()->name, "Sound off");
+  session_.key(Key::space);
+  EXPECT_EQ(session_.focus()->name, "Sound on");
 }
 
 TEST_F(KeyboardSession, EscapeIsTheBackKey) {
