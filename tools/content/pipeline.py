@@ -26,6 +26,12 @@ TOOLS_DIR = Path(__file__).resolve().parent
 # Raised to regenerate everything when the cache layout itself changes.
 CACHE_FORMAT = 1
 
+# The index of the content root, written beside what it lists: every file of the root with
+# its size and SHA-256. The app finds its assets through it (it never probes the disk for
+# a name's extensions), and a browser's cache can tell a changed file by its hash.
+INDEX = "files.json"
+INDEX_FORMAT = 1
+
 
 @dataclass
 class Task:
@@ -139,6 +145,9 @@ def run_tasks(tasks: list[Task], root: Path, cache_dir: Path, jobs: int, verbose
     owners: dict[str, str] = {}
     for task in tasks:
         for out in task.outputs:
+            if out == INDEX:
+                print(f"content: {task.kind} writes {INDEX}, which is the root's index", file=sys.stderr)
+                return 1
             if out in owners:
                 print(f"content: two tasks write {out}: {owners[out]} and {task.kind}", file=sys.stderr)
                 return 1
@@ -165,16 +174,27 @@ def run_tasks(tasks: list[Task], root: Path, cache_dir: Path, jobs: int, verbose
         else:
             failures = _collect(map(_run, jobs_list), manifest, verbose)
 
-    removed = _remove_unowned(root, set(owners), verbose)
+    removed = _remove_unowned(root, set(owners) | {INDEX}, verbose)
     for out in list(manifest):
         if out not in owners:
             del manifest[out]
     write_atomic(manifest_path, json.dumps(manifest, indent=0, sort_keys=True).encode())
+    write_index(root, [o for o in owners if (root / o).is_file()])
 
     elapsed = time.monotonic() - started
     print(f"content: {len(tasks)} tasks, {len(stale)} rebuilt, {removed} stale files removed, "
           f"{failures} failed, {elapsed:.1f} s")
     return 1 if failures else 0
+
+
+def write_index(root: Path, files: list[str]) -> None:
+    """Writes the root's index of these files (paths relative to the root, "/"-separated)."""
+    entries = {}
+    for rel in sorted(files):
+        data = (root / rel).read_bytes()
+        entries[rel] = {"bytes": len(data), "sha256": hashlib.sha256(data).hexdigest()}
+    index = {"format": INDEX_FORMAT, "files": entries}
+    write_atomic(root / INDEX, json.dumps(index, indent=0, sort_keys=True).encode())
 
 
 def _collect(results, manifest: dict, verbose: bool) -> int:

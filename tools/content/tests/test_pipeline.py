@@ -1,5 +1,6 @@
 """The content build's task runner: what runs, what is skipped, what is removed."""
 
+import hashlib
 import json
 import sys
 import tempfile
@@ -75,6 +76,23 @@ class RunTasksTest(unittest.TestCase):
         self.assertFalse((self.root / "b").exists(), "an emptied folder was left")
         manifest = json.loads((self.cache / "manifest.json").read_text())
         self.assertEqual(sorted(manifest), ["a/word.txt"])
+
+    def test_the_index_lists_every_file_of_the_root_with_its_size_and_hash(self):
+        self.run_tasks([self.task("a/word.txt"), self.task("b/other.txt")])
+        index = json.loads((self.root / pipeline.INDEX).read_text())
+        self.assertEqual(index["format"], pipeline.INDEX_FORMAT)
+        self.assertEqual(sorted(index["files"]), ["a/word.txt", "b/other.txt"])
+        self.assertEqual(index["files"]["a/word.txt"]["bytes"], 5)
+        self.assertEqual(index["files"]["a/word.txt"]["sha256"], hashlib.sha256(b"WRIST").hexdigest())
+        # A file no task makes any more leaves the index with the root; a failed task's
+        # output is not listed; the index itself is neither listed nor removed as a stray.
+        bad = Task("tests.test_pipeline:fail", ["bad.txt"])
+        self.run_tasks([self.task("a/word.txt"), bad])
+        index = json.loads((self.root / pipeline.INDEX).read_text())
+        self.assertEqual(sorted(index["files"]), ["a/word.txt"])
+
+    def test_a_task_may_not_write_the_index(self):
+        self.assertEqual(self.run_tasks([self.task(pipeline.INDEX)]), 1)
 
     def test_a_failed_task_fails_the_build_and_runs_again_next_time(self):
         bad = Task("tests.test_pipeline:fail", ["bad.txt"])
