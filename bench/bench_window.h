@@ -89,6 +89,7 @@ class AppWindow {
     frontend_.reset();
     sdl::FrontendSettings settings;
     settings.default_font = sdl::default_font_file(content_);
+    settings.content_root = content_;
     settings.data_folder = data_;
     frontend_ =
         std::make_unique<sdl::SdlFrontend>(window_, renderer_, settings, [](const std::string&) {});

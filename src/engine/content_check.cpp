@@ -50,6 +50,12 @@ class Checker {
       report_.faults.push_back(root_ + ": no such content folder");
       return report_;
     }
+    // Without its index the app finds nothing in the folder; every other fault would follow
+    // from this one.
+    if (!resolver_.index_error().empty()) {
+      fault(resolver_.index_error());
+      return report_;
+    }
     load_scenes();
     check_required_scenes();
     check_catalogue();

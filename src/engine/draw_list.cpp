@@ -26,18 +26,18 @@ DrawList make_draw_list(const Scene& scene, const Resolver& assets,
     item.dimmed = scene.dimmed(i);
     item.box = object.box;
     if (object.picture) {
-      item.picture = assets.resolve(*object.picture, AssetKind::picture).value_or("");
+      item.picture = assets.find(*object.picture, AssetKind::picture).value_or(Asset{});
     }
     if (has_text) {
       item.text = object.text;
       if (!object.text->font.empty()) {
-        item.font = assets.resolve(object.text->font, AssetKind::font).value_or("");
+        item.font = assets.find(object.text->font, AssetKind::font).value_or(Asset{});
       }
     }
     list.items.push_back(std::move(item));
   }
   if (banner_picture) {
-    if (auto file = assets.resolve(*banner_picture, AssetKind::picture)) {
+    if (auto file = assets.find(*banner_picture, AssetKind::picture)) {
       const float height = banner_height(list.size.w);
       list.banner = BannerItem{{0, list.size.h - height, list.size.w, height}, *file};
     }

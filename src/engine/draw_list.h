@@ -1,7 +1,8 @@
 #pragma once
 // One frame as the frontend draws it: the visible objects of the scene in drawing order,
-// with their group opacity already multiplied down and their assets resolved to files,
-// and the banner across the bottom. The frontend needs no knowledge of the scene tree.
+// with their group opacity already multiplied down and their assets found in the content
+// (logical names, for each frontend to map to a file or a URL), and the banner across the
+// bottom. The frontend needs no knowledge of the scene tree.
 
 #include <filesystem>
 #include <optional>
@@ -9,11 +10,10 @@
 #include <vector>
 
 #include "engine/geometry.h"
+#include "engine/resolver.h"
 #include "engine/scene.h"
 
 namespace bw::engine {
-
-class Resolver;
 
 struct DrawItem {
   std::string name;               // the object's, for debugging
@@ -21,14 +21,14 @@ struct DrawItem {
   float opacity = 1;              // the product of its own and its ancestors'
   bool dimmed = false;            // a disabled button, or inside one
   std::optional<BoxStyle> box;    // drawn first
-  std::filesystem::path picture;  // empty: none; scaled into rect keeping its aspect, centred
+  Asset picture;                  // empty: none; scaled into rect keeping its aspect, centred
   std::optional<TextStyle> text;  // drawn last, wrapped at the rect's width
-  std::filesystem::path font;     // empty: the frontend's default font
+  Asset font;                     // empty: the frontend's default font
 };
 
 struct BannerItem {
   Rect rect;  // full width, at the bottom
-  std::filesystem::path picture;
+  Asset picture;
 };
 
 struct DrawList {

@@ -47,7 +47,7 @@ class Frontend {
   virtual void present(const DrawList& frame) = 0;
 
   // Sound of an audio source: a new clip cuts off what the source was playing.
-  virtual void play_sound(std::uint32_t source, const std::filesystem::path& file) = 0;
+  virtual void play_sound(std::uint32_t source, const Asset& clip) = 0;
   virtual void stop_sound(std::uint32_t source) = 0;
 
   virtual void open_url(const std::string& url) = 0;

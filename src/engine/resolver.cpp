@@ -1,7 +1,12 @@
 #include "engine/resolver.h"
 
 #include <array>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <system_error>
+
+#include "engine/scene_loader.h"
 
 namespace bw::engine {
 
@@ -63,35 +68,82 @@ bool is_safe_asset_path(std::string_view path) {
   }
 }
 
-Resolver::Resolver(std::filesystem::path root) {
+ContentIndex ContentIndex::parse(std::string_view json) {
+  const std::string where = std::string(file_name) + ": ";
+  nlohmann::json index;
+  try {
+    index = nlohmann::json::parse(json);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw ContentError(where + "not valid JSON (" + e.what() + ")");
+  }
+  if (!index.is_object()) throw ContentError(where + "expected an object");
+  const auto files = index.find("files");
+  if (files == index.end() || !files->is_object()) {
+    throw ContentError(where + "\"files\": expected an object of the root's files");
+  }
+  ContentIndex parsed;
+  for (const auto& [file, entry] : files->items()) {
+    if (!is_safe_asset_path(file)) {
+      throw ContentError(where + "\"files\": \"" + file +
+                         "\" is not a relative path inside the content root");
+    }
+    parsed.files_.insert(file);
+  }
+  return parsed;
+}
+
+Resolver::Resolver(std::filesystem::path root, FileCheck check) : check_(check) {
   std::error_code error;
   auto canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(root), error);
   root_ = error ? std::move(root) : std::move(canonical);
+  const std::filesystem::path file = root_ / ContentIndex::file_name;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    index_error_ = file.string() + ": cannot be read (the content build writes it)";
+    return;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    index_ = ContentIndex::parse(text.str());
+  } catch (const ContentError& e) {
+    index_error_ = (root_ / e.what()).string();
+  }
 }
 
-std::optional<std::filesystem::path> Resolver::resolve(std::string_view path,
-                                                       AssetKind kind) const {
-  auto key = std::make_pair(std::string(path), kind);
-  if (auto hit = cache_.find(key); hit != cache_.end()) return hit->second;
-  auto found = look_up(path, kind);
-  cache_.emplace(std::move(key), found);
+std::optional<Asset> Resolver::find(std::string_view name, AssetKind kind) const {
+  if (auto hit = cache_.find(std::make_pair(std::string(name), kind)); hit != cache_.end()) {
+    return hit->second;
+  }
+  auto found = look_up(name, kind);
+  cache_.emplace(std::make_pair(std::string(name), kind), found);
   return found;
 }
 
-std::optional<std::filesystem::path> Resolver::look_up(std::string_view path,
+std::optional<std::filesystem::path> Resolver::resolve(std::string_view name,
                                                        AssetKind kind) const {
-  if (root_.empty() || !is_safe_asset_path(path)) return std::nullopt;
+  if (auto asset = find(name, kind)) return path_of(*asset);
+  return std::nullopt;
+}
+
+std::optional<Asset> Resolver::look_up(std::string_view name, AssetKind kind) const {
+  if (root_.empty() || !is_safe_asset_path(name)) return std::nullopt;
   for (const std::string_view extension : extensions_of(kind)) {
-    std::filesystem::path candidate = root_ / std::string(path);
-    candidate += std::string(extension);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(candidate, error)) continue;
-    // A link inside the root may point out of it; follow it before trusting the file.
-    auto real = std::filesystem::canonical(candidate, error);
-    if (error || !inside(real, root_)) continue;
-    return real;
+    std::string file = std::string(name) + std::string(extension);
+    if (!index_.contains(file)) continue;
+    if (check_ == FileCheck::on_disk && !on_disk_inside_root(file)) continue;
+    return Asset{kind, std::string(name), std::move(file)};
   }
   return std::nullopt;
+}
+
+bool Resolver::on_disk_inside_root(const std::string& file) const {
+  const std::filesystem::path candidate = root_ / file;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(candidate, error)) return false;
+  // A link inside the root may point out of it; follow it before trusting the file.
+  const auto real = std::filesystem::canonical(candidate, error);
+  return !error && inside(real, root_);
 }
 
 }  // namespace bw::engine

@@ -1,10 +1,16 @@
 #pragma once
-// Turns logical asset paths ("ui/icon_book", no extension) into files inside the content
-// root. A path that would leave the root resolves to nothing, whatever is on disk.
+// Turns logical asset names ("ui/icon_book", no extension) into files of the content root.
+// The content build lists every file of the root in its index (files.json); the resolver
+// finds a name's file there, by the extensions of its kind, and never probes the disk for
+// them. A name that would leave the root, or that the index does not list, resolves to
+// nothing. On the desktop the file is checked on the disk as well before it is trusted: a
+// regular file, inside the root once links are followed.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +19,18 @@
 namespace bw::engine {
 
 enum class AssetKind { picture, sound, font, json };
+
+// An asset as frames and sounds carry it: its logical name, its kind, and the file of the
+// content root that holds it (relative, "/"-separated, as the index lists it). Each
+// frontend maps the file to what it reads: a path under its content folder on the desktop,
+// a URL beside the page in a browser. An empty file: no asset.
+struct Asset {
+  AssetKind kind = AssetKind::picture;
+  std::string name;
+  std::string file;
+  bool empty() const { return file.empty(); }
+  friend bool operator==(const Asset&, const Asset&) = default;
+};
 
 // The extensions tried for a kind, in order of preference.
 std::span<const std::string_view> extensions_of(AssetKind kind);
@@ -24,26 +42,63 @@ std::string candidate_files(std::string_view path, AssetKind kind);
 // no empty, "." or ".." piece, no drive letter or other colon, no control character.
 bool is_safe_asset_path(std::string_view path);
 
+// The files of a content root, as its index lists them.
+class ContentIndex {
+ public:
+  // The index's file name in the root.
+  static constexpr const char* file_name = "files.json";
+
+  ContentIndex() = default;
+  // Reads an index; throws ContentError naming the index and the field at fault (a listed
+  // path that is not a safe relative path is a fault).
+  static ContentIndex parse(std::string_view json);
+
+  bool contains(std::string_view file) const { return files_.find(file) != files_.end(); }
+  std::size_t size() const { return files_.size(); }
+  const std::set<std::string, std::less<>>& files() const { return files_; }
+
+ private:
+  std::set<std::string, std::less<>> files_;
+};
+
 class Resolver {
  public:
-  Resolver() = default;  // no root: nothing resolves
-  explicit Resolver(std::filesystem::path root);
+  // How far the disk is trusted.
+  enum class FileCheck {
+    on_disk,     // a listed file must also be a regular file inside the root on the disk
+    index_only,  // the index alone decides (a browser, whose host serves the files)
+  };
+
+  Resolver() = default;  // no content: nothing resolves
+  // The content in the folder, by its index; without a readable index nothing resolves
+  // and index_error() says why.
+  explicit Resolver(std::filesystem::path root, FileCheck check = FileCheck::on_disk);
 
   const std::filesystem::path& root() const { return root_; }
   bool has_root() const { return !root_.empty(); }
+  // Empty when the index was read; otherwise what is wrong with it, naming the file.
+  const std::string& index_error() const { return index_error_; }
+  const ContentIndex& index() const { return index_; }
 
-  // The file of the asset, or nothing when the path is unsafe, the file is missing, or it
-  // lies outside the root once links are followed. Results are remembered.
-  std::optional<std::filesystem::path> resolve(std::string_view path, AssetKind kind) const;
-  bool exists(std::string_view path, AssetKind kind) const {
-    return resolve(path, kind).has_value();
-  }
+  // The asset of that name and kind, or nothing when the name is unsafe, the index does
+  // not list a file for it, or (checking the disk) the file is not there or lies outside
+  // the root once links are followed. Results are remembered.
+  std::optional<Asset> find(std::string_view name, AssetKind kind) const;
+  bool exists(std::string_view name, AssetKind kind) const { return find(name, kind).has_value(); }
+  // The asset's file under the root, for reading it (scenes, word tables) or, on the
+  // desktop, for handing it to a decoder.
+  std::optional<std::filesystem::path> resolve(std::string_view name, AssetKind kind) const;
+  std::filesystem::path path_of(const Asset& asset) const { return root_ / asset.file; }
 
  private:
-  std::optional<std::filesystem::path> look_up(std::string_view path, AssetKind kind) const;
+  std::optional<Asset> look_up(std::string_view name, AssetKind kind) const;
+  bool on_disk_inside_root(const std::string& file) const;
 
   std::filesystem::path root_;  // canonical
-  mutable std::map<std::pair<std::string, AssetKind>, std::optional<std::filesystem::path>> cache_;
+  FileCheck check_ = FileCheck::on_disk;
+  ContentIndex index_;
+  std::string index_error_;
+  mutable std::map<std::pair<std::string, AssetKind>, std::optional<Asset>, std::less<>> cache_;
 };
 
 }  // namespace bw::engine

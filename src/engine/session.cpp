@@ -61,11 +61,18 @@ struct Session::Impl final : platform::Scenes,
                              platform::Store {
   explicit Impl(SessionOptions session_options)
       : options(std::move(session_options)),
-        resolver(options.content_root.empty() ? Resolver() : Resolver(options.content_root)),
+        resolver(options.content_root.empty()
+                     ? Resolver()
+                     : Resolver(options.content_root, options.check_asset_files
+                                                          ? Resolver::FileCheck::on_disk
+                                                          : Resolver::FileCheck::index_only)),
         ads(resolver, options.any_asset_exists),
         words(resolver),
         rng(options.seed),
         platform{*this, *this, *this, *this, *this, *this, *this, *this, ads} {
+    if (!resolver.index_error().empty() && !options.any_asset_exists) {
+      log_info("content: " + resolver.index_error());
+    }
     // Made last: reading a damaged file writes to the log.
     if (options.open_store) {
       store = options.open_store([this](const std::string& line) { log_info(line); });
@@ -427,8 +434,8 @@ struct Session::Impl final : platform::Scenes,
     if (frontend == nullptr) return;
     frontend->stop_sound(source.id);
     if (!clip) return;
-    if (auto file = resolver.resolve(clip.path(), AssetKind::sound)) {
-      frontend->play_sound(source.id, *file);
+    if (auto asset = resolver.find(clip.path(), AssetKind::sound)) {
+      frontend->play_sound(source.id, *asset);
     }
   }
 

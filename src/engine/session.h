@@ -30,8 +30,11 @@ class Frontend;
 
 struct SessionOptions {
   std::uint32_t seed = 1;
-  std::string content_root;               // empty: no files; scenes come from add_scene_json
-  bool any_asset_exists = false;          // every asset path resolves (to itself), for tests
+  std::string content_root;       // empty: no files; scenes come from add_scene_json
+  bool any_asset_exists = false;  // every asset path resolves (to itself), for tests
+  // Assets the content index lists are checked on the disk too; off where the index alone
+  // decides (a browser, whose host serves the files the engine does not read itself).
+  bool check_asset_files = true;
   StoreOpener open_store;                 // the frontend's store; none: an in-memory store
   std::optional<std::string> ad_unit_id;  // empty: the build's
   std::optional<std::string> ad_keyword;  // empty: the build's

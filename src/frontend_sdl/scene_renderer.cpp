@@ -50,12 +50,17 @@ std::string default_font_file(const std::string& content_dir) {
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, LogSink log, std::string default_font,
-                             TextPreloader* texts)
+                             TextPreloader* texts, std::filesystem::path content_root)
     : renderer_(renderer),
       default_font_(std::move(default_font)),
+      content_root_(std::move(content_root)),
       pictures_(renderer, log, picture_budget),
       boxes_(renderer),
       texts_(renderer, std::move(log), texts) {}
+
+std::string SceneRenderer::file_of(const engine::Asset& asset) const {
+  return asset.empty() ? std::string() : (content_root_ / asset.file).string();
+}
 
 void SceneRenderer::forget_textures() {
   pictures_.clear();
@@ -97,14 +102,14 @@ void SceneRenderer::draw(const engine::DrawList& list, const look::Letterbox& le
       shape.fill = item.box->fill;
       boxes_.draw(pixel_rect(out), shape, opacity, frame_);
     }
-    if (!item.picture.empty()) draw_picture(item.picture.string(), out, opacity);
+    if (!item.picture.empty()) draw_picture(file_of(item.picture), out, opacity);
     if (item.text) {
-      const std::string font = item.font.empty() ? default_font_ : item.font.string();
+      const std::string font = item.font.empty() ? default_font_ : file_of(item.font);
       texts_.draw(out, *item.text, font, item.text->size * scale, opacity, frame_);
     }
   }
   if (list.banner && !list.banner->picture.empty())
-    draw_picture(list.banner->picture.string(), letterbox.to_output(scene_rect(list.banner->rect)),
+    draw_picture(file_of(list.banner->picture), letterbox.to_output(scene_rect(list.banner->rect)),
                  1.0f);
   SDL_RenderSetClipRect(renderer_, nullptr);
 

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "engine/draw_list.h"
@@ -20,9 +21,10 @@ namespace bw::sdl {
 class SceneRenderer {
  public:
   // default_font: the font file for texts whose scene names none; texts: texts rendered
-  // ahead, or none.
+  // ahead, or none; content_root: the folder the frames' asset files lie in (their files
+  // are relative to it).
   SceneRenderer(SDL_Renderer* renderer, LogSink log, std::string default_font,
-                TextPreloader* texts = nullptr);
+                TextPreloader* texts = nullptr, std::filesystem::path content_root = {});
 
   // Draws the list into the renderer's current output; the caller presents it.
   void draw(const engine::DrawList& list, const look::Letterbox& letterbox);
@@ -31,9 +33,12 @@ class SceneRenderer {
 
  private:
   void draw_picture(const std::string& file, const look::RectF& out, float opacity);
+  // The file of a frame's asset on the disk; empty for no asset.
+  std::string file_of(const engine::Asset& asset) const;
 
   SDL_Renderer* renderer_;
   std::string default_font_;
+  std::filesystem::path content_root_;
   PictureCache pictures_;
   BoxPainter boxes_;
   TextPainter texts_;

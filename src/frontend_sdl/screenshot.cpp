@@ -39,7 +39,8 @@ bool save_output_png(SDL_Renderer* renderer, const std::string& path, std::strin
 }
 
 bool save_screenshot(const engine::DrawList& list, const std::string& path, std::string* error,
-                     const std::string& default_font, int width, int height, LogSink log) {
+                     const std::string& default_font, const std::filesystem::path& content_root,
+                     int width, int height, LogSink log) {
   if (width <= 0 || height <= 0) {
     width = static_cast<int>(std::lround(list.size.w));
     height = static_cast<int>(std::lround(list.size.h));
@@ -63,7 +64,7 @@ bool save_screenshot(const engine::DrawList& list, const std::string& path, std:
   }
   bool ok = false;
   {
-    SceneRenderer scene_renderer(renderer, std::move(log), default_font);
+    SceneRenderer scene_renderer(renderer, std::move(log), default_font, nullptr, content_root);
     scene_renderer.draw(list,
                         look::Letterbox(list.size.w, list.size.h, width, height, width, height));
     ok = save_output_png(renderer, path, error);

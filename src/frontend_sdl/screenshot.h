@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/draw_list.h"
@@ -15,9 +16,10 @@ namespace bw::sdl {
 bool save_output_png(SDL_Renderer* renderer, const std::string& path, std::string* error);
 
 // Draws the list at width x height pixels (the scene's reference size when 0), letterboxed
-// as in a window of that size, and saves it. default_font as for SceneRenderer.
+// as in a window of that size, and saves it. default_font and content_root as for
+// SceneRenderer.
 bool save_screenshot(const engine::DrawList& list, const std::string& path, std::string* error,
-                     const std::string& default_font, int width = 0, int height = 0,
-                     LogSink log = sdl_log_sink());
+                     const std::string& default_font, const std::filesystem::path& content_root,
+                     int width = 0, int height = 0, LogSink log = sdl_log_sink());
 
 }  // namespace bw::sdl

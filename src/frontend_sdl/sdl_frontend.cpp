@@ -14,7 +14,8 @@ SdlFrontend::SdlFrontend(SDL_Window* window, SDL_Renderer* renderer, FrontendSet
       renderer_(renderer),
       settings_(std::move(settings)),
       log_(std::move(log)),
-      scene_renderer_(renderer, log_, settings_.default_font, settings_.text_preloader),
+      scene_renderer_(renderer, log_, settings_.default_font, settings_.text_preloader,
+                      settings_.content_root),
       audio_(log_),
       counter_start_(SDL_GetPerformanceCounter()) {}
 
@@ -126,10 +127,10 @@ int SdlFrontend::channel_for(std::uint32_t source) {
   return channel;
 }
 
-void SdlFrontend::play_sound(std::uint32_t source, const std::filesystem::path& file) {
+void SdlFrontend::play_sound(std::uint32_t source, const engine::Asset& clip) {
   open_audio();
   const int channel = channel_for(source);
-  audio_.assign(channel, file.string());
+  audio_.assign(channel, (settings_.content_root / clip.file).string());
   audio_.play(channel);
 }
 

@@ -24,6 +24,8 @@ namespace bw::sdl {
 
 struct FrontendSettings {
   std::string default_font;  // see SceneRenderer
+  // The folder the frames' and sounds' asset files lie in (their files are relative to it).
+  std::filesystem::path content_root;
   // Texts rendered ahead (the first scene's, while the window opened), or none; it must
   // outlive the frontend.
   TextPreloader* text_preloader = nullptr;
@@ -45,7 +47,7 @@ class SdlFrontend : public engine::WindowFrontend {
   double now() override;
   std::vector<engine::InputEvent> wait_events(std::optional<double> timeout_seconds) override;
   void present(const engine::DrawList& frame) override;
-  void play_sound(std::uint32_t source, const std::filesystem::path& file) override;
+  void play_sound(std::uint32_t source, const engine::Asset& clip) override;
   void stop_sound(std::uint32_t source) override;
   std::filesystem::path data_folder() override;
   void open_url(const std::string& url) override;

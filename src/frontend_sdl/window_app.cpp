@@ -62,20 +62,23 @@ std::vector<TextRequest> first_scene_texts(const engine::AppOptions& options,
 
 class OffscreenFrameRenderer : public engine::FrameRenderer {
  public:
-  explicit OffscreenFrameRenderer(std::string default_font) : font_(std::move(default_font)) {}
+  OffscreenFrameRenderer(std::string default_font, std::filesystem::path content_root)
+      : font_(std::move(default_font)), content_root_(std::move(content_root)) {}
   bool save_png(const engine::DrawList& frame, const std::filesystem::path& file,
                 std::string& error) override {
-    return save_screenshot(frame, file.string(), &error, font_);
+    return save_screenshot(frame, file.string(), &error, font_, content_root_);
   }
 
  private:
   std::string font_;
+  std::filesystem::path content_root_;
 };
 
 }  // namespace
 
 std::unique_ptr<engine::FrameRenderer> make_offscreen_renderer(const engine::AppOptions& options) {
-  return std::make_unique<OffscreenFrameRenderer>(default_font_file(options.content_dir));
+  return std::make_unique<OffscreenFrameRenderer>(default_font_file(options.content_dir),
+                                                  options.content_dir);
 }
 
 int run_window(const engine::AppOptions& options, const WindowRun& run) {
@@ -114,6 +117,7 @@ int run_window(const engine::AppOptions& options, const WindowRun& run) {
   {
     FrontendSettings settings;
     settings.default_font = default_font;
+    settings.content_root = options.content_dir;
     settings.text_preloader = &text_preloader;
     if (!options.data_dir.empty()) settings.data_folder = options.data_dir;
     settings.quit_after_first_frame = exit_after_first_frame;

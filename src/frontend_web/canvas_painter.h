@@ -14,7 +14,7 @@ namespace bw::web {
 class Canvas;
 
 // Turns a content file of the frame into the address the page fetches it from.
-using UrlOf = std::function<std::string(const std::filesystem::path&)>;
+using UrlOf = std::function<std::string(const engine::Asset&)>;
 
 // The canvas's size in device pixels and the page's CSS pixels per device pixel.
 struct Viewport {

@@ -38,10 +38,10 @@ std::uint32_t rgba(engine::Color c) {
   return (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | c.a;
 }
 
-std::string url_of(const std::filesystem::path& file) {
-  if (file.empty()) return std::string(content_url) + default_font;
-  const std::string relative = file.lexically_relative(content_root).generic_string();
-  return content_url + relative;
+// An asset's file lies beside the page under content/; no font asset: the app's own font.
+std::string url_of(const engine::Asset& asset) {
+  if (asset.empty()) return std::string(content_url) + default_font;
+  return content_url + asset.file;
 }
 
 class PageCanvas final : public Canvas {
@@ -81,8 +81,8 @@ class PageFrontend final : public engine::Frontend {
     last_frame_ = frame;
     paint(frame, viewport_, canvas_, url_of);
   }
-  void play_sound(std::uint32_t source, const std::filesystem::path& file) override {
-    bw_page_play(source, url_of(file).c_str());
+  void play_sound(std::uint32_t source, const engine::Asset& clip) override {
+    bw_page_play(source, url_of(clip).c_str());
   }
   void stop_sound(std::uint32_t source) override { bw_page_stop(source); }
   void open_url(const std::string& url) override { bw_page_open_url(url.c_str()); }

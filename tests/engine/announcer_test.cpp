@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/content_index.h"
 #include "engine/resolver.h"
 #include "engine/scene.h"
 #include "engine/scene_loader.h"
@@ -88,6 +89,7 @@ class Words : public ::testing::Test {
     std::ofstream(root_ / "words" / "bones.json")
         << R"({"set": "bones", "words": [{"word": "skull"}, {"say": "x"}, {"word": "femur"}]})";
     std::ofstream(root_ / "words" / "broken.json") << "{";
+    bw::testing::index_content(root_);
     content_ = std::make_unique<Resolver>(root_);
   }
   ~Words() override { std::filesystem::remove_all(root_); }

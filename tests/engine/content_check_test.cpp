@@ -88,6 +88,23 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"second diagram view",
                  [](ContentFixture& c) { c.remove(base + "circulatory/images/circulatory2.svg"); },
                  {"view 2", "circulatory/images/circulatory2"}},
+        Breakage{"the index of the root",
+                 [](ContentFixture& c) { c.remove(ContentIndex::file_name); },
+                 {"files.json", "cannot be read"}},
+        Breakage{"an index entry out of the root",
+                 [](ContentFixture& c) {
+                   std::ofstream(c.root() / ContentIndex::file_name)
+                       << R"({"files": {"../outside.png": {}}})";
+                 },
+                 {"files.json", "\"../outside.png\""}},
+        Breakage{"a picture the index leaves out",
+                 [](ContentFixture& c) {
+                   const auto file = c.root() / ContentIndex::file_name;
+                   auto index = nlohmann::json::parse(std::ifstream(file));
+                   index["files"].erase(base + "medium/images/3.png");
+                   std::ofstream(file) << index.dump();
+                 },
+                 {"set \"medium\"", "medium/images/3", "picture"}},
         Breakage{"house banner",
                  [](ContentFixture& c) { c.remove("ads/learning.png"); },
                  {"banner", "ads/learning"}},

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content_index.h"
 #include "engine/operations.h"
 #include "engine/scratch_folder.h"
 #include "state/catalogue.h"
@@ -27,6 +28,8 @@ class ContentFixture {
     write_assets();
     write_word_tables();
     write_scenes();
+    indexed_ = true;
+    index_content(root_);
   }
 
   const std::filesystem::path& root() const { return root_; }
@@ -35,6 +38,7 @@ class ContentFixture {
     const auto file = root_ / relative;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << text;
+    if (indexed_) index_content(root_);
   }
   void touch(const std::string& relative) const { write(relative, ""); }
   // The smallest working file of the kind its extension names.
@@ -61,7 +65,10 @@ class ContentFixture {
       touch(relative);
     }
   }
+  // Removes the file from the disk, not from the index: as if it went missing after the build.
   void remove(const std::string& relative) const { std::filesystem::remove(root_ / relative); }
+  // Lists what the root now holds in its index.
+  void reindex() const { index_content(root_); }
 
   void write_scene(const nlohmann::json& scene) const {
     write("scenes/" + scene["scene"].get<std::string>() + ".json", scene.dump(1));
@@ -255,6 +262,7 @@ class ContentFixture {
   }
 
   std::filesystem::path root_;
+  bool indexed_ = false;
   std::string keyword_;
   int next_slot_ = 0;
 };

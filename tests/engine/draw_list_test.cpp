@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 
+#include "engine/content_index.h"
 #include "engine/resolver.h"
 #include "engine/scene_loader.h"
 #include "engine/scratch_folder.h"
@@ -55,6 +56,7 @@ TEST(DrawList, TheBannerSpansTheWidthAtTheBottomWhenItsPictureExists) {
   const auto root = bw::testing::scratch_folder("draw");
   std::filesystem::create_directories(root / "ads");
   std::ofstream(root / "ads" / "house.png") << "png";
+  bw::testing::index_content(root);
   auto definition = std::make_shared<const SceneDefinition>(load_scene_definition(
       R"({"scene": "s", "size": [1000, 2000], "objects": [{"name": "gm", "controller": {}}]})"));
   const Scene scene(definition, 1);
@@ -62,7 +64,7 @@ TEST(DrawList, TheBannerSpansTheWidthAtTheBottomWhenItsPictureExists) {
   const DrawList list = make_draw_list(scene, content, std::string("ads/house"));
   ASSERT_TRUE(list.banner);
   EXPECT_EQ(list.banner->rect, (Rect{0, 2000 - 156.25f, 1000, 156.25f}));
-  EXPECT_EQ(list.banner->picture.filename(), "house.png");
+  EXPECT_EQ(list.banner->picture, (Asset{AssetKind::picture, "ads/house", "ads/house.png"}));
   EXPECT_FALSE(make_draw_list(scene, content, std::string("ads/none")).banner);
   std::filesystem::remove_all(root);
 }

@@ -48,8 +48,8 @@ class ScriptedFrontend final : public WindowFrontend {
     presented_at.push_back(clock);
     last_frame = frame;
   }
-  void play_sound(std::uint32_t, const std::filesystem::path& file) override {
-    played.push_back(file.filename().string());
+  void play_sound(std::uint32_t, const Asset& clip) override {
+    played.push_back(std::filesystem::path(clip.file).filename().string());
   }
   void stop_sound(std::uint32_t) override {}
   std::filesystem::path data_folder() override { return {}; }
@@ -98,17 +98,18 @@ TEST_F(FrameLoopTest, AQuizWaitsOneSecondAsleepAndDrawsWhenTheTurnComes) {
   frontend.script.push_back({102.0, tap(0 + 100, 100 + 50)});    // test_type: listen
   frontend.script.push_back({103.0, tap(0 + 100, 100 + 50)});    // test_menu: easy
   // The word spoken last is the target: tap the button that shows its picture.
-  frontend.script.push_back(
-      {110.0, {}, [](const ScriptedFrontend& f) {
-         const std::string word = f.played.back().substr(0, f.played.back().find('.'));
-         for (const auto& item : f.last_frame.items) {
-           if (item.name.rfind("btn_word", 0) == 0 && item.picture.stem() == word) {
-             return tap(item.rect.centre_x(), item.rect.centre_y());
-           }
-         }
-         ADD_FAILURE() << "no button shows word " << word;
-         return InputEvent{InputEvent::Kind::quit};
-       }});
+  frontend.script.push_back({110.0, {}, [](const ScriptedFrontend& f) {
+                               const std::string word =
+                                   f.played.back().substr(0, f.played.back().find('.'));
+                               for (const auto& item : f.last_frame.items) {
+                                 if (item.name.rfind("btn_word", 0) == 0 &&
+                                     std::filesystem::path(item.picture.name).filename() == word) {
+                                   return tap(item.rect.centre_x(), item.rect.centre_y());
+                                 }
+                               }
+                               ADD_FAILURE() << "no button shows word " << word;
+                               return InputEvent{InputEvent::Kind::quit};
+                             }});
   frontend.script.push_back({200.0, {InputEvent::Kind::quit}});
   EXPECT_EQ(run_app(frontend, options()), 0);
 
@@ -148,8 +149,8 @@ class RecordingFrontend final : public Frontend {
   std::vector<DrawList> presented;
   std::vector<std::string> played;
   void present(const DrawList& frame) override { presented.push_back(frame); }
-  void play_sound(std::uint32_t, const std::filesystem::path& file) override {
-    played.push_back(file.stem().string());
+  void play_sound(std::uint32_t, const Asset& clip) override {
+    played.push_back(std::filesystem::path(clip.name).filename().string());
   }
   void stop_sound(std::uint32_t) override {}
   void open_url(const std::string&) override {}
@@ -249,7 +250,8 @@ TEST_F(AppLoopTest, AfterARightAnswerItWakesExactlyWhenTheNextTurnIsDue) {
   const std::string word = frontend_.played.back();
   std::optional<InputEvent> right;
   for (const auto& item : frontend_.presented.back().items) {
-    if (item.name.rfind("btn_word", 0) == 0 && item.picture.stem() == word)
+    if (item.name.rfind("btn_word", 0) == 0 &&
+        std::filesystem::path(item.picture.name).filename() == word)
       right = tap(item.rect.centre_x(), item.rect.centre_y());
   }
   ASSERT_TRUE(right) << "no button shows word " << word;

@@ -216,7 +216,8 @@ TEST_F(HeadlessTest, AShotHandsTheCurrentFrameToTheRenderer) {
   // The banner fetched on the first frames lies across the bottom.
   ASSERT_TRUE(frame.banner);
   EXPECT_EQ(frame.banner->rect, (Rect{0, 1920 - 168.75f, 1080, 168.75f}));
-  EXPECT_EQ(frame.banner->picture.filename(), "learning.png");
+  EXPECT_EQ(frame.banner->picture.file, "ads/learning.png");
+  EXPECT_EQ(frame.banner->picture.name, "ads/learning");
 }
 
 TEST_F(HeadlessTest, NoStartSceneIsAnErrorSaidPlainly) {

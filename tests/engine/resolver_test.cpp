@@ -5,7 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
+#include "engine/content_index.h"
 #include "engine/scratch_folder.h"
 
 namespace bw::engine {
@@ -31,9 +35,16 @@ class ResolverTest : public ::testing::Test {
     touch(root_ / "sounds" / "easy" / "3.mp3");
     touch(root_ / "sounds" / "easy" / "3.wav");
     touch(base_ / "secret.png");
+    bw::testing::index_content(root_);
   }
   void TearDown() override { fs::remove_all(base_); }
   static void touch(const fs::path& file) { std::ofstream(file) << "x"; }
+  // Writes an index of exactly these files, whatever the disk holds.
+  static void index_with(const fs::path& root, const std::vector<std::string>& files) {
+    nlohmann::json listed = nlohmann::json::object();
+    for (const auto& file : files) listed[file] = {{"bytes", 1}};
+    std::ofstream(root / ContentIndex::file_name) << nlohmann::json{{"files", listed}}.dump();
+  }
 
   fs::path base_;
   fs::path root_;
@@ -87,12 +98,58 @@ TEST_F(ResolverTest, RejectsEveryPathThatCouldLeaveTheRoot) {
 TEST_F(ResolverTest, ALinkPointingOutOfTheRootFindsNothing) {
   fs::create_symlink(base_ / "secret.png", root_ / "images" / "words" / "7.png");
   fs::create_directory_symlink(base_, root_ / "up");
+  // The index lists them (as a careless build might): the disk check still keeps them out.
+  index_with(root_, {"images/words/7.png", "up/secret.png", "images/words/8.png"});
   const Resolver resolver(root_);
   EXPECT_FALSE(resolver.resolve("images/words/7", AssetKind::picture));
   EXPECT_FALSE(resolver.resolve("up/secret", AssetKind::picture));
   // A link that stays inside is fine.
   fs::create_symlink(root_ / "images" / "words" / "3.png", root_ / "images" / "words" / "8.png");
   EXPECT_TRUE(resolver.resolve("images/words/8", AssetKind::picture));
+}
+
+TEST_F(ResolverTest, OnlyWhatTheIndexListsResolves) {
+  index_with(root_, {"images/words/3.png", "images/words/5.svg", "sounds/easy/9.wav"});
+  const Resolver resolver(root_);
+  EXPECT_TRUE(resolver.index_error().empty()) << resolver.index_error();
+  // On the disk but not in the index: nothing, and no probing finds the other extension.
+  EXPECT_FALSE(resolver.find("images/words/4", AssetKind::picture));
+  EXPECT_EQ(resolver.find("images/words/5", AssetKind::picture),
+            (Asset{AssetKind::picture, "images/words/5", "images/words/5.svg"}))
+      << "the listed extension, though a preferred one lies on the disk";
+  // In the index but gone from the disk: nothing when the disk is checked...
+  EXPECT_FALSE(resolver.find("sounds/easy/9", AssetKind::sound));
+  // ... and the listed file where the index alone decides (a browser's host serves it).
+  const Resolver by_index(root_, Resolver::FileCheck::index_only);
+  EXPECT_EQ(by_index.find("sounds/easy/9", AssetKind::sound),
+            (Asset{AssetKind::sound, "sounds/easy/9", "sounds/easy/9.wav"}));
+  EXPECT_FALSE(by_index.find("images/words/4", AssetKind::picture));
+  EXPECT_FALSE(by_index.find("../secret", AssetKind::picture));
+}
+
+TEST_F(ResolverTest, AMissingOrBrokenIndexResolvesNothingAndSaysWhy) {
+  struct Case {
+    const char* what;
+    std::string text;  // empty: no index at all
+    std::string said;
+  };
+  const Case cases[] = {
+      {"no index", "", "files.json: cannot be read"},
+      {"not JSON", "{\"files\": {", "not valid JSON"},
+      {"no files", R"({"format": 1})", "\"files\": expected an object"},
+      {"a path out of the root", R"({"files": {"../secret.png": {}}})",
+       "\"../secret.png\" is not a relative path inside the content root"},
+      {"an absolute path", R"({"files": {"/etc/passwd": {}}})", "\"/etc/passwd\" is not"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(root_ / ContentIndex::file_name);
+    if (!c.text.empty()) std::ofstream(root_ / ContentIndex::file_name) << c.text;
+    const Resolver resolver(root_);
+    EXPECT_NE(resolver.index_error().find(c.said), std::string::npos)
+        << c.what << ": " << resolver.index_error();
+    EXPECT_NE(resolver.index_error().find(ContentIndex::file_name), std::string::npos) << c.what;
+    EXPECT_FALSE(resolver.find("images/words/3", AssetKind::picture)) << c.what;
+  }
 }
 
 TEST(Resolver, WithoutARootNothingResolves) {

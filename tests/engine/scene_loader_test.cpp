@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content_index.h"
 #include "engine/resolver.h"
 #include "engine/scratch_folder.h"
 
@@ -288,6 +289,7 @@ class LoaderAssets : public ::testing::Test {
     root_ = bw::testing::scratch_folder_of_test("loader");
     std::filesystem::create_directories(root_ / "ui");
     std::ofstream(root_ / "ui" / "here.png") << "png";
+    bw::testing::index_content(root_);
   }
   void TearDown() override { std::filesystem::remove_all(root_); }
   std::filesystem::path root_;

@@ -11,10 +11,11 @@
 
 #include "controller/game_manager.h"
 #include "engine/ad_stand_in.h"
+#include "engine/content_index.h"
 #include "engine/file_store.h"
 #include "engine/resolver.h"
-#include "state/global_values.h"
 #include "engine/scratch_folder.h"
+#include "state/global_values.h"
 
 namespace bw::engine {
 namespace {
@@ -293,6 +294,7 @@ TEST(SessionContent, AMissingAssetDoesNotKeepTheSceneFromOpening) {
       "objects": [{"name": "gm", "controller": {}},
                   {"name": "icon", "rect": [0, 0, 10, 10], "image": "ui/gone"}]})";
   std::ofstream(root / "scenes" / "broken.json") << R"({"scene": "broken", "size": [100, 100]})";
+  bw::testing::index_content(root);
   SessionOptions options;
   options.content_root = root.string();
   Session session(options);

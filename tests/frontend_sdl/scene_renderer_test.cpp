@@ -15,6 +15,11 @@
 namespace bw::sdl {
 namespace {
 
+// A frame's asset naming a file by its full path (the renderer here has no content folder).
+engine::Asset file_asset(std::string file, engine::AssetKind kind = engine::AssetKind::picture) {
+  return {kind, "test", std::move(file)};
+}
+
 using Colour = engine::Color;
 using engine::DrawItem;
 using engine::DrawList;
@@ -134,7 +139,7 @@ TEST(SceneRenderer, ADisabledButtonIsDimmedAndTheBannerIsDrawnOnTop) {
   DrawItem disabled = box_item({0, 0, 100, 100}, {255, 0, 0, 255});
   disabled.dimmed = true;
   DrawList list = scene_of(100, 100, {disabled});
-  list.banner = engine::BannerItem{{0, 80, 100, 20}, banner_file};
+  list.banner = engine::BannerItem{{0, 80, 100, 20}, file_asset(banner_file)};
   canvas.draw(list);
   // Red kept at the dimmed share of its opacity, over cream.
   const auto mix = [](int fg, int bg) {
@@ -184,7 +189,7 @@ TEST(SceneRenderer, APictureKeepsItsShapeCentredInItsRectangle) {
   Canvas canvas(200, 200);
   DrawItem item;
   item.rect = {0, 0, 200, 200};
-  item.picture = file;
+  item.picture = file_asset(file);
   canvas.draw(scene_of(200, 200, {item}));
   expect_colour(canvas.at(100, 20), cream, 0, "above the picture");
   expect_colour(canvas.at(100, 55), blue, 0, "picture's top");
@@ -200,7 +205,7 @@ DrawItem text_item(engine::Rect r, std::string value, HAlign align, VAlign valig
   DrawItem item;
   item.rect = r;
   item.text = engine::TextStyle{std::move(value), "fonts/test", size, ink, align, valign};
-  item.font = BODYWORDS_TEST_FONT;
+  item.font = file_asset(BODYWORDS_TEST_FONT, engine::AssetKind::font);
   return item;
 }
 
@@ -287,7 +292,7 @@ TEST(SceneRenderer, TextIsRenderedAtTheOutputSizeNotScaledUp) {
 TEST(SceneRenderer, AFontThatDoesNotOpenDrawsNoTextAndIsReported) {
   Canvas canvas(100, 100);
   DrawItem item = text_item({0, 0, 100, 100}, "ear", HAlign::center, VAlign::middle);
-  item.font = "/nonexistent/font.ttf";
+  item.font = file_asset("/nonexistent/font.ttf", engine::AssetKind::font);
   canvas.draw(scene_of(100, 100, {item}));
   canvas.draw(scene_of(100, 100, {item}));
   EXPECT_EQ(canvas.ink_box().w, 0);

@@ -178,6 +178,11 @@ TEST(WindowApp, WithoutADisplayItPointsToTheHeadlessMode) {
   EXPECT_NE(err.find("bodywords --headless"), std::string::npos) << err;
 }
 
+// A sound of the test's folder, as a frame's asset.
+engine::Asset clip(const std::string& name) {
+  return {engine::AssetKind::sound, name, name + ".wav"};
+}
+
 TEST(WindowApp, EachAudioSourcePlaysOnItsOwnAndANewClipCutsOffTheOld) {
   const fs::path dir = fresh_dir("frontend_sound");
   write_tone(dir / "long.wav", 3.0, 440.0);
@@ -190,13 +195,14 @@ TEST(WindowApp, EachAudioSourcePlaysOnItsOwnAndANewClipCutsOffTheOld) {
     std::vector<std::string> log;
     FrontendSettings settings;
     settings.data_folder = dir / "data";
+    settings.content_root = dir;
     SdlFrontend frontend(window, renderer, settings,
                          [&log](const std::string& line) { log.push_back(line); });
     ASSERT_TRUE(frontend.open_audio()) << (log.empty() ? "" : log.front());
 
     // Sources are engine ids: the words' source and a click source play side by side.
-    frontend.play_sound(7, dir / "long.wav");
-    frontend.play_sound(8, dir / "other.wav");
+    frontend.play_sound(7, clip("long"));
+    frontend.play_sound(8, clip("other"));
     EXPECT_TRUE(frontend.sound_playing(7));
     EXPECT_TRUE(frontend.sound_playing(8));
     frontend.stop_sound(7);
@@ -204,14 +210,14 @@ TEST(WindowApp, EachAudioSourcePlaysOnItsOwnAndANewClipCutsOffTheOld) {
     EXPECT_TRUE(frontend.sound_playing(8)) << "stopping one source leaves the other";
 
     // A later scene's source takes over a channel that is quiet, never one that plays.
-    frontend.play_sound(9, dir / "long.wav");
+    frontend.play_sound(9, clip("long"));
     EXPECT_TRUE(frontend.sound_playing(9));
     EXPECT_TRUE(frontend.sound_playing(8));
 
     // A new clip on a playing source replaces what it played; a missing one leaves it quiet.
-    frontend.play_sound(8, dir / "long.wav");
+    frontend.play_sound(8, clip("long"));
     EXPECT_TRUE(frontend.sound_playing(8));
-    frontend.play_sound(8, dir / "missing.wav");
+    frontend.play_sound(8, clip("missing"));
     EXPECT_FALSE(frontend.sound_playing(8));
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("missing.wav"), std::string::npos) << log[0];
@@ -232,6 +238,7 @@ class WindowSession {
     renderer_ = create_app_renderer(window_);
     FrontendSettings settings;
     settings.default_font = BODYWORDS_TEST_FONT;
+    settings.content_root = test_data / "fixture";
     settings.data_folder = data;
     frontend_ =
         std::make_unique<SdlFrontend>(window_, renderer_, settings, [](const std::string&) {});

@@ -19,8 +19,9 @@ from pathlib import Path
 # The page's own files, from web/.
 PAGE_FILES = ["index.html", "access.js", "page.js"]
 # The content files the app reads as files (the others it names by address): they travel in
-# the content index.
-READ_AS_FILES = ("scenes/", "words/")
+# the content index. files.json is the root's own index, through which the engine finds
+# every asset.
+READ_AS_FILES = ("scenes/", "words/", "files.json")
 # The engine's build, from the build folder.
 APP_FILES = ["bodywords-web.js", "bodywords-web.wasm"]
 THEME = "#2F7DE1"  # the app's learning blue, behind the icon
