@@ -234,6 +234,32 @@ TEST_F(FixtureSession, TheContentCheckRejectsHostileFilesNamingThem) {
       {"a picture cut short",
        [](ContentFixture& c) { c.write("ui/blank.png", "\x89PNG\r\n\x1a\n"); },
        "ui/blank.png: the picture does not open"},
+      {"a PNG that ends after a text chunk",
+       [](ContentFixture& c) {
+         static const char png[] =
+             "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01"
+             "\x00\x00\x00\x01\x08\x06\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x00\x74\x45\x58"
+             "\x74\x96\x42\xc5\x85\x00\x00\x00";
+         c.write("ui/blank.png", std::string(png, sizeof png - 1));
+       },
+       "ui/blank.png: the picture does not open"},
+      {"a PNG declaring 60000 x 60000 pixels",
+       [](ContentFixture& c) {
+         static const char png[] =
+             "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\xea\x60"
+             "\x00\x00\xea\x60\x08\x06\x00\x00\x00\x80\xd2\x75\x42\x00\x00\x00\x0c\x49\x44\x41"
+             "\x54\x78\x9c\x63\x60\xa0\x3d\x00\x00\x00\x64\x00\x01\x86\x64\x3c\x35\x00\x00\x00"
+             "\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+         c.write("ui/blank.png", std::string(png, sizeof png - 1));
+       },
+       "ui/blank.png: the picture does not open"},
+      {"an SVG declaring 200000 x 200000 pixels",
+       [](ContentFixture& c) {
+         c.write("images/words/english/bodyparts/circulatory/images/circulatory2.svg",
+                 R"(<svg xmlns="http://www.w3.org/2000/svg" width="200000" height="200000">)"
+                 R"(<rect width="10" height="10"/></svg>)");
+       },
+       "circulatory/images/circulatory2.svg: the picture does not open"},
       {"a scene linked out of the content",
        [](ContentFixture& c) {
          fs::create_symlink("/etc/hostname", c.root() / "scenes" / "host.json");
