@@ -726,36 +726,6 @@ std::string Session::dump_json() {
   return dump.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string Session::accessibility_json() {
-  using nlohmann::ordered_json;
-  const auto rect = [](const Rect& r) {
-    return ordered_json::array({number(r.x), number(r.y), number(r.w), number(r.h)});
-  };
-  ordered_json out;
-  ordered_json controls_json = ordered_json::array();
-  for (const Control& control : controls()) {
-    controls_json.push_back(
-        {{"name", control.object}, {"label", control.name}, {"rect", rect(control.rect)}});
-  }
-  out["controls"] = controls_json;
-  if (const auto focused = focus()) {
-    out["focus"] = {{"name", focused->object},
-                    {"label", focused->name},
-                    {"rect", rect(focused->rect)},
-                    {"in_order", impl_->focus.focused_control() != nullptr}};
-  } else {
-    out["focus"] = nullptr;
-  }
-  out["ring"] = focus_ring_shown();
-  ordered_json words = ordered_json::array();
-  for (const PictureWord& shown : picture_words()) {
-    words.push_back({{"name", shown.object}, {"word", shown.word}, {"rect", rect(shown.rect)}});
-  }
-  out["picture_words"] = words;
-  out["announcements"] = take_announcements();
-  return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
 void Session::attach_frontend(Frontend* frontend) { impl_->frontend = frontend; }
 
 void Session::set_clock(double now) { impl_->real_time = now; }

@@ -127,11 +127,6 @@ class Session {
   // focus order, the focus, the words of the pictures of text in view, and the
   // announcements and events since the last take.
   std::string dump_json();
-  // What a screen-reader layer over the frame needs, as one line of JSON: "controls" in
-  // focus order ({"name", "label", "rect"}), "focus" (the same and "in_order", or null),
-  // "ring", "picture_words" ({"name", "word", "rect"}) and the "announcements" since the
-  // last take. Rectangles are in scene coordinates.
-  std::string accessibility_json();
 
   // The real app's frame loop drives these.
   void attach_frontend(Frontend* frontend);

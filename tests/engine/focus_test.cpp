@@ -5,8 +5,10 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "engine/access_layer.h"
 #include "engine/contrast.h"
 #include "engine/scene.h"
 #include "engine/scene_loader.h"
@@ -327,21 +329,25 @@ TEST_F(KeyboardSession, EscapeIsTheBackKey) {
 
 // What a browser's screen-reader layer reads, and its own focus handed back to the engine.
 TEST_F(KeyboardSession, AScreenReaderLayerReadsTheControlsAndMovesTheFocus) {
-  auto layer = nlohmann::json::parse(session_.accessibility_json());
-  EXPECT_EQ(layer["controls"], nlohmann::json::parse(R"([
-    {"name": "btn_credits", "label": "Credits", "rect": [36, 48, 128, 128]},
-    {"name": "btn_learn", "label": "Learn", "rect": [120, 870, 840, 220]},
-    {"name": "btn_quit", "label": "Quit", "rect": [330, 1420, 420, 130]}])"));
-  EXPECT_EQ(layer["focus"]["name"], "btn_credits");
-  EXPECT_EQ(layer["focus"]["in_order"], true);
-  EXPECT_EQ(layer["ring"], false);
+  AccessLayer layer = access_layer(session_);
+  std::vector<std::tuple<std::string, std::string, Rect>> controls;
+  for (const LayerControl& control : layer.controls)
+    controls.emplace_back(control.object, control.name, control.rect);
+  EXPECT_EQ(controls, (std::vector<std::tuple<std::string, std::string, Rect>>{
+                          {"btn_credits", "Credits", {36, 48, 128, 128}},
+                          {"btn_learn", "Learn", {120, 870, 840, 220}},
+                          {"btn_quit", "Quit", {330, 1420, 420, 130}}}));
+  ASSERT_TRUE(layer.focus.has_value());
+  EXPECT_EQ(*layer.focus, layer.controls[0].id);
+  EXPECT_FALSE(layer.ring);
 
   EXPECT_TRUE(session_.focus_object("btn_quit"));
   EXPECT_FALSE(session_.focus_object("card")) << "not a control of the order";
   EXPECT_FALSE(session_.focus_object("nothing"));
-  layer = nlohmann::json::parse(session_.accessibility_json());
-  EXPECT_EQ(layer["focus"]["name"], "btn_quit");
-  EXPECT_EQ(layer["ring"], true);
+  layer = access_layer(session_);
+  ASSERT_TRUE(layer.focus.has_value());
+  EXPECT_EQ(*layer.focus, layer.controls[2].id);
+  EXPECT_TRUE(layer.ring);
   session_.key(Key::enter);
   EXPECT_TRUE(session_.quit_requested());
 }
