@@ -252,13 +252,20 @@ TEST_F(ShippedContent, ControlsThatMoveOnClickAndControlsThatSpeakDoNot) {
     bool clicks;
   };
   const Step walk[] = {
-      {"tap btn_learn", "learn_menu", true},      {"tap btn_easy", "learn", true},
-      {"tap btn_next", "learn", false},           {"tap btn_back", "learn_menu", false},
-      {"tap btn_skeletal", "learn_bones", true},  {"tap btn_back", "learn_menu", false},
-      {"tap btn_handfoot", "learn_handfoot", true}, {"back", "learn_menu", false},
-      {"tap btn_back", "start", false},           {"tap btn_quiz", "test_type", true},
-      {"tap btn_type_read", "test_menu", true},   {"tap btn_urinary", "test_urinary", true},
-      {"tap btn_back", "test_menu", false},       {"tap btn_hard", "test_read", true},
+      {"tap btn_learn", "learn_menu", true},
+      {"tap btn_easy", "learn", true},
+      {"tap btn_next", "learn", false},
+      {"tap btn_back", "learn_menu", false},
+      {"tap btn_skeletal", "learn_bones", true},
+      {"tap btn_back", "learn_menu", false},
+      {"tap btn_handfoot", "learn_handfoot", true},
+      {"back", "learn_menu", false},
+      {"tap btn_back", "start", false},
+      {"tap btn_quiz", "test_type", true},
+      {"tap btn_type_read", "test_menu", true},
+      {"tap btn_urinary", "test_urinary", true},
+      {"tap btn_back", "test_menu", false},
+      {"tap btn_hard", "test_read", true},
   };
   HeadlessProcess app(headless());
   ASSERT_EQ(app.dump()["scene"], "start") << app.errors();

@@ -27,8 +27,8 @@ inline double contrast_ratio(engine::Color a, engine::Color b) {
 inline engine::Color blend(engine::Color under, engine::Color over, float opacity = 1) {
   const float a = static_cast<float>(over.a) / 255.0f * opacity;
   const auto mix = [a](std::uint8_t u, std::uint8_t o) {
-    return static_cast<std::uint8_t>(std::lround(static_cast<float>(u) * (1 - a) +
-                                                 static_cast<float>(o) * a));
+    return static_cast<std::uint8_t>(
+        std::lround(static_cast<float>(u) * (1 - a) + static_cast<float>(o) * a));
   };
   return {mix(under.r, over.r), mix(under.g, over.g), mix(under.b, over.b), 255};
 }
