@@ -54,7 +54,7 @@ def load_words(source: Path) -> tuple[dict[str, dict], dict[str, Path]]:
             raise SystemExit(f"content: {path}: \"set\" is {name!r}, expected {path.stem!r}")
         words = table.get("words")
         if not isinstance(words, list) or not all(isinstance(w, dict) and isinstance(w.get("word"), str)
-                                                   and w["word"].strip() for w in words):
+                                                  and w["word"].strip() for w in words):
             raise SystemExit(f"content: {path}: \"words\" must be a list of objects with a \"word\"")
         tables[name], files[name] = table, path
     return tables, files

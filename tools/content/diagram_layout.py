@@ -115,8 +115,8 @@ def framed_svg(art: Art, width: int, height: int, root: ET.Element | None = None
     inner.set("viewBox", " ".join(f"{v:g}" for v in art.view_box))
     inner.set("preserveAspectRatio", "xMidYMid meet")
     inner.set("overflow", "hidden")
-    outer = ET.Element(f"{{{SVG_NS}}}svg", {"width": str(width), "height": str(height),
-                                             "viewBox": f"0 0 {width} {height}"})
+    outer = ET.Element(f"{{{SVG_NS}}}svg",
+                       {"width": str(width), "height": str(height), "viewBox": f"0 0 {width} {height}"})
     outer.append(inner)
     return ET.tostring(outer, encoding="unicode")
 
@@ -505,17 +505,18 @@ def place_labels(words: list[tuple[int, str]], spots: dict[int, tuple[float, flo
     capacity = AREA_BOTTOM - AREA_TOP
 
     def height_of(side):
-        group = [l for l in labels if l.side == side]
-        return sum(sizes[l.word][1] for l in group) + LABEL_GAP * max(0, len(group) - 1)
+        group = [label for label in labels if label.side == side]
+        return sum(sizes[label.word][1] for label in group) + LABEL_GAP * max(0, len(group) - 1)
 
     # Too many on one side: move the ones nearest the middle across.
     for side, other in (("left", "right"), ("right", "left")):
         while height_of(side) > capacity:
-            group = sorted((l for l in labels if l.side == side), key=lambda l: abs(l.spot[0] - centre_x))
+            group = sorted((label for label in labels if label.side == side),
+                           key=lambda label: abs(label.spot[0] - centre_x))
             group[0].side = other
     _arrange_columns(labels, sizes)
     score = _leader_faults(labels, spots)
-    for label in sorted(labels, key=lambda l: abs(l.spot[0] - centre_x)):
+    for label in sorted(labels, key=lambda label: abs(label.spot[0] - centre_x)):
         if score == 0:
             break
         label.side = "right" if label.side == "left" else "left"
@@ -527,12 +528,13 @@ def place_labels(words: list[tuple[int, str]], spots: dict[int, tuple[float, flo
                 continue
         label.side = "right" if label.side == "left" else "left"
         _arrange_columns(labels, sizes)
-    return sorted(labels, key=lambda l: l.word)
+    return sorted(labels, key=lambda label: label.word)
 
 
 def _arrange_columns(labels: list[Label], sizes: dict[int, tuple[int, int]]) -> None:
     for side in ("left", "right"):
-        group = sorted((l for l in labels if l.side == side), key=lambda l: (l.spot[1], l.word))
+        group = sorted((label for label in labels if label.side == side),
+                       key=lambda label: (label.spot[1], label.word))
         _stack_column(group, sizes, side)
         # Spots at about the same height: the order by height may cross their leader
         # lines; swapping the two labels uncrosses them (kept only when it helps).
@@ -568,7 +570,7 @@ def _crossings(group: list[Label]) -> int:
 
 def _stack_column(group: list[Label], sizes: dict[int, tuple[int, int]], side: str) -> None:
     """Gives the labels of one column, in this order from the top, their rects."""
-    tops = stack([(l.spot[1], sizes[l.word][1]) for l in group], AREA_TOP, AREA_BOTTOM, LABEL_GAP)
+    tops = stack([(label.spot[1], sizes[label.word][1]) for label in group], AREA_TOP, AREA_BOTTOM, LABEL_GAP)
     for label, top in zip(group, tops):
         w, h = sizes[label.word]
         x = COLUMN_MARGIN + COLUMN_W - w if side == "left" else SCREEN_W - COLUMN_MARGIN - COLUMN_W
@@ -664,7 +666,7 @@ def _labels_around(words, spots, font_file, centre_x, obstacles, flipped):
         sizes[word] = size
     pad = OBSTACLE_PAD
     placed: list[Label] = []
-    for label in sorted(labels, key=lambda l: (l.spot[1], l.word)):
+    for label in sorted(labels, key=lambda label: (label.spot[1], label.word)):
         w, h = sizes[label.word]
         if label.side == "left":
             xs = [COLUMN_MARGIN + COLUMN_W - w, COLUMN_MARGIN]
@@ -683,7 +685,8 @@ def _labels_around(words, spots, font_file, centre_x, obstacles, flipped):
                     if blocked[max(0, top - pad):top + h + pad].any():
                         continue
                     rect = [x, top, w, h]
-                    if any(rects_overlap([r[0] - LABEL_GAP, r[1] - LABEL_GAP, r[2] + 2 * LABEL_GAP, r[3] + 2 * LABEL_GAP], rect)
+                    if any(rects_overlap([r[0] - LABEL_GAP, r[1] - LABEL_GAP,
+                                          r[2] + 2 * LABEL_GAP, r[3] + 2 * LABEL_GAP], rect)
                            for r in (p.rect for p in placed)):
                         continue
                     best = (d, rect)
@@ -702,7 +705,7 @@ def _labels_around(words, spots, font_file, centre_x, obstacles, flipped):
             if a is not b and (segment_hits_rect(a.anchor, a.spot, b.rect)
                                or point_segment_distance(b.spot, a.anchor, a.spot) < MARKER_D / 2):
                 return None, a.word
-    return sorted(labels, key=lambda l: l.word), None
+    return sorted(labels, key=lambda label: label.word), None
 
 
 def point_segment_distance(c, p, q) -> float:

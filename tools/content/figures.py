@@ -91,8 +91,9 @@ def lines(points_list, color: str, width: float) -> str:
 
 def ring(cx, cy, r, edge_w) -> str:
     """A ring around a small highlighted part, with a white halo so it reads on any ground."""
-    return (f'<circle cx="{cx:g}" cy="{cy:g}" r="{r:g}" fill="none" stroke="{WHITE}" stroke-width="{edge_w * 3.2:g}"/>'
-            f'<circle cx="{cx:g}" cy="{cy:g}" r="{r:g}" fill="none" stroke="{HIGHLIGHT}" stroke-width="{edge_w * 1.8:g}"/>')
+    circle = f'<circle cx="{cx:g}" cy="{cy:g}" r="{r:g}" fill="none"'
+    return (f'{circle} stroke="{WHITE}" stroke-width="{edge_w * 3.2:g}"/>'
+            f'{circle} stroke="{HIGHLIGHT}" stroke-width="{edge_w * 1.8:g}"/>')
 
 
 @dataclass
@@ -167,9 +168,11 @@ def front_highlight(part: str | None, edge_w: float, arm_up: bool) -> str:
         return h([path("M76,31.6 C80,32 84,34 84.3,38.5 C84.5,41 83,42.5 80.5,42 C78,41.5 77,38 74.5,36 Z")]) + \
             ring(80, 37, 8.5, edge_w)
     if part == "chest":
-        return h([path("M50,35.5 C55,33.5 73,33.5 78,35.5 C80,39 79,45 76,48 C72,50 56,50 52,48 C49,45 48,39 50,35.5 Z")])
+        return h([path("M50,35.5 C55,33.5 73,33.5 78,35.5 C80,39 79,45 76,48 "
+                       "C72,50 56,50 52,48 C49,45 48,39 50,35.5 Z")])
     if part == "stomach":
-        return h([path("M54,50.5 C60,49 68,49 74,50.5 C76,55 76,61 74,65 C68,67 60,67 54,65 C52,61 52,55 54,50.5 Z")]) + \
+        return h([path("M54,50.5 C60,49 68,49 74,50.5 C76,55 76,61 74,65 "
+                       "C68,67 60,67 54,65 C52,61 52,55 54,50.5 Z")]) + \
             lines([[(64, 59.4), (64, 61)]], HIGHLIGHT_EDGE, edge_w * 0.8)
     if part == "belly_button":
         return h([ellipse(64, 60.3, 1.4, 1.8)]) + ring(64, 60.3, 5.5, edge_w)
@@ -224,7 +227,8 @@ def back_figure(part: str | None, edge_w: float) -> str:
                        "L50.5,62 C50,54 46.5,42 48.5,34.5 Z")])
         return out + lines(BACK_LINES, HIGHLIGHT_EDGE, edge_w * 0.9)
     if part == "shoulder_blade":
-        out += h([path("M68,37 L78.5,37.5 C78.5,42 76.5,47 73,50.5 C70,47 68.5,42 68,37 Z")]) + ring(73.3, 43, 9, edge_w)
+        out += h([path("M68,37 L78.5,37.5 C78.5,42 76.5,47 73,50.5 C70,47 68.5,42 68,37 Z")]) + \
+            ring(73.3, 43, 9, edge_w)
     elif part == "spine":
         out += lines([[(64, 28), (64, 66)]], HIGHLIGHT_EDGE, edge_w * 2.6)
         for i in range(10):
@@ -432,7 +436,8 @@ def leg_figure(part: str | None, edge_w: float) -> str:
     thigh = path("M44,4 L84,4 C84,22 80,40 78,56 L52,58 C48,40 44,22 44,4 Z")
     lower = path("M52,56 L78,56 C77,62 77,66 76,72 C75,84 73,96 72,108 L58,108 "
                  "C58,98 54,90 51,80 C49,70 50,62 52,56 Z")
-    foot = path("M57,104 L72,104 C74,108 80,110 92,112 C100,113 104,116 104,120 L104,122 L56,122 C54,116 55,110 57,104 Z")
+    foot = path("M57,104 L72,104 C74,108 80,110 92,112 C100,113 104,116 104,120 L104,122 L56,122 "
+                "C54,116 55,110 57,104 Z")
     out = union([thigh, lower, foot], SKIN, SKIN_EDGE, edge_w)
     out += (f'<path d="M42,2 L86,2 L85,26 L43,26 Z" fill="{CLOTH}" stroke="{CLOTH_EDGE}" stroke-width="{edge_w:g}" '
             f'stroke-linejoin="round"/>')

@@ -140,6 +140,7 @@ def credits_panel(credits: list[dict]) -> dict:
                 "Made with these free materials. Thank you!", 34, ui.INK_SOFT),
     ]
     top, bottom, text_w = y + 190, y + h - 170, w - 100
+
     def rows(title_size, note_size):
         heights = []
         for entry, note in zip(credits, notes):
@@ -150,6 +151,7 @@ def credits_panel(credits: list[dict]) -> dict:
         return heights
 
     gap = 14
+
     # Full notes at the largest size that fits; with very many sources, first the changes
     # and then the notes are left to CREDITS.md, so what shows stays readable.
     def note_for(entry, level):

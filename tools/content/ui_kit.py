@@ -231,7 +231,8 @@ def tile_button(name: str, rect: list[int], label: str, *, icon: str, icon_color
     disc = h - 36
     children = [
         {"name": f"{name}_disc", "rect": [x + 18, y + 18, disc, disc], "box": box_style(icon_color, disc // 2),
-         "children": [image(f"{name}_icon", [x + 18 + disc // 6, y + 18 + disc // 6, disc * 2 // 3, disc * 2 // 3], icon)]},
+         "children": [image(f"{name}_icon",
+                            [x + 18 + disc // 6, y + 18 + disc // 6, disc * 2 // 3, disc * 2 // 3], icon)]},
     ]
     lx = x + 18 + disc + 24
     lw = tile_label_width(w, h)

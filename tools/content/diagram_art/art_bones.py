@@ -49,7 +49,8 @@ def skull() -> list[str]:
     for dx in (-23, 23):
         items.append(hole(outline(ellipse_points(M + dx, 112, 17, 14))))
     items.append(hole(polygon([(M, 124), (M - 10, 148), (M + 10, 148)])))
-    items.append(path(outline([(M - 24, 166), (M + 24, 166), (M + 24, 178), (M - 24, 178)]), ("#FBF8EF", "#A89C82"), 1.5))
+    items.append(path(outline([(M - 24, 166), (M + 24, 166), (M + 24, 178), (M - 24, 178)]),
+                      ("#FBF8EF", "#A89C82"), 1.5))
     return items
 
 
@@ -63,13 +64,16 @@ def vertebrae() -> list[str]:
     items = []
     for k in range(5):                                     # neck
         y = 209 + k * 12
-        items.append(outline([(M - 17, y), (M + 17, y), (M + 18, y + 5), (M + 17, y + 10), (M - 17, y + 10), (M - 18, y + 5)]))
+        items.append(outline([(M - 17, y), (M + 17, y), (M + 18, y + 5),
+                              (M + 17, y + 10), (M - 17, y + 10), (M - 18, y + 5)]))
     for k in range(12):                                    # chest, mostly behind the sternum
         y = 270 + k * 19.5
-        items.append(outline([(M - 20, y), (M + 20, y), (M + 21, y + 8), (M + 20, y + 16), (M - 20, y + 16), (M - 21, y + 8)]))
+        items.append(outline([(M - 20, y), (M + 20, y), (M + 21, y + 8),
+                              (M + 20, y + 16), (M - 20, y + 16), (M - 21, y + 8)]))
     for k in range(5):                                     # lower back
         y = 505 + k * 22
-        items.append(outline([(M - 26, y), (M + 26, y), (M + 30, y + 9), (M + 26, y + 19), (M - 26, y + 19), (M - 30, y + 9)]))
+        items.append(outline([(M - 26, y), (M + 26, y), (M + 30, y + 9),
+                              (M + 26, y + 19), (M - 26, y + 19), (M - 30, y + 9)]))
     return bone(items)
 
 
@@ -95,7 +99,8 @@ def clavicle() -> list[str]:
 
 
 def scapula() -> list[str]:
-    return bone(both(lambda: [(M - 66, 276), (M - 130, 270), (M - 126, 300), (M - 112, 360), (M - 100, 424), (M - 80, 352)]))
+    return bone(both(lambda: [(M - 66, 276), (M - 130, 270), (M - 126, 300),
+                              (M - 112, 360), (M - 100, 424), (M - 80, 352)]))
 
 
 def humerus() -> list[str]:
@@ -157,7 +162,8 @@ def hip_bones() -> list[str]:
 
 
 def sacrum() -> list[str]:
-    items = bone([outline([(M - 40, 614), (M + 40, 614), (M + 32, 660), (M + 18, 700), (M, 712), (M - 18, 700), (M - 32, 660)])])
+    items = bone([outline([(M - 40, 614), (M + 40, 614), (M + 32, 660), (M + 18, 700),
+                           (M, 712), (M - 18, 700), (M - 32, 660)])])
     for k in range(3):
         for dx in (-13, 13):
             items.append(hole(outline(ellipse_points(M + dx * (1 - k * 0.15), 636 + k * 22, 4, 3.5))))
@@ -214,9 +220,11 @@ def tarsals() -> list[str]:
     (ax, ay), (px, py) = _foot_axes()
     ankle = (M - 66, 1240)
     items = []
-    for t, o, rx, ry in ((0, 0, 17, 12), (20, -12, 10, 9), (18, 12, 11, 9), (30, -4, 8, 8), (31, 8, 8, 8), (28, 20, 8, 8)):
+    for t, o, rx, ry in ((0, 0, 17, 12), (20, -12, 10, 9), (18, 12, 11, 9),
+                         (30, -4, 8, 8), (31, 8, 8, 8), (28, 20, 8, 8)):
         cx, cy = ankle[0] + ax * t + px * o, ankle[1] + ay * t + py * o
-        items += both(lambda cx=cx, cy=cy, rx=rx, ry=ry: ellipse_points(cx, cy, rx, ry, math.degrees(math.atan2(ay, ax))))
+        items += both(lambda cx=cx, cy=cy, rx=rx, ry=ry:
+                      ellipse_points(cx, cy, rx, ry, math.degrees(math.atan2(ay, ax))))
     return bone(items, 1.8)
 
 

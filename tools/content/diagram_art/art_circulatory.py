@@ -69,7 +69,8 @@ def body_view() -> str:
         # The external jugular vein, from behind the angle of the jaw across the side of the
         # neck into the subclavian vein.
         group("jugular_vein", [vessel([(328, 214), (318, 250), (306, 282), (298, 310)], 13, VEIN)]),
-        group("cephalic_vein", [vessel([(258, 318), (232, 362), (210, 430), (192, 500), (168, 590), (146, 680)], 11, VEIN)]),
+        group("cephalic_vein",
+              [vessel([(258, 318), (232, 362), (210, 430), (192, 500), (168, 590), (146, 680)], 11, VEIN)]),
         group("basilic_vein", [vessel([(230, 420), (214, 500), (200, 580), (184, 690)], 11, VEIN)]),
         group("inferior_vena_cava", [vessel([(338, 430), (334, 520), (342, 590), (352, 614)], 20, VEIN)]),
         # Medial to the femoral artery, and apart from the great saphenous vein, which joins it
@@ -83,7 +84,8 @@ def body_view() -> str:
         group("brachial_artery", [vessel([(498, 334), (508, 380), (516, 440), (528, 505)], 12, ARTERY)]),
         group("radial_artery", [vessel([(528, 505), (552, 580), (574, 640), (590, 695)], 11, ARTERY)]),
         # The aorta leaves the heart, arches over it and runs down behind it.
-        group("aorta", [vessel([(368, 372), (370, 338), (386, 324), (398, 336), (394, 380), (392, 480), (390, 606)], 20, ARTERY)]),
+        group("aorta", [vessel([(368, 372), (370, 338), (386, 324), (398, 336), (394, 380), (392, 480), (390, 606)],
+                               20, ARTERY)]),
         group("heart", [path(outline([(338, 372), (362, 356), (392, 362), (414, 384), (416, 420), (398, 452),
                                       (372, 470), (352, 462), (336, 440), (332, 404)]), HEART, 2.5)]),
         group("femoral_artery", [vessel([(424, 666), (430, 760), (438, 860), (444, 945)], 12, ARTERY)]),
@@ -109,10 +111,14 @@ def heart_view() -> str:
                       (440, 590), (330, 670), (260, 640), (170, 540), (120, 420), (125, 320)]), WALL, 3),
     ]
     chambers = [
-        ("right_atrium", RIGHT_SIDE, [(160, 300), (220, 245), (280, 262), (290, 330), (262, 372), (190, 380), (158, 350)]),
-        ("left_atrium", LEFT_SIDE, [(330, 262), (410, 240), (478, 272), (486, 330), (440, 372), (352, 366), (322, 320)]),
-        ("right_ventricle", RIGHT_SIDE, [(176, 428), (232, 420), (290, 432), (304, 500), (292, 580), (262, 612), (214, 560), (178, 490)]),
-        ("left_ventricle", LEFT_SIDE, [(346, 432), (414, 424), (470, 432), (476, 492), (448, 554), (386, 604), (340, 574), (330, 500)]),
+        ("right_atrium", RIGHT_SIDE,
+         [(160, 300), (220, 245), (280, 262), (290, 330), (262, 372), (190, 380), (158, 350)]),
+        ("left_atrium", LEFT_SIDE,
+         [(330, 262), (410, 240), (478, 272), (486, 330), (440, 372), (352, 366), (322, 320)]),
+        ("right_ventricle", RIGHT_SIDE,
+         [(176, 428), (232, 420), (290, 432), (304, 500), (292, 580), (262, 612), (214, 560), (178, 490)]),
+        ("left_ventricle", LEFT_SIDE,
+         [(346, 432), (414, 424), (470, 432), (476, 492), (448, 554), (386, 604), (340, 574), (330, 500)]),
     ]
     named = [group(ident, [path(outline(pts), colours, 2.5)]) for ident, colours, pts in chambers]
     named.append(group("tricuspid_valve", [

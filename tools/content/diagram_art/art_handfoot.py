@@ -51,7 +51,8 @@ def hand() -> list[str]:
     fingers, nails, joints = [], [], []
     for name, x, y, length, width, lean in FINGERS:
         tip = _along(x, y + 20, length + 20, lean)
-        fingers.append(group(name, [path(band([(x, y + 20), _along(x, y + 20, (length + 20) / 2, lean), tip], width), SKIN_PART, 2.5)]))
+        middle = _along(x, y + 20, (length + 20) / 2, lean)
+        fingers.append(group(name, [path(band([(x, y + 20), middle, tip], width), SKIN_PART, 2.5)]))
         nx, ny = _along(x, y + 20, length + 20 - width * 0.55, lean)
         nails.append(path(outline(ellipse_points(nx, ny, width * 0.32, width * 0.42, lean)), NAIL, 2))
         for k in (0.42, 0.72):
@@ -61,36 +62,44 @@ def hand() -> list[str]:
         joints.append(None)
     thumb_base, thumb_lean, thumb_len = (184, 536), -42, 184
     thumb_tip = _along(*thumb_base, thumb_len, thumb_lean)
-    thumb = group("thumb", [path(band([thumb_base, _along(*thumb_base, thumb_len * 0.55, thumb_lean - 4), thumb_tip], [70, 58, 50]), SKIN_PART, 2.5)])
+    thumb_middle = _along(*thumb_base, thumb_len * 0.55, thumb_lean - 4)
+    thumb = group("thumb", [path(band([thumb_base, thumb_middle, thumb_tip], [70, 58, 50]), SKIN_PART, 2.5)])
     nx, ny = _along(*thumb_base, thumb_len - 26, thumb_lean)
     nails.append(path(outline(ellipse_points(nx, ny, 16, 21, thumb_lean)), NAIL, 2))
     items += fingers
     items.append(thumb)
     items.append(path(outline(back), SKIN, 3))
-    items.append(group("knuckle", [path(outline(ellipse_points(x + math.sin(math.radians(lean)) * -6, y + 8, width * 0.36, width * 0.24, lean)), KNUCKLE, 2)
-                                   for _, x, y, _, width, lean in FINGERS]))
+    items.append(group("knuckle", [
+        path(outline(ellipse_points(x + math.sin(math.radians(lean)) * -6, y + 8, width * 0.36, width * 0.24, lean)),
+             KNUCKLE, 2)
+        for _, x, y, _, width, lean in FINGERS]))
     items += [j for j in joints if j]
     items.append(group("fingernail", nails))
-    items.append(group("wrist", [path(outline([(154, 598), (250, 614), (340, 598), (336, 632), (334, 668), (250, 676), (168, 668), (164, 632)]), SKIN_PART, 2.5)]))
+    wrist = [(154, 598), (250, 614), (340, 598), (336, 632), (334, 668), (250, 676), (168, 668), (164, 632)]
+    items.append(group("wrist", [path(outline(wrist), SKIN_PART, 2.5)]))
     items.append(_crease((190, 650), (310, 650)))
     return items
 
 
 def foot() -> list[str]:
     items = []
-    leg = [(120, 780), (232, 780), (240, 880), (254, 940)]
     shape = [(118, 780), (236, 780), (244, 880), (270, 950), (340, 990), (420, 1028), (484, 1040), (526, 1062),
              (528, 1092), (500, 1108), (420, 1114), (340, 1092), (260, 1086), (180, 1116), (104, 1114),
              (88, 1070), (96, 1000), (112, 900)]
     items.append(path(outline(shape), SKIN, 3))
-    items.append(group("achilles_tendon", [path(band([(124, 790), (118, 880), (112, 960), (110, 1008)], [34, 28, 26, 30]), TENDON, 2.5)]))
-    items.append(group("heel", [path(outline([(96, 1010), (150, 1024), (182, 1060), (180, 1110), (160, 1124), (104, 1114), (88, 1070)]), SKIN_PART, 2.5)]))
-    items.append(group("arch", [path(outline([(196, 1086), (230, 1062), (290, 1054), (346, 1064), (372, 1090), (342, 1092),
-                                              (262, 1086), (200, 1108)]), SKIN_PART, 2.5)]))
-    items.append(group("ball_of_foot", [path(outline([(360, 1060), (420, 1054), (440, 1076), (432, 1110), (380, 1110), (348, 1096)]), SKIN_PART, 2.5)]))
-    items.append(group("big_toe", [path(outline([(446, 1034), (500, 1040), (528, 1062), (530, 1090), (504, 1108), (452, 1108), (440, 1072)]), SKIN_PART, 2.5),
-                                   path(outline([(492, 1042), (518, 1052), (526, 1066), (508, 1066), (490, 1056)]), NAIL, 2)]))
-    items.append(group("instep", [path(outline([(262, 946), (300, 966), (360, 996), (400, 1020), (392, 1042), (350, 1030), (300, 1010), (256, 988)]), SKIN_PART, 2.5)]))
+    achilles = [(124, 790), (118, 880), (112, 960), (110, 1008)]
+    items.append(group("achilles_tendon", [path(band(achilles, [34, 28, 26, 30]), TENDON, 2.5)]))
+    heel = [(96, 1010), (150, 1024), (182, 1060), (180, 1110), (160, 1124), (104, 1114), (88, 1070)]
+    items.append(group("heel", [path(outline(heel), SKIN_PART, 2.5)]))
+    arch = [(196, 1086), (230, 1062), (290, 1054), (346, 1064), (372, 1090), (342, 1092), (262, 1086), (200, 1108)]
+    items.append(group("arch", [path(outline(arch), SKIN_PART, 2.5)]))
+    ball = [(360, 1060), (420, 1054), (440, 1076), (432, 1110), (380, 1110), (348, 1096)]
+    items.append(group("ball_of_foot", [path(outline(ball), SKIN_PART, 2.5)]))
+    big_toe = [(446, 1034), (500, 1040), (528, 1062), (530, 1090), (504, 1108), (452, 1108), (440, 1072)]
+    toenail = [(492, 1042), (518, 1052), (526, 1066), (508, 1066), (490, 1056)]
+    items.append(group("big_toe", [path(outline(big_toe), SKIN_PART, 2.5), path(outline(toenail), NAIL, 2)]))
+    instep = [(262, 946), (300, 966), (360, 996), (400, 1020), (392, 1042), (350, 1030), (300, 1010), (256, 988)]
+    items.append(group("instep", [path(outline(instep), SKIN_PART, 2.5)]))
     items.append(group("ankle", [path(outline(ellipse_points(196, 962, 34, 28)), KNUCKLE, 2.5)]))
     return items
 

@@ -24,8 +24,8 @@ def _catmull(points: list[Point], closed: bool, per_segment: int = 8) -> list[Po
             t = k / per_segment
             t2, t3 = t * t, t * t * t
             out.append(tuple(0.5 * ((2 * p1[j]) + (-p0[j] + p2[j]) * t
-                                     + (2 * p0[j] - 5 * p1[j] + 4 * p2[j] - p3[j]) * t2
-                                     + (-p0[j] + 3 * p1[j] - 3 * p2[j] + p3[j]) * t3) for j in range(2)))
+                                    + (2 * p0[j] - 5 * p1[j] + 4 * p2[j] - p3[j]) * t2
+                                    + (-p0[j] + 3 * p1[j] - 3 * p2[j] + p3[j]) * t3) for j in range(2)))
     if not closed:
         out.append(points[-1])
     return out

@@ -72,8 +72,11 @@ def alpha_mask(svg_text: str, width: int) -> np.ndarray:
     return np.asarray(Image.open(io.BytesIO(png)).convert("RGBA"))[:, :, 3] > 0
 
 
+Box = tuple[float, float, float, float]
+
+
 def tight_view_box(items: list[str], pad: float = 8, scale: float = 1.0,
-                   search: tuple[float, float, float, float] = (-200, -200, 1600, 1800)) -> tuple[float, float, float, float]:
+                   search: Box = (-200, -200, 1600, 1800)) -> Box:
     """The smallest box (plus `pad`) holding everything the items draw, so that no part of
     the art is cut off when the picture fills its rect."""
     x, y, w, h = search

@@ -6,7 +6,6 @@ scaled by `scale` and moved by `offset`, with every transform applied, so the ar
 carries no transforms at all.
 """
 
-import math
 import os
 import xml.etree.ElementTree as ET
 
@@ -28,8 +27,10 @@ def _rect_path(x, y, w, h):
 
 
 def _shape_segs(el):
+    def f(k, d=0.0):
+        return float(el.get(k, d))
+
     tag = el.tag.replace(SVG, "")
-    f = lambda k, d=0.0: float(el.get(k, d))
     if tag == "path":
         return sp.parse(el.get("d"))
     if tag == "ellipse":

@@ -15,7 +15,6 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import art  # noqa: E402
-from art import View  # noqa: E402
 import sets_glands  # noqa: E402
 import sets_nerves  # noqa: E402
 import sets_repro  # noqa: E402

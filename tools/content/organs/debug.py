@@ -121,7 +121,8 @@ def check_view(set_name, view, words, out_dir):
             visible = idm_val == ids.index(w["region"]) + 1
             p, dep = deepest(alone)
             pv, depv = deepest(visible)
-            edge = alone & ~(np.roll(alone, 1, 0) & np.roll(alone, -1, 0) & np.roll(alone, 1, 1) & np.roll(alone, -1, 1))
+            edge = alone & ~(np.roll(alone, 1, 0) & np.roll(alone, -1, 0)
+                             & np.roll(alone, 1, 1) & np.roll(alone, -1, 1))
             ys, xs = np.nonzero(edge)
             for x, y in zip(xs, ys):
                 draw.point((int(x), int(y)), fill=col)

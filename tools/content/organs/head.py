@@ -79,7 +79,8 @@ STRUCTURES = {
 }
 
 ORDER = ["brain", "cerebellum", "brainstem", "spinal_cord", "hypothalamus", "stalk", "pituitary", "pineal", "sinus",
-         "nasal_cavity", "nose", "palate", "teeth", "mouth", "tongue", "salivary_gland", "pharynx", "ear", "parotid", "salivary_glands", "tonsil", "adenoid", "cervical_nodes",
+         "nasal_cavity", "nose", "palate", "teeth", "mouth", "tongue", "salivary_gland", "pharynx", "ear", "parotid",
+         "salivary_glands", "tonsil", "adenoid", "cervical_nodes",
          "esophagus", "trachea", "larynx", "epiglottis", "thyroid", "thyroid_large", "parathyroid"]
 
 

@@ -2,7 +2,7 @@
 
 import svgpath as sp
 from art import View, DIGESTIVE, GLAND, KIDNEY, LYMPH, SKIN, REPRO, VEIN, BONE, shade, tint
-from shapes import blob, tube, bulge_tube, ellipse, circle, poly, smooth
+from shapes import blob, tube, bulge_tube, ellipse, poly, smooth
 import head
 from sets_trunk import w
 
@@ -102,7 +102,7 @@ def lymphatic():
                               (344, 538, -35), (331, 547, -35), (318, 556, -35)]], node)
     # popliteal nodes at the back of the knee, where the leg's vessels gather
     v.add("popliteal_nodes", [ellipse(x, y, 7, 5.5, r) for x, y, r in [(238, 780, 80), (252, 790, 100),
-                                                                      (240, 800, 90)]], node)
+                                                                       (240, 800, 90)]], node)
     head.draw(v, {"tonsil": "tonsil", "cervical_nodes": "cervical_nodes"},
               show={"brain", "cerebellum", "brainstem", "spinal_cord", "nose", "nasal_cavity", "palate", "mouth",
                     "tongue", "teeth", "pharynx", "trachea", "larynx", "esophagus"})

@@ -3,8 +3,7 @@ brain cut down the middle, enlarged in a circle beside the head."""
 
 import math
 
-import svgpath as sp
-from art import View, NERVE, BRAIN, SKIN, tint
+from art import View, NERVE, BRAIN, tint
 from shapes import blob, tube, bulge_tube, circle, poly, smooth
 import head
 from sets_trunk import w

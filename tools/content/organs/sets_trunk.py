@@ -3,7 +3,7 @@
 from art import View, KIDNEY, URINE, ARTERY, VEIN, SKIN, AIRWAY, DIGESTIVE, GLAND, shade, tint
 import head
 import svgpath as sp
-from shapes import blob, tube, ellipse, poly, mirror_pts, bulge_tube, circle, flatten, ring, smooth, smooth_closed
+from shapes import blob, tube, poly, bulge_tube, circle, flatten, ring, smooth, smooth_closed
 
 MID = 297
 

@@ -195,13 +195,13 @@ class LabelsTest(unittest.TestCase):
         # Spot 1 is right of the middle, but spot 2 lies between it and the right column.
         spots = {1: (600.0, 800.0), 2: (760.0, 802.0)}
         labels = dl.place_labels([(1, "sacrum"), (2, "pelvis")], spots, FONT_FILE, 540)
-        self.assertEqual([l.side for l in labels], ["left", "right"])
+        self.assertEqual([label.side for label in labels], ["left", "right"])
         self.assertEqual(dl._leader_faults(labels, spots), 0)
 
     def test_a_full_column_hands_its_labels_nearest_the_middle_to_the_other(self):
         spots = {n: (500.0 - n, 700.0) for n in range(1, 25)}     # all left of the middle
         labels = dl.place_labels([(n, "ulna") for n in spots], spots, FONT_FILE, 540)
-        right = [l.word for l in labels if l.side == "right"]
+        right = [label.word for label in labels if label.side == "right"]
         self.assertTrue(right)
         self.assertEqual(min(right), 1)   # word 1's spot is the nearest the middle
 
@@ -227,7 +227,7 @@ class LabelsTest(unittest.TestCase):
         obstacles = np.zeros((dl.SCREEN_H, dl.SCREEN_W), bool)
         spots = {1: (500.0, 800.0), 2: (300.0, 800.0)}
         labels = dl.place_labels_around([(1, "thumb"), (2, "heel")], spots, FONT_FILE, 540, obstacles)
-        self.assertEqual([l.side for l in labels], ["right", "left"])
+        self.assertEqual([label.side for label in labels], ["right", "left"])
 
     def test_a_word_wider_than_the_column_is_set_smaller(self):
         size, lines, (w, _) = dl.fit_label("musculocutaneous nerve", FONT_FILE)

@@ -15,7 +15,7 @@ def alpha_rows(view: str, part: str, px: int = 128):
     """The most opaque pixel of each row of the figure drawn px wide."""
     from PIL import Image
     svg = figures.figure_svg(view, part).replace(f'width="{figures.OUT_PX}" height="{figures.OUT_PX}"',
-                                                  f'width="{px}" height="{px}"')
+                                                 f'width="{px}" height="{px}"')
     png = subprocess.run(["rsvg-convert", "--format=png"], input=svg.encode(), capture_output=True,
                          check=True).stdout
     alpha = Image.open(io.BytesIO(png)).convert("RGBA").getchannel("A")

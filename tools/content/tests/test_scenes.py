@@ -45,7 +45,8 @@ CLICK = ("button_sound", None)
 
 
 def clicks(obj):
-    return [(b.get("call") or b.get("show") or b.get("hide"), b.get("arg")) for b in obj.get("button", {}).get("click", [])]
+    return [(b.get("call") or b.get("show") or b.get("hide"), b.get("arg"))
+            for b in obj.get("button", {}).get("click", [])]
 
 
 class SceneContractTest(unittest.TestCase):
