@@ -1,6 +1,8 @@
 """The diagram scenes as the app loads them, built from the real art and word tables."""
 
+import concurrent.futures
 import json
+import os
 import sys
 import unittest
 from pathlib import Path
@@ -34,13 +36,23 @@ def flatten(objects):
         yield from flatten(obj.get("children", []))
 
 
+def _lay_out(set_name):
+    table, arts = load(set_name)
+    return set_name, (table, ds.layout_set(set_name, table, arts))
+
+
 _LAYOUTS = {}
 
 
 def layouts_of(set_name):
+    # Laying out a set takes seconds: the first call lays every set out at once, each in a
+    # worker process of its own.
+    if not _LAYOUTS:
+        workers = max(1, min(len(SETS), os.cpu_count() or 1, 6))
+        with concurrent.futures.ProcessPoolExecutor(workers) as pool:
+            _LAYOUTS.update(pool.map(_lay_out, sorted(SETS, key=lambda s: -SETS[s])))
     if set_name not in _LAYOUTS:
-        table, arts = load(set_name)
-        _LAYOUTS[set_name] = (table, ds.layout_set(set_name, table, arts))
+        _LAYOUTS.update([_lay_out(set_name)])
     return _LAYOUTS[set_name]
 
 
