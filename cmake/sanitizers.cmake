@@ -3,7 +3,8 @@ if(BODYWORDS_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
-# ThreadSanitizer, for the code that runs on several threads (the window's picture decoding).
+# ThreadSanitizer, for the code that runs on more than one thread (the window renders the first
+# scene's texts on a thread of its own while it opens).
 # It cannot be combined with AddressSanitizer.
 option(BODYWORDS_SANITIZE_THREAD "Build with ThreadSanitizer" OFF)
 if(BODYWORDS_SANITIZE_THREAD)
