@@ -18,7 +18,7 @@ namespace {
 std::string content_dir = BODYWORDS_CONTENT_DIR;
 std::unique_ptr<bw::bench::AppWindow> app;
 
-void first_visit(benchmark::State& state, std::string scene) {
+void first_visit(benchmark::State& state, const std::string& scene) {
   for (auto _ : state) {
     state.PauseTiming();
     app->fresh_session();
@@ -27,7 +27,7 @@ void first_visit(benchmark::State& state, std::string scene) {
   }
 }
 
-void return_visit(benchmark::State& state, std::string scene, std::string other) {
+void return_visit(benchmark::State& state, const std::string& scene, const std::string& other) {
   app->fresh_session();
   app->show(scene);
   for (auto _ : state) {

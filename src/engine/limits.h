@@ -72,7 +72,7 @@ inline constexpr std::size_t max_store_file_bytes = std::size_t{1} << 20;
 
 // --- the headless driver ----------------------------------------------------------------------
 // Bytes of one command line, its end of line not counted.
-inline constexpr std::size_t max_command_line_bytes = 64 * 1024;
+inline constexpr std::size_t max_command_line_bytes = std::size_t{64} * 1024;
 // Frames one `frames N` may ask for, and seconds one `wait S` may: an hour of the app's time
 // at 60 frames a second, a fraction of a second to run.
 inline constexpr int max_frames_per_command = 216000;

@@ -27,6 +27,7 @@ std::string output_of(std::vector<std::string> args) {
   posix_spawn_file_actions_addclose(&actions, fds[0]);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   std::vector<char *> argv;
+  argv.reserve(args.size() + 1);
   for (auto &arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   pid_t pid = 0;

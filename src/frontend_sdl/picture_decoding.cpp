@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -163,7 +164,7 @@ PictureHeader svg_header(std::string_view bytes) {
   header.svg = true;
   // The root element, within the first part of the file (after any declaration, comment or
   // doctype).
-  const std::string_view head = bytes.substr(0, 64 * 1024);
+  const std::string_view head = bytes.substr(0, std::size_t{64} * 1024);
   std::size_t start = 0;
   while ((start = head.find("<svg", start)) != std::string_view::npos) {
     const char next = start + 4 < head.size() ? head[start + 4] : '\0';

@@ -5,7 +5,8 @@
 namespace bw::engine {
 namespace {
 
-std::optional<AppOptions> parse(std::vector<std::string> args, std::string* error_out = nullptr) {
+std::optional<AppOptions> parse(const std::vector<std::string>& args,
+                                std::string* error_out = nullptr) {
   std::string error;
   auto options = parse_command_line(args, "/built/content", error);
   if (error_out != nullptr) *error_out = error;

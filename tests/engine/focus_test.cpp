@@ -63,6 +63,7 @@ std::shared_ptr<const SceneDefinition> definition(const std::string& objects) {
 
 std::vector<std::string> names(const std::vector<Control>& controls) {
   std::vector<std::string> out;
+  out.reserve(controls.size());
   for (const auto& control : controls) out.push_back(control.object + "=" + control.name);
   return out;
 }

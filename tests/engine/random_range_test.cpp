@@ -76,7 +76,7 @@ TEST(RandomRange, EveryValueOfASmallRangeComesAboutEquallyOftenAndNoneOutsideIt)
   EXPECT_EQ(counts.rbegin()->first, 4);
   for (const auto& [value, count] : counts) {
     // 10000 expected; a fair die is within 5 % of it here with near certainty.
-    EXPECT_NEAR(count, draws / 6, 500) << value;
+    EXPECT_NEAR(count, draws / 6.0, 500) << value;
   }
 }
 

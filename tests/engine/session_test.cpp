@@ -265,7 +265,7 @@ TEST_F(SessionTest, TheFrontendsStoreIsOpenedOnceWithTheSessionsLogAndTakesEvery
   std::vector<std::pair<std::string, std::int32_t>> writes;
   int opened = 0;
   SessionOptions options = in_memory();
-  options.open_store = [&](StoreLog log) -> std::unique_ptr<KeyValueStore> {
+  options.open_store = [&](const StoreLog& log) -> std::unique_ptr<KeyValueStore> {
     ++opened;
     log("store: what the frontend found");
     auto store = std::make_unique<HandedStore>(writes);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -16,9 +17,10 @@ namespace {
 using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 SDL_Color pixel_at(SDL_Surface* surface, int x, int y) {
-  const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+  const auto* row = static_cast<const std::uint8_t*>(surface->pixels) +
+                    static_cast<std::ptrdiff_t>(y) * surface->pitch;
   std::uint32_t value = 0;
-  std::memcpy(&value, row + x * 4, 4);
+  std::memcpy(&value, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
   SDL_Color c{};
   SDL_GetRGBA(value, surface->format, &c.r, &c.g, &c.b, &c.a);
   return c;

@@ -24,7 +24,7 @@ class AssetProbeTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(folder_); }
 
   fs::path write(const std::string& name, const std::string& bytes) const {
-    const fs::path file = folder_ / name;
+    fs::path file = folder_ / name;
     std::ofstream(file, std::ios::binary) << bytes;
     return file;
   }

@@ -5,6 +5,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -37,14 +38,17 @@ SurfacePtr argb_surface(int w, int h, const std::vector<std::uint32_t>& pixels,
                         Uint32 format = SDL_PIXELFORMAT_ARGB8888) {
   SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format), &SDL_FreeSurface);
   for (int y = 0; y < h; ++y)
-    SDL_memcpy(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch, pixels.data() + y * w,
-               static_cast<std::size_t>(w) * 4);
+    SDL_memcpy(static_cast<std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch,
+               pixels.data() + static_cast<std::ptrdiff_t>(y) * w, static_cast<std::size_t>(w) * 4);
   return s;
 }
 
 std::uint32_t pixel(const SDL_Surface* s, int x, int y) {
   std::uint32_t p = 0;
-  SDL_memcpy(&p, static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4, 4);
+  SDL_memcpy(&p,
+             static_cast<const std::uint8_t*>(s->pixels) +
+                 static_cast<std::ptrdiff_t>(y) * s->pitch + static_cast<std::ptrdiff_t>(x) * 4,
+             4);
   return p;
 }
 
@@ -151,7 +155,7 @@ class PictureCacheTest : public testing::Test {
     file_ = (std::filesystem::path(testing::TempDir()) /
              ("picture_cache_400x200_" + std::to_string(::getpid()) + ".png"))
                 .string();
-    std::vector<std::uint32_t> pixels(400 * 200, 0xFF2080C0u);
+    std::vector<std::uint32_t> pixels(std::size_t{400} * 200, 0xFF2080C0u);
     const SurfacePtr picture = argb_surface(400, 200, pixels);
     ASSERT_EQ(IMG_SavePNG(picture.get(), file_.c_str()), 0);
   }
@@ -298,12 +302,12 @@ TEST(PictureDecoding, EveryKindOfPngDecodesAsTheReferenceDecoderDoes) {
       ASSERT_EQ(fast->pixels->w, expected->w) << kind.name;
       ASSERT_EQ(fast->pixels->h, expected->h) << kind.name;
       for (int y = 0; y < expected->h; ++y)
-        ASSERT_EQ(
-            std::memcmp(
-                static_cast<const std::uint8_t*>(fast->pixels->pixels) + y * fast->pixels->pitch,
-                static_cast<const std::uint8_t*>(expected->pixels) + y * expected->pitch,
-                static_cast<std::size_t>(expected->w) * 4),
-            0)
+        ASSERT_EQ(std::memcmp(static_cast<const std::uint8_t*>(fast->pixels->pixels) +
+                                  static_cast<std::ptrdiff_t>(y) * fast->pixels->pitch,
+                              static_cast<const std::uint8_t*>(expected->pixels) +
+                                  static_cast<std::ptrdiff_t>(y) * expected->pitch,
+                              static_cast<std::size_t>(expected->w) * 4),
+                  0)
             << kind.name << ", halved " << halvings << " times, row " << y;
     }
   }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -82,7 +83,7 @@ class PictureLimitsTest : public testing::Test {
 TEST_F(PictureLimitsTest, HostileFilesAreRefusedWithAReason) {
   const Bytes text_chunk = chunk("tEXt", std::string("Comment\0hello", 13));
   const Bytes good = png(8, 8);
-  Bytes zero_rows(64 * 1024 * 1024, '\0');
+  Bytes zero_rows(std::size_t{64} * 1024 * 1024, '\0');
   struct Case {
     const char* name;
     Bytes bytes;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -56,7 +57,10 @@ class Canvas {
   }
   Rgb at(int x, int y) const {
     std::uint32_t p = 0;
-    SDL_memcpy(&p, static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4,
+    SDL_memcpy(&p,
+               static_cast<const std::uint8_t*>(surface_->pixels) +
+                   static_cast<std::ptrdiff_t>(y) * surface_->pitch +
+                   static_cast<std::ptrdiff_t>(x) * 4,
                4);
     return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
             static_cast<int>(p & 0xFF)};
@@ -253,8 +257,8 @@ TEST(SceneRenderer, TextIsAlignedInsideItsRectangle) {
     EXPECT_EQ(ink_box.y < 40, c.top) << ink_box.y;
     EXPECT_EQ(ink_box.y + ink_box.h > 360, c.bottom) << ink_box.y + ink_box.h;
     if (c.align == HAlign::center) {
-      EXPECT_NEAR(ink_box.x + ink_box.w / 2, 200, 4);
-      EXPECT_NEAR(ink_box.y + ink_box.h / 2, 200, 12);
+      EXPECT_NEAR(ink_box.x + ink_box.w / 2.0, 200, 4);
+      EXPECT_NEAR(ink_box.y + ink_box.h / 2.0, 200, 12);
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -29,7 +30,7 @@ namespace fs = std::filesystem;
 const fs::path test_data = BODYWORDS_TEST_DATA;
 
 fs::path fresh_dir(const std::string& name) {
-  const fs::path dir = fs::path(testing::TempDir()) / (name + "_" + std::to_string(::getpid()));
+  fs::path dir = fs::path(testing::TempDir()) / (name + "_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
@@ -53,8 +54,10 @@ Difference compare(const SDL_Surface* a, const SDL_Surface* b) {
   long long sum = 0;
   long long off = 0;
   for (int y = 0; y < a->h; ++y) {
-    const auto* ra = static_cast<const std::uint8_t*>(a->pixels) + y * a->pitch;
-    const auto* rb = static_cast<const std::uint8_t*>(b->pixels) + y * b->pitch;
+    const auto* ra =
+        static_cast<const std::uint8_t*>(a->pixels) + static_cast<std::ptrdiff_t>(y) * a->pitch;
+    const auto* rb =
+        static_cast<const std::uint8_t*>(b->pixels) + static_cast<std::ptrdiff_t>(y) * b->pitch;
     for (int x = 0; x < a->w; ++x) {
       int worst = 0;
       for (int c = 0; c < 3; ++c) {
@@ -138,7 +141,11 @@ TEST(WindowApp, HeadlessShotsAreDrawnAtTheScenesOwnSize) {
   // The Learn button's box (#3A86FF) right of its label, and the background above it.
   const auto pixel = [&](int x, int y) {
     std::uint32_t p = 0;
-    SDL_memcpy(&p, static_cast<const std::uint8_t*>(shot->pixels) + y * shot->pitch + x * 4, 4);
+    SDL_memcpy(&p,
+               static_cast<const std::uint8_t*>(shot->pixels) +
+                   static_cast<std::ptrdiff_t>(y) * shot->pitch +
+                   static_cast<std::ptrdiff_t>(x) * 4,
+               4);
     return p & 0xFFFFFFu;
   };
   EXPECT_EQ(pixel(900, 1000), 0x3A86FFu);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace bw::look {
@@ -21,7 +22,8 @@ struct Raster {
   BoxShape shape;
   std::vector<std::uint32_t> pixels;
   std::uint32_t at(int x, int y) const {
-    return pixels[static_cast<std::size_t>(y * shape.width + x)];
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(shape.width) +
+                  static_cast<std::size_t>(x)];
   }
 };
 
