@@ -1,11 +1,17 @@
 #pragma once
-// Plain values of the scene model: rectangles and sizes in scene coordinates, colours.
+// Plain values of the scene model: points, rectangles and sizes (in scene coordinates, or in
+// output pixels once a letterbox has mapped them), colours.
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace bw::engine {
+
+struct Point {
+  float x = 0, y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
 
 struct Rect {
   float x = 0, y = 0, w = 0, h = 0;

@@ -6,16 +6,19 @@ namespace bw::sdl {
 
 namespace {
 
+using engine::InputEvent;
+using Kind = InputEvent::Kind;
+
 // Tab (with Shift: backwards) and the arrows move the focus and repeat while
 // held; Enter and Space act once per press, so that a held key does not answer
 // twice. Tab with Ctrl, Alt or the system key belongs to the desktop.
-InputEvent focus_key(const SDL_KeyboardEvent& key) {
+std::optional<InputEvent> focus_key(const SDL_KeyboardEvent& key) {
   using engine::Key;
-  const auto with = [](Key k) { return InputEvent{InputEvent::Kind::key, {}, k}; };
+  const auto with = [](Key k) { return std::optional<InputEvent>{InputEvent{Kind::key, 0, 0, k}}; };
   const Uint16 mod = key.keysym.mod;
   switch (key.keysym.scancode) {
     case SDL_SCANCODE_TAB:
-      if ((mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return {};
+      if ((mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return std::nullopt;
       return with((mod & KMOD_SHIFT) != 0 ? Key::shift_tab : Key::tab);
     case SDL_SCANCODE_LEFT:
       return with(Key::left);
@@ -27,44 +30,45 @@ InputEvent focus_key(const SDL_KeyboardEvent& key) {
       return with(Key::down);
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
-      return key.repeat == 0 ? with(Key::enter) : InputEvent{};
+      return key.repeat == 0 ? with(Key::enter) : std::nullopt;
     case SDL_SCANCODE_SPACE:
-      return key.repeat == 0 ? with(Key::space) : InputEvent{};
+      return key.repeat == 0 ? with(Key::space) : std::nullopt;
     default:
-      return {};
+      return std::nullopt;
   }
 }
 
 }  // namespace
 
-InputEvent InputMapper::release(const Press& press, look::PointF at,
-                                const look::Letterbox& letterbox) {
+std::optional<InputEvent> InputMapper::release(const Press& press, engine::Point at,
+                                               const look::Letterbox& letterbox) {
   const float dx = at.x - press.at.x;
   const float dy = at.y - press.at.y;
-  if (std::hypot(dx, dy) > slop_ || !letterbox.contains_scene_point(press.at)) return {};
-  return {InputEvent::Kind::tap, press.at};
+  if (std::hypot(dx, dy) > slop_ || !letterbox.contains_scene_point(press.at)) return std::nullopt;
+  return InputEvent{Kind::tap, press.at.x, press.at.y};
 }
 
-InputEvent InputMapper::map(const SDL_Event& e, const look::Letterbox& letterbox) {
-  using Kind = InputEvent::Kind;
+std::optional<InputEvent> InputMapper::map(const SDL_Event& e, const look::Letterbox& letterbox) {
   switch (e.type) {
     case SDL_QUIT:
-      return {Kind::quit, {}};
+      return InputEvent{Kind::quit};
     case SDL_KEYDOWN:
       if (e.key.repeat == 0 && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
                                 e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
-        return {Kind::back, {}};
+        return InputEvent{Kind::back};
       return focus_key(e.key);
     case SDL_MOUSEBUTTONDOWN:
       // SDL also reports each touch as a mouse click; those come as finger events below.
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return {};
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+        return std::nullopt;
       press_ = Press{false, 0,
                      letterbox.window_to_scene(static_cast<float>(e.button.x),
                                                static_cast<float>(e.button.y))};
-      return {};
+      return std::nullopt;
     case SDL_MOUSEBUTTONUP: {
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return {};
-      if (!press_ || press_->finger) return {};
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+        return std::nullopt;
+      if (!press_ || press_->finger) return std::nullopt;
       const Press press = *press_;
       press_.reset();
       return release(
@@ -73,12 +77,13 @@ InputEvent InputMapper::map(const SDL_Event& e, const look::Letterbox& letterbox
           letterbox);
     }
     case SDL_FINGERDOWN:
-      if (press_) return {};  // a second finger while one is down is ignored
+      if (press_) return std::nullopt;  // a second finger while one is down is ignored
       press_ =
           Press{true, e.tfinger.fingerId, letterbox.fraction_to_scene(e.tfinger.x, e.tfinger.y)};
-      return {};
+      return std::nullopt;
     case SDL_FINGERUP: {
-      if (!press_ || !press_->finger || press_->finger_id != e.tfinger.fingerId) return {};
+      if (!press_ || !press_->finger || press_->finger_id != e.tfinger.fingerId)
+        return std::nullopt;
       const Press press = *press_;
       press_.reset();
       return release(press, letterbox.fraction_to_scene(e.tfinger.x, e.tfinger.y), letterbox);
@@ -90,19 +95,19 @@ InputEvent InputMapper::map(const SDL_Event& e, const look::Letterbox& letterbox
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-          return {Kind::redraw, {}};
+          return InputEvent{Kind::redraw};
         case SDL_WINDOWEVENT_LEAVE:
         case SDL_WINDOWEVENT_FOCUS_LOST:
           press_.reset();
-          return {};
+          return std::nullopt;
         default:
-          return {};
+          return std::nullopt;
       }
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      return {Kind::textures_lost, {}};
+      return InputEvent{Kind::redraw};
     default:
-      return {};
+      return std::nullopt;
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Turns SDL events into the app's own input: taps in scene coordinates, the back key, the
-// keys of the keyboard focus, quitting, and the window needing a redraw. A tap is a press and
+// keys of the keyboard focus, quitting, and the window needing a redraw (also when the
+// renderer lost its textures; the frontend re-makes them first). A tap is a press and
 // a release of the left mouse button or one finger that stays in place; one that moves away,
 // as a drag, is no tap.
 
@@ -9,33 +10,29 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/focus.h"
+#include "engine/frontend.h"
+#include "engine/geometry.h"
 #include "look/letterbox.h"
 
 namespace bw::sdl {
-
-struct InputEvent {
-  enum class Kind { none, tap, back, key, quit, redraw, textures_lost };
-  Kind kind = Kind::none;
-  look::PointF at;  // for a tap: where it went down, in scene coordinates
-  engine::Key key = engine::Key::tab;
-};
 
 class InputMapper {
  public:
   // slop: how far (scene units) a press may move before it is no longer a tap.
   explicit InputMapper(float slop = 40.0f) : slop_(slop) {}
 
-  // The letterbox in force when the event came.
-  InputEvent map(const SDL_Event& event, const look::Letterbox& letterbox);
+  // The letterbox in force when the event came. Nothing for an event that is no input of the
+  // app (a press, a motion, an unknown key) or that only changes the mapper's state.
+  std::optional<engine::InputEvent> map(const SDL_Event& event, const look::Letterbox& letterbox);
 
  private:
   struct Press {
     bool finger = false;
     SDL_FingerID finger_id = 0;
-    look::PointF at;
+    engine::Point at;
   };
-  InputEvent release(const Press& press, look::PointF at, const look::Letterbox& letterbox);
+  std::optional<engine::InputEvent> release(const Press& press, engine::Point at,
+                                            const look::Letterbox& letterbox);
 
   float slop_;
   std::optional<Press> press_;

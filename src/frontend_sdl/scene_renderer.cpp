@@ -17,10 +17,9 @@ namespace {
 // at the default window size.
 constexpr std::size_t picture_budget = std::size_t{6} << 20;
 
-look::RectF scene_rect(const engine::Rect& r) { return {r.x, r.y, r.w, r.h}; }
 }  // namespace
 
-SDL_Rect pixel_rect(const look::RectF& r) {
+SDL_Rect pixel_rect(const engine::Rect& r) {
   // The loader keeps scene rectangles small; clamped all the same, since a float beyond an
   // int's range has no int to round to.
   const auto pixel = [](float v) {
@@ -68,10 +67,10 @@ void SceneRenderer::forget_textures() {
   texts_.clear();
 }
 
-void SceneRenderer::draw_picture(const std::string& file, const look::RectF& out, float opacity) {
+void SceneRenderer::draw_picture(const std::string& file, const engine::Rect& out, float opacity) {
   const PictureTexture picture = pictures_.get(file, out.w, out.h, frame_);
   if (picture.texture == nullptr || picture.width <= 0 || picture.height <= 0) return;
-  const look::RectF fitted =
+  const engine::Rect fitted =
       look::fit_inside(out, static_cast<float>(picture.width), static_cast<float>(picture.height));
   const SDL_FRect to{fitted.x, fitted.y, fitted.w, fitted.h};
   SDL_SetTextureAlphaMod(picture.texture, static_cast<std::uint8_t>(std::lround(opacity * 255.0f)));
@@ -91,7 +90,7 @@ void SceneRenderer::draw(const engine::DrawList& list, const look::Letterbox& le
   for (const engine::DrawItem& item : list.items) {
     const float opacity = look::drawn_opacity(item);
     if (opacity <= 0.0f || item.rect.w <= 0.0f || item.rect.h <= 0.0f) continue;
-    const look::RectF out = letterbox.to_output(scene_rect(item.rect));
+    const engine::Rect out = letterbox.to_output(item.rect);
 
     if (item.box) {
       const look::BoxOutline outline = look::box_outline(*item.box, scale);
@@ -109,8 +108,7 @@ void SceneRenderer::draw(const engine::DrawList& list, const look::Letterbox& le
     }
   }
   if (list.banner && !list.banner->picture.empty())
-    draw_picture(file_of(list.banner->picture), letterbox.to_output(scene_rect(list.banner->rect)),
-                 1.0f);
+    draw_picture(file_of(list.banner->picture), letterbox.to_output(list.banner->rect), 1.0f);
   SDL_RenderSetClipRect(renderer_, nullptr);
 
   const std::size_t dropped = pictures_.trim(frame_) + boxes_.trim(frame_) + texts_.trim(frame_);

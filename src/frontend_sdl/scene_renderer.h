@@ -32,7 +32,7 @@ class SceneRenderer {
   void forget_textures();
 
  private:
-  void draw_picture(const std::string& file, const look::RectF& out, float opacity);
+  void draw_picture(const std::string& file, const engine::Rect& out, float opacity);
   // The file of a frame's asset on the disk; empty for no asset.
   std::string file_of(const engine::Asset& asset) const;
 
@@ -46,7 +46,7 @@ class SceneRenderer {
 };
 
 // The output rectangle covered by a rectangle, on whole pixels.
-SDL_Rect pixel_rect(const look::RectF& r);
+SDL_Rect pixel_rect(const engine::Rect& r);
 
 // A font for texts that name none: the content's fonts/default.ttf, else a system font the
 // app's packages install; empty when there is none.

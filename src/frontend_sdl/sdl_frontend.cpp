@@ -35,31 +35,11 @@ look::Letterbox SdlFrontend::current_letterbox() const {
 }
 
 void SdlFrontend::take(const SDL_Event& event, std::vector<engine::InputEvent>& into) {
-  using Kind = InputEvent::Kind;
-  const InputEvent in = input_.map(event, current_letterbox());
-  switch (in.kind) {
-    case Kind::none:
-      return;
-    case Kind::tap:
-      into.push_back({engine::InputEvent::Kind::tap, in.at.x, in.at.y});
-      return;
-    case Kind::back:
-      into.push_back({engine::InputEvent::Kind::back, 0, 0});
-      return;
-    case Kind::key:
-      into.push_back({engine::InputEvent::Kind::key, 0, 0, in.key});
-      return;
-    case Kind::quit:
-      into.push_back({engine::InputEvent::Kind::quit, 0, 0});
-      return;
-    case Kind::textures_lost:
-      scene_renderer_.forget_textures();
-      into.push_back({engine::InputEvent::Kind::redraw, 0, 0});
-      return;
-    case Kind::redraw:
-      into.push_back({engine::InputEvent::Kind::redraw, 0, 0});
-      return;
-  }
+  // The renderer dropped its textures (render targets reset, device lost): they are made
+  // again from the files before the redraw that the mapper reports for this event.
+  if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET)
+    scene_renderer_.forget_textures();
+  if (const auto in = input_.map(event, current_letterbox())) into.push_back(*in);
 }
 
 std::vector<engine::InputEvent> SdlFrontend::wait_events(std::optional<double> timeout) {

@@ -29,7 +29,7 @@ std::size_t TextPainter::trim(std::uint64_t frame) {
   return blocks_.trim(frame);
 }
 
-void TextPainter::draw(const look::RectF& where, const engine::TextStyle& look,
+void TextPainter::draw(const engine::Rect& where, const engine::TextStyle& look,
                        const std::string& font_file, float pixel_size, float opacity,
                        std::uint64_t frame) {
   if (look.value.empty() || font_file.empty() || opacity <= 0.0f || where.w < 1.0f ||

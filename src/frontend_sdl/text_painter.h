@@ -28,7 +28,7 @@ class TextPainter {
 
   // where: the text's rectangle in output pixels; font_file: the font on disk;
   // pixel_size: the font size in output pixels.
-  void draw(const look::RectF& where, const engine::TextStyle& look, const std::string& font_file,
+  void draw(const engine::Rect& where, const engine::TextStyle& look, const std::string& font_file,
             float pixel_size, float opacity, std::uint64_t frame);
   // After a frame: keeps the blocks within budget; what the preloader rendered and no frame
   // drew is dropped.

@@ -46,8 +46,7 @@ std::vector<TextRequest> first_scene_texts(const engine::AppOptions& options,
     const bool parent_shown = object.parent < 0 || shown[static_cast<std::size_t>(object.parent)];
     shown[i] = parent_shown && object.active && object.opacity > 0;
     if (!shown[i]) continue;
-    const look::RectF out =
-        letterbox.to_output({object.rect.x, object.rect.y, object.rect.w, object.rect.h});
+    const engine::Rect out = letterbox.to_output(object.rect);
     if (object.text && !object.text->value.empty()) {
       std::string font = default_font;
       if (!object.text->font.empty()) {

@@ -12,14 +12,11 @@ namespace bw::web {
 namespace {
 
 engine::Rect to_canvas(const look::Letterbox& letterbox, const engine::Rect& r) {
-  const look::RectF out = letterbox.to_output({r.x, r.y, r.w, r.h});
-  return {out.x, out.y, out.w, out.h};
+  return letterbox.to_output(r);
 }
 
 engine::Rect fitted(const engine::Rect& out, PictureSize size) {
-  const look::RectF r = look::fit_inside({out.x, out.y, out.w, out.h}, static_cast<float>(size.w),
-                                         static_cast<float>(size.h));
-  return {r.x, r.y, r.w, r.h};
+  return look::fit_inside(out, static_cast<float>(size.w), static_cast<float>(size.h));
 }
 
 void paint_picture(Canvas& canvas, const std::string& url, const engine::Rect& out, float opacity) {
@@ -71,8 +68,7 @@ void paint(const engine::DrawList& frame, const Viewport& viewport, Canvas& canv
            const UrlOf& url_of) {
   const look::Letterbox letterbox = letterbox_of(frame, viewport);
   const float scale = letterbox.scale();
-  const look::RectF area = letterbox.viewport();
-  canvas.begin(frame.background, {area.x, area.y, area.w, area.h});
+  canvas.begin(frame.background, letterbox.viewport());
   for (const engine::DrawItem& item : frame.items) {
     const float opacity = look::drawn_opacity(item);
     if (opacity <= 0.0f || item.rect.w <= 0.0f || item.rect.h <= 0.0f) continue;

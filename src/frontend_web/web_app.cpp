@@ -142,7 +142,7 @@ void update_layer() {
   const float css_per_pixel = app->frontend.viewport().css_per_pixel;
   const std::string json = engine::access_layer_json(
       engine::access_layer(app->session), announcements, [&](const engine::Rect& r) {
-        const look::RectF out = letterbox.to_output({r.x, r.y, r.w, r.h});
+        const engine::Rect out = letterbox.to_output(r);
         return engine::Rect{out.x * css_per_pixel, out.y * css_per_pixel, out.w * css_per_pixel,
                             out.h * css_per_pixel};
       });

@@ -12,7 +12,7 @@ float drawn_opacity(const engine::DrawItem& item) {
   return opacity;
 }
 
-RectF fit_inside(const RectF& area, float picture_w, float picture_h) {
+engine::Rect fit_inside(const engine::Rect& area, float picture_w, float picture_h) {
   if (!(picture_w > 0.0f) || !(picture_h > 0.0f)) {
     return {area.x + area.w / 2.0f, area.y + area.h / 2.0f, 0.0f, 0.0f};
   }

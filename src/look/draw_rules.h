@@ -17,7 +17,7 @@ float drawn_opacity(const engine::DrawItem& item);
 
 // A picture of that size scaled to fit inside the area, keeping its shape, centred; an
 // empty rectangle at the area's centre for a picture without pixels.
-RectF fit_inside(const RectF& area, float picture_w, float picture_h);
+engine::Rect fit_inside(const engine::Rect& area, float picture_w, float picture_h);
 
 // A box's outline at a scale (output pixels per scene unit).
 struct BoxOutline {

@@ -21,21 +21,21 @@ Letterbox::Letterbox(float scene_w, float scene_h, int output_w, int output_h, i
   pixels_per_point_y_ = out_h / static_cast<float>(std::max(window_h, 1));
 }
 
-RectF Letterbox::to_output(const RectF& r) const {
+engine::Rect Letterbox::to_output(const engine::Rect& r) const {
   return {viewport_.x + r.x * scale_, viewport_.y + r.y * scale_, r.w * scale_, r.h * scale_};
 }
 
-PointF Letterbox::window_to_scene(float window_x, float window_y) const {
+engine::Point Letterbox::window_to_scene(float window_x, float window_y) const {
   const float px = window_x * pixels_per_point_x_;
   const float py = window_y * pixels_per_point_y_;
   return {(px - viewport_.x) / scale_, (py - viewport_.y) / scale_};
 }
 
-PointF Letterbox::fraction_to_scene(float fx, float fy) const {
+engine::Point Letterbox::fraction_to_scene(float fx, float fy) const {
   return {(fx * output_w_ - viewport_.x) / scale_, (fy * output_h_ - viewport_.y) / scale_};
 }
 
-bool Letterbox::contains_scene_point(PointF p) const {
+bool Letterbox::contains_scene_point(engine::Point p) const {
   return p.x >= 0.0f && p.y >= 0.0f && p.x < scene_w_ && p.y < scene_h_;
 }
 

@@ -3,19 +3,9 @@
 // rest left as bars in the scene's background colour. It maps both ways: scene rectangles
 // to output pixels for drawing, window points to scene coordinates for taps.
 
+#include "engine/geometry.h"
+
 namespace bw::look {
-
-struct PointF {
-  float x = 0.0f;
-  float y = 0.0f;
-};
-
-struct RectF {
-  float x = 0.0f;
-  float y = 0.0f;
-  float w = 0.0f;
-  float h = 0.0f;
-};
 
 class Letterbox {
  public:
@@ -27,14 +17,14 @@ class Letterbox {
 
   float scale() const { return scale_; }
   // The scene's area in output pixels; outside it are the bars.
-  RectF viewport() const { return viewport_; }
+  engine::Rect viewport() const { return viewport_; }
 
-  RectF to_output(const RectF& scene_rect) const;
+  engine::Rect to_output(const engine::Rect& scene_rect) const;
   // A window point to scene coordinates; points on the bars fall outside [0, size).
-  PointF window_to_scene(float window_x, float window_y) const;
+  engine::Point window_to_scene(float window_x, float window_y) const;
   // A point given as fractions of the window (touch events) to scene coordinates.
-  PointF fraction_to_scene(float fx, float fy) const;
-  bool contains_scene_point(PointF p) const;
+  engine::Point fraction_to_scene(float fx, float fy) const;
+  bool contains_scene_point(engine::Point p) const;
 
  private:
   float scene_w_ = 0.0f;
@@ -44,7 +34,7 @@ class Letterbox {
   float output_h_ = 1.0f;
   float pixels_per_point_x_ = 1.0f;
   float pixels_per_point_y_ = 1.0f;
-  RectF viewport_;
+  engine::Rect viewport_;
 };
 
 }  // namespace bw::look

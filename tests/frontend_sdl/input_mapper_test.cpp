@@ -45,7 +45,7 @@ SDL_Event window(SDL_WindowEventID what) {
   return e;
 }
 
-using Kind = InputEvent::Kind;
+using Kind = engine::InputEvent::Kind;
 
 struct Expected {
   Kind kind;
@@ -58,7 +58,7 @@ Expected focus_key(engine::Key k) { return {Kind::key, 0, 0, k}; }
 struct InputCase {
   const char* what;
   std::vector<SDL_Event> events;
-  std::vector<Expected> out;  // the events that are not `none`, in order
+  std::vector<Expected> out;  // the events the mapper reports, in order
 };
 
 std::ostream& operator<<(std::ostream& os, const InputCase& c) { return os << c.what; }
@@ -72,17 +72,16 @@ const look::Letterbox letterbox(1080, 1920, 2560, 1440, 1280, 720);
 TEST_P(InputMapperTest, MapsEventsToTheAppsInput) {
   const InputCase& c = GetParam();
   InputMapper mapper;
-  std::vector<InputEvent> got;
+  std::vector<engine::InputEvent> got;
   for (const SDL_Event& e : c.events) {
-    const InputEvent in = mapper.map(e, letterbox);
-    if (in.kind != Kind::none) got.push_back(in);
+    if (const auto in = mapper.map(e, letterbox)) got.push_back(*in);
   }
   ASSERT_EQ(got.size(), c.out.size());
   for (std::size_t i = 0; i < got.size(); ++i) {
     EXPECT_EQ(got[i].kind, c.out[i].kind) << "event " << i;
     if (c.out[i].kind == Kind::tap) {
-      EXPECT_NEAR(got[i].at.x, c.out[i].x, 0.5f) << "event " << i;
-      EXPECT_NEAR(got[i].at.y, c.out[i].y, 0.5f) << "event " << i;
+      EXPECT_NEAR(got[i].x, c.out[i].x, 0.5f) << "event " << i;
+      EXPECT_NEAR(got[i].y, c.out[i].y, 0.5f) << "event " << i;
     }
     if (c.out[i].kind == Kind::key) {
       EXPECT_EQ(engine::key_name(got[i].key), engine::key_name(c.out[i].key)) << "event " << i;
@@ -148,6 +147,18 @@ const InputCase input_cases[] = {
     {"a resized or uncovered window is redrawn",
      {window(SDL_WINDOWEVENT_SIZE_CHANGED), window(SDL_WINDOWEVENT_EXPOSED),
       window(SDL_WINDOWEVENT_MOVED)},
+     {{Kind::redraw}, {Kind::redraw}}},
+    {"lost render targets or a lost device redraw the window",
+     {[] {
+        SDL_Event e{};
+        e.type = SDL_RENDER_TARGETS_RESET;
+        return e;
+      }(),
+      [] {
+        SDL_Event e{};
+        e.type = SDL_RENDER_DEVICE_RESET;
+        return e;
+      }()},
      {{Kind::redraw}, {Kind::redraw}}},
     {"a press dropped when the pointer leaves the window",
      {down(640, 360), window(SDL_WINDOWEVENT_LEAVE), up(640, 360)},

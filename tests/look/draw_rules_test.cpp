@@ -10,9 +10,9 @@ namespace {
 
 struct FitCase {
   const char* what;
-  RectF area;
+  engine::Rect area;
   float picture_w, picture_h;
-  RectF expected;
+  engine::Rect expected;
 };
 
 const FitCase fit_cases[] = {
@@ -37,7 +37,7 @@ const FitCase fit_cases[] = {
 
 TEST(DrawRules, APictureFitsInsideItsRectangleKeepingItsShapeCentred) {
   for (const FitCase& c : fit_cases) {
-    const RectF r = fit_inside(c.area, c.picture_w, c.picture_h);
+    const engine::Rect r = fit_inside(c.area, c.picture_w, c.picture_h);
     EXPECT_FLOAT_EQ(r.x, c.expected.x) << c.what;
     EXPECT_FLOAT_EQ(r.y, c.expected.y) << c.what;
     EXPECT_FLOAT_EQ(r.w, c.expected.w) << c.what;

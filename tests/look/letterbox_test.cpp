@@ -13,7 +13,7 @@ struct WindowCase {
   int window_w, window_h;  // points
   int output_w, output_h;  // pixels
   float scale;
-  RectF viewport;
+  engine::Rect viewport;
   // A window point and the scene point it must land on.
   float window_x, window_y;
   float scene_x, scene_y;
@@ -31,12 +31,12 @@ TEST_P(LetterboxTest, FitsTheSceneAndMapsWindowPointsBack) {
   EXPECT_FLOAT_EQ(box.viewport().y, c.viewport.y);
   EXPECT_FLOAT_EQ(box.viewport().w, c.viewport.w);
   EXPECT_FLOAT_EQ(box.viewport().h, c.viewport.h);
-  const PointF p = box.window_to_scene(c.window_x, c.window_y);
+  const engine::Point p = box.window_to_scene(c.window_x, c.window_y);
   EXPECT_NEAR(p.x, c.scene_x, 0.01f);
   EXPECT_NEAR(p.y, c.scene_y, 0.01f);
 
   // Drawing and tapping agree: a scene point drawn somewhere maps back to itself.
-  const RectF drawn = box.to_output({c.scene_x, c.scene_y, 0, 0});
+  const engine::Rect drawn = box.to_output({c.scene_x, c.scene_y, 0, 0});
   const float ppx = static_cast<float>(c.output_w) / static_cast<float>(c.window_w);
   const float ppy = static_cast<float>(c.output_h) / static_cast<float>(c.window_h);
   EXPECT_NEAR(drawn.x / ppx, c.window_x, 0.01f);
@@ -106,15 +106,15 @@ TEST(Letterbox, PointsOnTheBarsAreOutsideTheScene) {
 
 TEST(Letterbox, TouchFractionsMapLikeWindowPoints) {
   const Letterbox box(1080, 1920, 1600, 1200, 800, 600);
-  const PointF by_point = box.window_to_scene(300, 450);
-  const PointF by_fraction = box.fraction_to_scene(300.0f / 800.0f, 450.0f / 600.0f);
+  const engine::Point by_point = box.window_to_scene(300, 450);
+  const engine::Point by_fraction = box.fraction_to_scene(300.0f / 800.0f, 450.0f / 600.0f);
   EXPECT_NEAR(by_point.x, by_fraction.x, 0.01f);
   EXPECT_NEAR(by_point.y, by_fraction.y, 0.01f);
 }
 
 TEST(Letterbox, ADegenerateWindowDoesNotDivideByZero) {
   const Letterbox box(1080, 1920, 0, 0, 0, 0);
-  const PointF p = box.window_to_scene(0, 0);
+  const engine::Point p = box.window_to_scene(0, 0);
   EXPECT_TRUE(std::isfinite(p.x));
   EXPECT_TRUE(std::isfinite(p.y));
 }
