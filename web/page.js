@@ -399,16 +399,19 @@
     const index = await indexRequest;
     await loadFonts(index.fonts);
     module = await moduleRequest;
+    // Only the files the engine reads itself go into its file system (its content index,
+    // the scenes, the word tables); every other asset it finds in that index and names to
+    // the page, which fetches it by address.
     const FS = module.FS;
     const folders = new Set();
-    for (const file of index.files) {
+    for (const [file, text] of Object.entries(index.scenes)) {
       const path = '/content/' + file;
       const folder = path.substring(0, path.lastIndexOf('/'));
       if (!folders.has(folder)) {
         FS.mkdirTree(folder);
         folders.add(folder);
       }
-      FS.writeFile(path, index.scenes[file] !== undefined ? index.scenes[file] : '');
+      FS.writeFile(path, text);
     }
     const stored = await storeRequest;
     for (const [key, value] of Object.entries(stored)) {

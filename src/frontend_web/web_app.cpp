@@ -192,6 +192,9 @@ EMSCRIPTEN_KEEPALIVE int bw_start(std::uint32_t seed, int pixel_w, int pixel_h,
   namespace engine = bw::engine;
   engine::SessionOptions options;
   options.content_root = bw::web::content_root;
+  // The page writes only the files the engine reads itself; the content index alone says
+  // which assets the host serves.
+  options.check_asset_files = false;
   options.seed = seed;
   options.open_store = [](engine::StoreLog) -> std::unique_ptr<engine::KeyValueStore> {
     return std::make_unique<bw::web::PageStore>(std::move(bw::web::stored_before_start()),

@@ -157,9 +157,9 @@ def assemble(args) -> None:
     for name in APP_FILES:
         copy_if_changed(args.app / name, out / name)
 
-    # The content root, as the app sees it: every file is listed, so that its resolver finds
-    # them; the scenes and the word tables (the words a screen reader is told) travel inside
-    # the index, since the app reads them as files.
+    # The content root, as the app sees it: its index (files.json), the scenes and the word
+    # tables (the words a screen reader is told) travel inside the page's index, since the app
+    # reads them as files; every other file is served beside the page.
     files = sorted(
         p.relative_to(content).as_posix() for p in content.rglob("*") if p.is_file()
     )
@@ -200,7 +200,13 @@ def assemble(args) -> None:
     scenes = {
         f: (content / f).read_text(encoding="utf-8") for f in files if f.startswith(READ_AS_FILES)
     }
-    index = {"files": files, "fonts": web_fonts, "scenes": scenes}
+    # The engine reads only the names of the content index's files: their sizes and hashes
+    # (a third of the page's index, and what compresses least) stay out of the page.
+    root_index = json.loads(scenes["files.json"])
+    root_index["files"] = {f: {} for f in root_index["files"]}
+    scenes["files.json"] = json.dumps(root_index, separators=(",", ":"))
+    # The engine finds every other asset through files.json, which travels among them.
+    index = {"fonts": web_fonts, "scenes": scenes}
     (site_content / "index.json").write_text(
         json.dumps(index, separators=(",", ":"), ensure_ascii=False), encoding="utf-8"
     )
