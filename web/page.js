@@ -96,13 +96,21 @@
 
   // --- sound through WebAudio; the context is let play by the first tap ---
 
+  // Making an audio context blocks the page for a tenth of a second or more: it is made after
+  // the first frame, or by the first sound or tap that comes before.
   const AudioContextClass = window.AudioContext || window.webkitAudioContext;
-  const audio = AudioContextClass ? new AudioContextClass() : null;
+  let audio = null;
+
+  function audioContext() {
+    if (!audio && AudioContextClass) audio = new AudioContextClass();
+    return audio;
+  }
   const clips = new Map();    // url -> Promise<AudioBuffer>
   const sources = new Map();  // the app's audio source -> what it plays now
 
   function unlockAudio() {
-    if (audio && audio.state !== 'running') audio.resume().catch(() => {});
+    const context = audioContext();
+    if (context && context.state !== 'running') context.resume().catch(() => {});
   }
 
   function clip(url) {
@@ -111,7 +119,7 @@
       buffer = fetch(url).then((r) => {
         if (!r.ok) throw new Error(r.status);
         return r.arrayBuffer();
-      }).then((bytes) => audio.decodeAudioData(bytes));
+      }).then((bytes) => audioContext().decodeAudioData(bytes));
       buffer.catch(() => clips.delete(url));
       clips.set(url, buffer);
     }
@@ -120,7 +128,9 @@
 
   // --- the store: one IndexedDB transaction per write ---
 
+  // The page's head began opening it (index.html); where it could not, it opens here.
   function openDatabase() {
+    if (window.bodywordsDatabase) return window.bodywordsDatabase;
     return new Promise((resolve, reject) => {
       const request = indexedDB.open(DB_NAME, 1);
       request.onupgradeneeded = () => request.result.createObjectStore(DB_STORE);
@@ -220,7 +230,7 @@
     pictureSize,
     play(source, url) {
       page.stop(source);
-      if (!audio) return;
+      if (!audioContext()) return;
       const playing = { node: null, cancelled: false };
       sources.set(source, playing);
       clip(url).then((buffer) => {
@@ -389,13 +399,16 @@
   }
 
   async function start() {
-    if (await takeOverWaitingBuild()) return;
+    // What the first frame waits for, begun at once and side by side: the content index, the
+    // WebAssembly (compiled as it streams in) and the store. Should a waiting build take over,
+    // the page reloads and these are dropped.
     const indexRequest = fetch(CONTENT + 'index.json').then((r) => r.json());
     const moduleRequest = createBodyWords({ print: page.log, printErr: page.log });
     const storeRequest = openDatabase().then(async (db) => {
       database = db;
       return readStore(db);
     }).catch(() => ({}));
+    if (await takeOverWaitingBuild()) return;
     const index = await indexRequest;
     await loadFonts(index.fonts);
     module = await moduleRequest;
@@ -441,7 +454,9 @@
       showMessage('Body Words could not start.');
       return;
     }
-    // The tab's icon and the offline copy come after the first frame, not before it.
+    // The tab's icon, the offline copy and the audio context come after the first frame, not
+    // before it.
+    setTimeout(audioContext, 0);
     const icon = document.createElement('link');
     icon.rel = 'icon';
     icon.href = 'icons/icon-192.png';
