@@ -56,7 +56,9 @@ test('after one visit the app runs offline, sound included', async () => {
 function changedSite() {
   const work = h.tempDir('bodywords-update-');
   const content = path.join(work, 'content');
-  fs.cpSync(path.join(h.ROOT, 'build/web/content'), content, { recursive: true });
+  // build/web/content links to the content build that every preset shares: the copy follows
+  // the link, so that the change below stays in the copy.
+  fs.cpSync(path.join(h.ROOT, 'build/web/content'), content, { recursive: true, dereference: true });
   const start = path.join(content, 'scenes/start.json');
   const scene = JSON.parse(fs.readFileSync(start, 'utf8'));
   const title = scene.objects.find((o) => o.name === 'title');
