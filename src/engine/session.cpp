@@ -791,6 +791,11 @@ std::vector<PictureWord> Session::picture_words() const {
   return engine::picture_words(*impl_->scene, impl_->words);
 }
 
+std::vector<ShownText> Session::texts_in_view() const {
+  if (!impl_->scene) return {};
+  return engine::texts_in_view(*impl_->scene, impl_->banner_area());
+}
+
 void Session::run_frame() { impl_->run_frame(); }
 
 std::optional<double> Session::next_due() const {

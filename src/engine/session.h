@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/access_layer.h"
 #include "engine/announcer.h"
 #include "engine/draw_list.h"
 #include "engine/focus.h"
@@ -122,6 +123,8 @@ class Session {
   std::vector<std::string> take_announcements();
   // The pictures of text in view, with their words.
   std::vector<PictureWord> picture_words() const;
+  // The drawn texts in view that are not a control's label (engine/access_layer.h).
+  std::vector<ShownText> texts_in_view() const;
 
   // One line of JSON: scene, size, globals, store, objects, the controls in
   // focus order, the focus, the words of the pictures of text in view, and the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -153,6 +154,141 @@ TEST(AccessLayerSession, TheLayerFollowsTheSessionsFocusAndRing) {
   ASSERT_TRUE(layer.focus);
   EXPECT_EQ(*layer.focus, layer.controls[4].id) << "a4, after a3";
   EXPECT_EQ(layer.words.size(), 1u);
+}
+
+// A start screen: a button that opens the panel, its title and a line under it, a button whose
+// label and caption are texts inside it, a dimmed button with its label, a picture of text, and a
+// closed panel (a dimmed screen taking taps, a card, a heading, two lines, a close button with its
+// label) that covers everything when open.
+const char* const panel_scene = R"({
+  "scene": "start", "size": [1080, 1920], "objects": [
+    {"name": "gm", "controller": {}},
+    {"name": "btn_open", "rect": [36, 48, 128, 128], "box": {"fill": "#2878DC"},
+     "button": {"click": [{"show": "panel"}], "label": "Credits"}},
+    {"name": "title", "rect": [60, 190, 960, 150], "text": {"value": "Body Words"}},
+    {"name": "subtitle", "rect": [60, 335, 960, 70], "text": {"value": "Learn the body"}},
+    {"name": "hidden_note", "rect": [60, 420, 960, 40], "text": {"value": "Not shown"},
+     "opacity": 0},
+    {"name": "empty_text", "rect": [60, 470, 960, 40], "text": {"value": ""}},
+    {"name": "btn_learn", "rect": [120, 870, 840, 220], "box": {"fill": "#2878DC"},
+     "button": {"click": [{"call": "button_sound"}], "label": "Learn"},
+     "children": [
+       {"name": "btn_learn_label", "rect": [200, 884, 700, 116], "text": {"value": "Learn"}},
+       {"name": "btn_learn_caption", "rect": [200, 994, 700, 82],
+        "text": {"value": "Pictures and words"}}]},
+    {"name": "btn_off", "rect": [120, 1130, 840, 220], "box": {"fill": "#2878DC"},
+     "button": {"click": [{"call": "button_sound"}], "label": "Quiz", "enabled": false},
+     "children": [
+       {"name": "btn_off_label", "rect": [200, 1140, 700, 200], "text": {"value": "Quiz"}}]},
+    {"name": "footer", "rect": [60, 1400, 960, 60], "text": {"value": "Made by us"}},
+    {"name": "panel", "active": false, "rect": [0, 0, 1080, 1920],
+     "box": {"fill": "#00000080"},
+     "button": {"click": [{"hide": "panel"}], "label": "Close the panel"},
+     "children": [
+       {"name": "panel_card", "rect": [50, 50, 980, 1500], "box": {"fill": "#FFFFFF"},
+        "button": {"click": [], "label": "Panel"}},
+       {"name": "panel_title", "rect": [90, 74, 900, 90], "text": {"value": "Credits"}},
+       {"name": "panel_1_title", "rect": [100, 200, 880, 60], "text": {"value": "Pictures"}},
+       {"name": "panel_1_source", "rect": [100, 260, 880, 50], "text": {"value": "Our own"}},
+       {"name": "btn_close", "rect": [340, 1300, 400, 120], "box": {"fill": "#2878DC"},
+        "button": {"click": [{"hide": "panel"}], "label": "Close"},
+        "children": [
+          {"name": "btn_close_label", "rect": [360, 1300, 360, 120], "text": {"value": "Close"}}]}
+    ]}
+  ]})";
+
+std::vector<std::string> read_out(const AccessLayer& layer) {
+  // Controls, words and texts as a page lays them out: each text before the first control
+  // after it, texts between the same two controls by their order.
+  std::vector<const LayerText*> texts;
+  for (const LayerText& text : layer.texts) texts.push_back(&text);
+  std::sort(texts.begin(), texts.end(), [](const LayerText* a, const LayerText* b) {
+    return a->after != b->after ? a->after < b->after : a->order < b->order;
+  });
+  std::vector<std::string> out;
+  std::size_t t = 0;
+  const auto texts_up_to = [&](std::size_t i) {
+    for (; t < texts.size() && texts[t]->after <= i; ++t) {
+      const ShownText& shown = texts[t]->shown;
+      out.push_back((shown.heading ? "h" + std::to_string(shown.heading) + " " : "text ") +
+                    shown.text);
+    }
+  };
+  for (std::size_t i = 0; i < layer.controls.size(); ++i) {
+    texts_up_to(i);
+    out.push_back("button " + layer.controls[i].name);
+  }
+  texts_up_to(layer.controls.size());
+  return out;
+}
+
+class AccessLayerTextsTest : public ::testing::Test {
+ protected:
+  AccessLayerTextsTest() {
+    SessionOptions options;
+    options.any_asset_exists = true;
+    session_ = std::make_unique<Session>(options);
+    session_->add_scene_json(panel_scene);
+    session_->open("start");
+  }
+  std::unique_ptr<Session> session_;
+};
+
+TEST_F(AccessLayerTextsTest, TitlesAndTextsInReadingOrderAmongTheControlsWithoutTheirLabels) {
+  EXPECT_EQ(read_out(access_layer(*session_)),
+            (std::vector<std::string>{"button Credits", "h1 Body Words", "text Learn the body",
+                                      "button Learn", "text Quiz", "text Made by us"}))
+      << "a button's label and caption are its name; a disabled button is no control, and "
+         "what it shows is read as text; a transparent or empty text is not read";
+}
+
+TEST_F(AccessLayerTextsTest, AnOpenPanelHidesWhatItCoversAndReadsItsOwnTexts) {
+  ASSERT_TRUE(session_->focus_object("btn_open"));
+  session_->key(Key::enter);
+  const AccessLayer layer = access_layer(*session_);
+  EXPECT_EQ(read_out(layer),
+            (std::vector<std::string>{"h2 Credits", "h3 Pictures", "text Our own", "button Close"}))
+      << "the card under the panel's texts is a button of its own: they are no label";
+
+  const std::string json = access_layer_json(layer, {}, [](const Rect& r) { return r; });
+  const auto texts = nlohmann::json::parse(json)["texts"];
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0]["object"], "panel_title");
+  EXPECT_EQ(texts[0]["text"], "Credits");
+  EXPECT_EQ(texts[0]["heading"], 2);
+  EXPECT_EQ(texts[0]["rect"], nlohmann::json::parse("[90, 74, 900, 90]"));
+  EXPECT_EQ(texts[0]["after"], 0);
+  EXPECT_EQ(texts[2]["heading"], 0);
+  EXPECT_EQ(texts[2]["order"], 2);
+
+  // Closed again, the screen under it reads as before.
+  session_->key(Key::enter);
+  EXPECT_EQ(read_out(access_layer(*session_)).front(), "button Credits");
+  EXPECT_EQ(access_layer(*session_).texts.size(), 4u);
+}
+
+TEST(AccessLayerTexts, WordsAndTextsShareOneReadingOrderAndLabelsOfControlsAreLeftToTheirNames) {
+  const std::vector<PictureWord> words = {{"prompt", {100, 400, 400, 100}, "femur"}};
+  const std::vector<ShownText> texts = {{"question", "Find the word", {100, 250, 800, 80}, 0},
+                                        {"hint", "Tap a picture", {100, 560, 800, 60}, 0},
+                                        {"a1_label", "Picture one", {60, 1100, 360, 60}, 0, 2},
+                                        {"a2_label", "Picture two", {560, 1100, 360, 60}, 0, 3},
+                                        {"a9_label", "Gone", {60, 1300, 360, 60}, 0, 9}};
+  const std::vector<Control> controls = {{1, 1, "btn_back", "Back", {20, 20, 128, 128}},
+                                         {2, 2, "a1", "Picture 1 of 2", {40, 800, 400, 400}}};
+  // a2 is dimmed and keeps the focus: in the layer, though not in the focus order.
+  const Control dimmed{3, 3, "a2", "Picture 2 of 2", {540, 800, 400, 400}};
+  const AccessLayer layer = access_layer("quiz", controls, dimmed, false, words, texts);
+  ASSERT_EQ(layer.words.size(), 1u);
+  ASSERT_EQ(layer.texts.size(), 3u) << "the labels of a1 and the dimmed a2 are their names";
+  EXPECT_EQ(layer.texts[2].shown.object, "a9_label") << "the label of no control in the layer";
+  EXPECT_EQ(layer.texts[2].after, 3u);
+  EXPECT_EQ(layer.texts[0].after, 1u);
+  EXPECT_EQ(layer.words[0].after, 1u);
+  EXPECT_EQ(layer.texts[1].after, 1u);
+  EXPECT_EQ(layer.texts[0].order, 0u) << "the question above the prompt";
+  EXPECT_EQ(layer.words[0].order, 1u);
+  EXPECT_EQ(layer.texts[1].order, 2u) << "the hint below it";
 }
 
 }  // namespace
