@@ -8,7 +8,8 @@
 //    and a click on one (a screen reader's double tap) is the engine's tap on its control;
 //  - the focus kept in step both ways: a button that takes the page's focus moves the
 //    engine's there, and while the layer is in use the page's focus follows the engine's;
-//  - the words of the pictures of text, as text over their pictures;
+//  - the words of the pictures of text, as text over their pictures, and the drawn texts the
+//    engine lists (titles as headings of the level it gives), as hidden text over their places;
 //  - a polite live region saying what the engine announces;
 //  - the keys of the keyboard focus handed to the engine, the browser's own use of a key
 //    kept back only when the engine took it.
@@ -30,7 +31,8 @@ function createAccessLayer(root, engine, onInput) {
 
   const buttons = new Map();  // the object of an engine's control -> its button
   const words = new Map();    // a picture of text's object -> the element with its word
-  let state = { controls: [], focus: null, words: [] };
+  const texts = new Map();    // a drawn text's object -> the element with its text
+  let state = { controls: [], focus: null, words: [], texts: [] };
   // Whether the page's focus follows the engine's: from when the layer takes the focus or
   // the engine takes a key, until a pointer goes down on the canvas.
   let following = false;
@@ -79,6 +81,20 @@ function createAccessLayer(root, engine, onInput) {
     return element;
   }
 
+  function textFor(text) {
+    const tag = text.heading > 0 ? 'H' + text.heading : 'P';
+    let element = texts.get(text.object);
+    if (!element || element.tagName !== tag) {
+      element = document.createElement(tag);
+      element.className = 'access-text';
+      element.append(document.createElement('span'));
+      texts.set(text.object, element);
+    }
+    element.firstChild.textContent = text.text;
+    place(element, text.rect);
+    return element;
+  }
+
   function syncFocus() {
     if (!following || state.focus === null) return;
     const button = buttons.get(state.focus);
@@ -91,18 +107,23 @@ function createAccessLayer(root, engine, onInput) {
 
   function update(json) {
     const next = JSON.parse(json);
-    // The buttons in focus order, each word before the first control after it in reading
-    // order; a button is moved only when the order changed, as moving it takes its focus.
+    // The buttons in focus order, each word and text before the first control after it in
+    // reading order (those between the same two controls in the engine's order); a button is
+    // moved only when the order changed, as moving it takes its focus.
     const wanted = [];
-    const byPlace = next.words.slice().sort((a, b) => a.after - b.after);
+    const byPlace = [
+      ...next.words.map((word) => ({ ...word, make: () => wordFor(word) })),
+      ...next.texts.map((text) => ({ ...text, make: () => textFor(text) })),
+    ].sort((a, b) => a.after - b.after || a.order - b.order);
     let w = 0;
     next.controls.forEach((control, i) => {
-      while (w < byPlace.length && byPlace[w].after <= i) wanted.push(wordFor(byPlace[w++]));
+      while (w < byPlace.length && byPlace[w].after <= i) wanted.push(byPlace[w++].make());
       wanted.push(buttonFor(control));
     });
-    while (w < byPlace.length) wanted.push(wordFor(byPlace[w++]));
+    while (w < byPlace.length) wanted.push(byPlace[w++].make());
     forgetAllBut(buttons, new Set(next.controls.map((control) => control.object)));
     forgetAllBut(words, new Set(next.words.map((word) => word.object)));
+    forgetAllBut(texts, new Set(next.texts.map((text) => text.object)));
     const current = layer.children;
     if (current.length !== wanted.length || wanted.some((element, i) => current[i] !== element)) {
       layer.replaceChildren(...wanted);

@@ -63,50 +63,79 @@ async function launchToRating() {
 }
 
 const QUIZ_ANSWERS = (word) => [1, 2, 3, 4].map((i) => `- button "${word} ${i} of 4"`);
+const SETS = (everyday, systems) => [
+  `- paragraph: ${everyday}`,
+  ...['Easy', 'Medium', 'Hard'].map((set) => new RegExp(`^- button "${set}, \\d+ words"$`)),
+  `- paragraph: ${systems}`,
+  ...['Muscles', 'Bones', 'Circulation', 'Breathing', 'Digestion', 'Nerves', 'Glands', 'Lymph',
+      'Urinary', 'Reproduction', 'Hands and feet']
+    .map((set) => new RegExp(`^- button "${set}, \\d+ words"$`)),
+];
+const literally = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+// The credits panel reads as the content's credits: a heading for each source, its author and
+// licence, and the note of what it is used for.
+const CREDITS = require(path.join(h.ROOT, 'content/credits.json')).credits.flatMap((entry) => [
+  `- heading "${entry.title}" [level=3]`,
+  new RegExp(`^- paragraph: "?${literally(`${entry.author} · ${entry.licence}`)}"?$`),
+  /^- paragraph: "?\S.* Changed: /,
+]);
 
 // Every kind of scene, how to reach it from the start screen, and what a screen reader finds
 // on it: the roles and names of its controls in focus order, with the words of its pictures of
-// text in their reading places.
+// text and its drawn texts (titles as headings) in their reading places; the labels of the
+// controls are their names only.
 const SCENES = [
   { kind: 'start', path: [],
-    tree: ['- button "Credits"', '- button "Sound on"', '- button "Learn"', '- button "Quiz"',
-           '- button "Quit"'] },
-  { kind: 'start, credits open', path: [['btn_credits']], tree: ['- button "Close"'] },
+    tree: ['- button "Credits"', '- button "Sound on"', '- heading "Body Words" [level=1]',
+           '- paragraph: Learn the parts of the body in English', '- button "Learn"',
+           '- button "Quiz"', '- button "Quit"'] },
+  // The panel covers the start screen: none of its texts or controls are read.
+  { kind: 'start, credits open', path: [['btn_credits']],
+    tree: ['- heading "Credits" [level=2]', /^- paragraph: \S/, ...CREDITS, '- button "Close"'] },
   { kind: 'learn_menu', path: [['btn_learn', 'learn_menu']],
-    tree: ['- button "Back"', '- button "Sound on"',
-           ...['Easy', 'Medium', 'Hard', 'Muscles', 'Bones', 'Circulation', 'Breathing',
-               'Digestion', 'Nerves', 'Glands', 'Lymph', 'Urinary', 'Reproduction',
-               'Hands and feet'].map((set) => new RegExp(`^- button "${set}, \\d+ words"$`))] },
+    tree: ['- button "Back"', '- button "Sound on"', '- heading "Learn" [level=1]',
+           ...SETS('Everyday words', 'Body systems')] },
   { kind: 'learn (picture set)', path: [['btn_learn', 'learn_menu'], ['btn_easy', 'learn']],
-    tree: ['- button "Back"', '- button "Sound on"', '- text: {word}',
-           '- button "Hear the word again"', '- button "Next word"'] },
+    tree: ['- button "Back"', '- button "Sound on"', '- heading "Learn" [level=1]',
+           '- text: {word}', '- button "Hear the word again"', /^- paragraph: 1 \/ \d+$/,
+           '- button "Next word"'] },
   { kind: 'learn (diagram set)',
     path: [['btn_learn', 'learn_menu'], ['btn_skeletal', 'learn_bones']],
-    tree: ['- button "Back"', '- button "Sound on"', '- button "Hear the word again"',
-           '- button "Next word"'] },
+    // The word shown under the diagram and on its label at the part.
+    tree: ['- button "Back"', '- heading "Bones" [level=1]', /^- paragraph: 1 \/ \d+$/,
+           '- button "Sound on"', /^- paragraph: \S/, /^- paragraph: \S/,
+           '- button "Hear the word again"', '- button "Next word"'] },
   { kind: 'test_type', path: [['btn_quiz', 'test_type']],
-    tree: ['- button "Back"', '- button "Sound on"', '- button "Listen"', '- button "Read"'] },
+    tree: ['- button "Back"', '- button "Sound on"', '- heading "Quiz" [level=1]',
+           '- paragraph: How do you want to practise?', '- button "Listen"', '- button "Read"',
+           /^- paragraph: Each quiz goes on as long as you like\./] },
   { kind: 'test_listen',
     path: [['btn_quiz', 'test_type'], ['btn_type_listen', 'test_menu'], ['btn_easy', 'test_listen']],
-    tree: ['- button "Back"', '- button "Hear the word again"', ...QUIZ_ANSWERS('Picture')] },
+    tree: ['- button "Back"', '- heading "Listen and tap" [level=1]',
+           '- button "Hear the word again"', ...QUIZ_ANSWERS('Picture'),
+           '- paragraph: Listen, then tap the picture of the word.'] },
   { kind: 'test_read',
     path: [['btn_quiz', 'test_type'], ['btn_type_read', 'test_menu'], ['btn_easy', 'test_read']],
-    tree: ['- button "Back"', '- button "Sound on"', '- text: {word}',
-           ...QUIZ_ANSWERS('Picture')] },
+    tree: ['- button "Back"', '- button "Sound on"', '- heading "Read and tap" [level=1]',
+           '- text: {word}', ...QUIZ_ANSWERS('Picture'),
+           '- paragraph: Read the word, then tap its picture.'] },
   { kind: 'diagram quiz (two views)',
     path: [['btn_quiz', 'test_type'], ['btn_type_read', 'test_menu'],
            ['btn_muscular', 'test_muscles']],
     // The word to find lies below the diagram.
-    tree: ['- button "Back"', '- button "Sound on"', ...QUIZ_ANSWERS('Spot'),
-           '- text: {word}'] },
+    tree: ['- button "Back"', '- button "Sound on"', '- heading "Muscles" [level=1]',
+           ...QUIZ_ANSWERS('Spot'), '- text: {word}'] },
   { kind: 'rate', rating: true,
-    tree: ['- button "Yes, rate it"', '- button "Maybe later"', '- button "No, thanks"'] },
+    tree: ['- heading "Rate Body Words" [level=1]', '- paragraph: Do you enjoy Body Words?',
+           /^- paragraph: A rating in the store helps other learners find the app\./,
+           '- button "Yes, rate it"', '- button "Maybe later"', '- button "No, thanks"'] },
 ];
 
-// test_menu lists the same sets as learn_menu.
+// test_menu lists the same sets as learn_menu, each group headed by what its quizzes ask.
 SCENES.splice(6, 0, {
   kind: 'test_menu', path: [['btn_quiz', 'test_type'], ['btn_type_listen', 'test_menu']],
-  tree: SCENES[2].tree,
+  tree: ['- button "Back"', '- button "Sound on"', '- heading "Quiz" [level=1]',
+         ...SETS('"Everyday words: tap the picture"', '"Body systems: tap the spot"')],
 });
 
 async function reach(row) {
@@ -119,7 +148,8 @@ async function reach(row) {
   }
   // A quiz whose first turn waits (a two-view set's second view) has its answers a second
   // later; the credits panel leaves one control.
-  const controls = row.tree.filter((line) => String(line).includes('- button')).length;
+  const controls = row.tree.filter((line) =>
+    (line instanceof RegExp ? line.source.slice(1) : line).startsWith('- button')).length;
   await page.waitForFunction((n) => window.bodywords.dump().controls.length === n, controls,
                              { timeout: 5000 });
 }
