@@ -88,8 +88,10 @@ std::vector<ShownText> texts_in_view(const Scene& scene, std::optional<Rect> blo
         {object.name, object.text->value, rect, heading_level(object.name), label_of(scene, i)});
   }
   std::vector<Rect> rects;
+  rects.reserve(found.size());
   for (const ShownText& text : found) rects.push_back(text.rect);
   std::vector<ShownText> ordered;
+  ordered.reserve(found.size());
   for (const std::size_t at : reading_order(rects)) ordered.push_back(std::move(found[at]));
   return ordered;
 }
@@ -125,6 +127,7 @@ AccessLayer access_layer(std::string scene, const std::vector<Control>& controls
   const std::vector<ShownText>& texts = read;
   // The words and texts in one reading order among themselves.
   std::vector<Rect> rects;
+  rects.reserve(words.size() + texts.size());
   for (const PictureWord& shown : words) rects.push_back(shown.rect);
   for (const ShownText& shown : texts) rects.push_back(shown.rect);
   std::vector<std::size_t> order(rects.size());
