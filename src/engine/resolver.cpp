@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
 #include <system_error>
 
 #include "engine/scene_loader.h"
@@ -77,17 +78,33 @@ ContentIndex ContentIndex::parse(std::string_view json) {
     throw ContentError(where + "not valid JSON (" + e.what() + ")");
   }
   if (!index.is_object()) throw ContentError(where + "expected an object");
-  const auto files = index.find("files");
-  if (files == index.end() || !files->is_object()) {
-    throw ContentError(where + "\"files\": expected an object of the root's files");
+  const auto format = index.find("format");
+  if (format == index.end() || *format != format_version) {
+    throw ContentError(where + "\"format\": expected " + std::to_string(format_version) +
+                       " (rebuild the content)");
+  }
+  const auto folders = index.find("folders");
+  if (folders == index.end() || !folders->is_object()) {
+    throw ContentError(where + "\"folders\": expected an object of the root's folders");
   }
   ContentIndex parsed;
-  for (const auto& [file, entry] : files->items()) {
-    if (!is_safe_asset_path(file)) {
-      throw ContentError(where + "\"files\": \"" + file +
-                         "\" is not a relative path inside the content root");
+  for (const auto& [folder, names] : folders->items()) {
+    const std::string field = where + "\"folders\": \"" + folder + "\"";
+    if (!folder.empty() && !is_safe_asset_path(folder)) {
+      throw ContentError(field + " is not a relative path inside the content root");
     }
-    parsed.files_.insert(file);
+    if (!names.is_array()) throw ContentError(field + ": expected a list of file names");
+    for (const auto& name : names) {
+      if (!name.is_string()) throw ContentError(field + ": expected a list of file names");
+      const auto& piece = name.get_ref<const std::string&>();
+      std::string file = folder.empty() ? piece : folder + "/" + piece;
+      // One name is one piece of a path: each file of the root has one spelling in the index.
+      if (piece.find('/') != std::string::npos || !is_safe_asset_path(file)) {
+        throw ContentError(field + ": \"" + piece +
+                           "\" is not a file name inside the content root");
+      }
+      parsed.files_.insert(std::move(file));
+    }
   }
   return parsed;
 }

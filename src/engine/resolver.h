@@ -42,15 +42,19 @@ std::string candidate_files(std::string_view path, AssetKind kind);
 // no empty, "." or ".." piece, no drive letter or other colon, no control character.
 bool is_safe_asset_path(std::string_view path);
 
-// The files of a content root, as its index lists them.
+// The files of a content root, as its index lists them. The index names each folder of the
+// root once, with the names of its files:
+//   {"format": 2, "folders": {"": ["credits.json"], "ui": ["check.png", "cross.png"]}}
+// ("" is the root itself; the index does not list itself).
 class ContentIndex {
  public:
   // The index's file name in the root.
   static constexpr const char* file_name = "files.json";
+  static constexpr int format_version = 2;
 
   ContentIndex() = default;
-  // Reads an index; throws ContentError naming the index and the field at fault (a listed
-  // path that is not a safe relative path is a fault).
+  // Reads an index; throws ContentError naming the index and the field at fault (another
+  // format, or a folder or file name that does not make a safe relative path, is a fault).
   static ContentIndex parse(std::string_view json);
 
   bool contains(std::string_view file) const { return files_.find(file) != files_.end(); }

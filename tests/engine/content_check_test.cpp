@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -94,14 +95,15 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"an index entry out of the root",
                  [](ContentFixture& c) {
                    std::ofstream(c.root() / ContentIndex::file_name)
-                       << R"({"files": {"../outside.png": {}}})";
+                       << R"({"format": 2, "folders": {"..": ["outside.png"]}})";
                  },
-                 {"files.json", "\"../outside.png\""}},
+                 {"files.json", "\"..\" is not a relative path"}},
         Breakage{"a picture the index leaves out",
                  [](ContentFixture& c) {
                    const auto file = c.root() / ContentIndex::file_name;
                    auto index = nlohmann::json::parse(std::ifstream(file));
-                   index["files"].erase(base + "medium/images/3.png");
+                   auto& names = index["folders"][base + "medium/images"];
+                   names.erase(std::find(names.begin(), names.end(), "3.png"));
                    std::ofstream(file) << index.dump();
                  },
                  {"set \"medium\"", "medium/images/3", "picture"}},

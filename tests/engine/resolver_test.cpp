@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -41,9 +40,7 @@ class ResolverTest : public ::testing::Test {
   static void touch(const fs::path& file) { std::ofstream(file) << "x"; }
   // Writes an index of exactly these files, whatever the disk holds.
   static void index_with(const fs::path& root, const std::vector<std::string>& files) {
-    nlohmann::json listed = nlohmann::json::object();
-    for (const auto& file : files) listed[file] = {{"bytes", 1}};
-    std::ofstream(root / ContentIndex::file_name) << nlohmann::json{{"files", listed}}.dump();
+    std::ofstream(root / ContentIndex::file_name) << bw::testing::index_listing(files);
   }
 
   fs::path base_;
@@ -109,7 +106,7 @@ TEST_F(ResolverTest, ALinkPointingOutOfTheRootFindsNothing) {
 }
 
 TEST_F(ResolverTest, OnlyWhatTheIndexListsResolves) {
-  index_with(root_, {"images/words/3.png", "images/words/5.svg", "sounds/easy/9.wav"});
+  index_with(root_, {"images/words/3.png", "images/words/5.svg", "sounds/easy/9.wav", "top.png"});
   const Resolver resolver(root_);
   EXPECT_TRUE(resolver.index_error().empty()) << resolver.index_error();
   // On the disk but not in the index: nothing, and no probing finds the other extension.
@@ -123,6 +120,8 @@ TEST_F(ResolverTest, OnlyWhatTheIndexListsResolves) {
   const Resolver by_index(root_, Resolver::FileCheck::index_only);
   EXPECT_EQ(by_index.find("sounds/easy/9", AssetKind::sound),
             (Asset{AssetKind::sound, "sounds/easy/9", "sounds/easy/9.wav"}));
+  EXPECT_EQ(by_index.find("top", AssetKind::picture), (Asset{AssetKind::picture, "top", "top.png"}))
+      << "a file of the root itself";
   EXPECT_FALSE(by_index.find("images/words/4", AssetKind::picture));
   EXPECT_FALSE(by_index.find("../secret", AssetKind::picture));
 }
@@ -135,11 +134,24 @@ TEST_F(ResolverTest, AMissingOrBrokenIndexResolvesNothingAndSaysWhy) {
   };
   const Case cases[] = {
       {"no index", "", "files.json: cannot be read"},
-      {"not JSON", "{\"files\": {", "not valid JSON"},
-      {"no files", R"({"format": 1})", "\"files\": expected an object"},
-      {"a path out of the root", R"({"files": {"../secret.png": {}}})",
-       "\"../secret.png\" is not a relative path inside the content root"},
-      {"an absolute path", R"({"files": {"/etc/passwd": {}}})", "\"/etc/passwd\" is not"},
+      {"not JSON", "{\"folders\": {", "not valid JSON"},
+      {"an index of another format", R"({"format": 1, "files": {"ui/a.png": {}}})",
+       "\"format\": expected 2"},
+      {"no folders", R"({"format": 2})", "\"folders\": expected an object"},
+      {"a folder out of the root", R"({"format": 2, "folders": {"../up": ["secret.png"]}})",
+       "\"../up\" is not a relative path inside the content root"},
+      {"an absolute folder", R"({"format": 2, "folders": {"/etc": ["passwd"]}})",
+       "\"/etc\" is not"},
+      {"a name that climbs out", R"({"format": 2, "folders": {"": [".."]}})",
+       "\"..\" is not a file name"},
+      {"a name with a folder in it", R"({"format": 2, "folders": {"ui": ["../../x.png"]}})",
+       "\"../../x.png\" is not a file name"},
+      {"a second spelling of a path", R"({"format": 2, "folders": {"images": ["words/3.png"]}})",
+       "\"words/3.png\" is not a file name"},
+      {"names that are not a list", R"({"format": 2, "folders": {"ui": "a.png"}})",
+       "\"ui\": expected a list of file names"},
+      {"a name that is not text", R"({"format": 2, "folders": {"ui": [3]}})",
+       "expected a list of file names"},
   };
   for (const Case& c : cases) {
     fs::remove(root_ / ContentIndex::file_name);

@@ -88,9 +88,6 @@ def main() -> int:
     status = pipeline.run_tasks(tasks, root, cache, max(1, args.jobs), args.verbose)
     if status == 0:
         status = fit_pictures.fit_pictures(root, cache, max(1, args.jobs))
-        # The root's index lists the pictures as shipped, not as the tasks made them.
-        index = json.loads((root / pipeline.INDEX).read_text(encoding="utf-8"))
-        pipeline.write_index(root, list(index["files"]))
     return status
 
 

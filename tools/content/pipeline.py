@@ -26,11 +26,12 @@ TOOLS_DIR = Path(__file__).resolve().parent
 # Raised to regenerate everything when the cache layout itself changes.
 CACHE_FORMAT = 1
 
-# The index of the content root, written beside what it lists: every file of the root with
-# its size and SHA-256. The app finds its assets through it (it never probes the disk for
-# a name's extensions), and a browser's cache can tell a changed file by its hash.
+# The index of the content root, written beside what it lists: every file of the root, as
+# the names of each folder's files ("" is the root itself). The app finds its assets through
+# it (it never probes the disk for a name's extensions) and reads it at every launch, so it
+# holds nothing else and no name twice.
 INDEX = "files.json"
-INDEX_FORMAT = 1
+INDEX_FORMAT = 2
 
 
 @dataclass
@@ -189,12 +190,19 @@ def run_tasks(tasks: list[Task], root: Path, cache_dir: Path, jobs: int, verbose
 
 def write_index(root: Path, files: list[str]) -> None:
     """Writes the root's index of these files (paths relative to the root, "/"-separated)."""
-    entries = {}
-    for rel in sorted(files):
-        data = (root / rel).read_bytes()
-        entries[rel] = {"bytes": len(data), "sha256": hashlib.sha256(data).hexdigest()}
-    index = {"format": INDEX_FORMAT, "files": entries}
-    write_atomic(root / INDEX, json.dumps(index, indent=0, sort_keys=True).encode())
+    folders: dict[str, list[str]] = {}
+    for rel in sorted(set(files)):
+        folder, _, name = rel.rpartition("/")
+        folders.setdefault(folder, []).append(name)
+    index = {"format": INDEX_FORMAT, "folders": folders}
+    write_atomic(root / INDEX, json.dumps(index, separators=(",", ":"), sort_keys=True).encode())
+
+
+def read_index(root: Path) -> list[str]:
+    """The files the root's index lists."""
+    index = json.loads((root / INDEX).read_text(encoding="utf-8"))
+    return [f"{folder}/{name}" if folder else name
+            for folder, names in index["folders"].items() for name in names]
 
 
 def _collect(results, manifest: dict, verbose: bool) -> int:

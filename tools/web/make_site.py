@@ -200,11 +200,6 @@ def assemble(args) -> None:
     scenes = {
         f: (content / f).read_text(encoding="utf-8") for f in files if f.startswith(READ_AS_FILES)
     }
-    # The engine reads only the names of the content index's files: their sizes and hashes
-    # (a third of the page's index, and what compresses least) stay out of the page.
-    root_index = json.loads(scenes["files.json"])
-    root_index["files"] = {f: {} for f in root_index["files"]}
-    scenes["files.json"] = json.dumps(root_index, separators=(",", ":"))
     # The engine finds every other asset through files.json, which travels among them.
     index = {"fonts": web_fonts, "scenes": scenes}
     (site_content / "index.json").write_text(

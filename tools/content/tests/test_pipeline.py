@@ -1,6 +1,5 @@
 """The content build's task runner: what runs, what is skipped, what is removed."""
 
-import hashlib
 import json
 import sys
 import tempfile
@@ -77,19 +76,17 @@ class RunTasksTest(unittest.TestCase):
         manifest = json.loads((self.cache / "manifest.json").read_text())
         self.assertEqual(sorted(manifest), ["a/word.txt"])
 
-    def test_the_index_lists_every_file_of_the_root_with_its_size_and_hash(self):
-        self.run_tasks([self.task("a/word.txt"), self.task("b/other.txt")])
+    def test_the_index_lists_every_file_of_the_root_by_folder(self):
+        self.run_tasks([self.task("a/word.txt"), self.task("a/b/deep.txt"), self.task("top.txt")])
         index = json.loads((self.root / pipeline.INDEX).read_text())
-        self.assertEqual(index["format"], pipeline.INDEX_FORMAT)
-        self.assertEqual(sorted(index["files"]), ["a/word.txt", "b/other.txt"])
-        self.assertEqual(index["files"]["a/word.txt"]["bytes"], 5)
-        self.assertEqual(index["files"]["a/word.txt"]["sha256"], hashlib.sha256(b"WRIST").hexdigest())
+        self.assertEqual(index, {"format": pipeline.INDEX_FORMAT,
+                                 "folders": {"": ["top.txt"], "a": ["word.txt"], "a/b": ["deep.txt"]}})
+        self.assertEqual(sorted(pipeline.read_index(self.root)), ["a/b/deep.txt", "a/word.txt", "top.txt"])
         # A file no task makes any more leaves the index with the root; a failed task's
         # output is not listed; the index itself is neither listed nor removed as a stray.
         bad = Task("tests.test_pipeline:fail", ["bad.txt"])
         self.run_tasks([self.task("a/word.txt"), bad])
-        index = json.loads((self.root / pipeline.INDEX).read_text())
-        self.assertEqual(sorted(index["files"]), ["a/word.txt"])
+        self.assertEqual(pipeline.read_index(self.root), ["a/word.txt"])
 
     def test_a_task_may_not_write_the_index(self):
         self.assertEqual(self.run_tasks([self.task(pipeline.INDEX)]), 1)
