@@ -1,7 +1,7 @@
 """Mono sound files as NumPy samples in -1 … 1: 16-bit PCM WAV, and MP3 through LAME and mpg123.
 
-The app ships MP3 at 32 kbit/s mono: the one compressed format that both SDL2_mixer (which
-decodes it with libmpg123) and every current phone browser decode.
+The app ships MP3 mono at 24 or 32 kbit/s: the one compressed format that both SDL2_mixer
+(which decodes it with libmpg123) and every current phone browser decode.
 """
 
 from __future__ import annotations
@@ -39,21 +39,22 @@ def write_wav(path: Path, samples: np.ndarray, rate: int) -> None:
     write_atomic(path, buf.getvalue())
 
 
-MP3_KBITS = 32
+MP3_KBITS = 32   # the most any sound of the app is encoded at
 # What LAME and a decoder add before the first sample at any rate, in samples: the encoder's
-# 576 and the decoder's 529. At 32 kbit/s the frames are too small for LAME's header that would
-# let a decoder skip them, so every decoder plays them as silence at the start of the clip.
+# 576 and the decoder's 529. At 32 kbit/s and below the frames are too small for LAME's header
+# that would let a decoder skip them, so every decoder plays them as silence at the start of
+# the clip.
 MP3_DELAY_SAMPLES = 1105
 
 
-def encode_mp3(path: Path, samples: np.ndarray, rate: int) -> None:
-    """Writes mono samples as an MP3 file at MP3_KBITS, atomically."""
+def encode_mp3(path: Path, samples: np.ndarray, rate: int, kbits: int = MP3_KBITS) -> None:
+    """Writes mono samples as a constant bit rate MP3 file, atomically."""
     with tempfile.TemporaryDirectory() as tmp:
         wav, mp3 = Path(tmp) / "in.wav", Path(tmp) / "out.mp3"
         write_wav(wav, samples, rate)
         # At this bit rate LAME would halve a 44.1 kHz sound's rate, and MP3's delay (in
         # samples) would double in time: the clip keeps its own rate.
-        subprocess.run(["lame", "--quiet", "--noreplaygain", "-q", "2", "-b", str(MP3_KBITS),
+        subprocess.run(["lame", "--quiet", "--noreplaygain", "-q", "2", "-b", str(kbits),
                         "-m", "m", "--resample", f"{rate / 1000:g}", str(wav), str(mp3)],
                        check=True, capture_output=True)
         write_atomic(path, mp3.read_bytes())

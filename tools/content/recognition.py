@@ -26,6 +26,15 @@ ACOUSTIC_MODEL = MODEL_DIR / "en-us"
 MODEL_DICTIONARY = MODEL_DIR / "cmudict-en-us.dict"
 OWN_DICTIONARY = TOOLS_DIR / "pronunciations.dict"
 RATE = 16000   # the acoustic model's sample rate
+# The recogniser's and the decoder's Debian packages: what it hears depends on their versions.
+PACKAGES = ["libpocketsphinx3", "libsphinxbase3", "python3-pocketsphinx", "pocketsphinx-en-us",
+            "libmpg123-0"]
+
+
+def package_versions() -> str:
+    """The installed versions of PACKAGES, one "name version" line each."""
+    return subprocess.run(["dpkg-query", "-W", "-f", "${Package} ${Version}\n", *PACKAGES],
+                          capture_output=True, text=True).stdout
 
 
 def tokens(phrase: str) -> list[str]:

@@ -41,8 +41,6 @@ import recognition  # noqa: E402
 RECORD = Path(__file__).resolve().parent / "recognition_record.json"
 MIN_APP_WIDE = 0.99   # share of all clips heard right among all the app's words
 MIN_IN_SET = 1.0      # share of every set's clips heard right among the set's words
-PACKAGES = ["libpocketsphinx3", "libsphinxbase3", "python3-pocketsphinx", "pocketsphinx-en-us",
-            "libmpg123-0"]
 
 
 def word_tables(root: Path) -> dict[str, list[str]]:
@@ -81,8 +79,7 @@ def inputs_key(root: Path, tables: dict[str, list[str]]) -> str:
         add(f"library {library.name}", _file_hash(library))
     add("decoder", subprocess.run(["mpg123", "--version"], capture_output=True, text=True).stdout)
     # The recogniser's and the decoder's own libraries, which the binding above only links.
-    add("packages", subprocess.run(["dpkg-query", "-W", "-f", "${Package} ${Version}\n", *PACKAGES],
-                                   capture_output=True, text=True).stdout)
+    add("packages", recognition.package_versions())
     for set_name, words in sorted(tables.items()):
         for n, word in enumerate(words, start=1):
             clip = clip_path(root, set_name, n)

@@ -8,6 +8,11 @@ any audio device; then LAME encodes it. The encoder and decoder delay of MP3 is 
 at the start, so the clip's own lead-in is shortened by it: the word starts as promptly as it
 did from a WAV file.
 
+A clip is shipped at the lowest bit rate of BIT_RATES at which the recogniser
+(recognition.py) still hears its word, among the words of its set and among all the app's
+words, as the app plays it; a clip heard wrongly at every rate is shipped at the highest.
+Speech at 24 kbit/s loses what lies above 5.8 kHz, which most words do without, a few not.
+
 The voice was chosen by the recogniser (voice_survey.py): of flite's voices, awb is the one
 whose words are all heard right within their sets, and the most of them app-wide.
 """
@@ -20,7 +25,8 @@ from pathlib import Path
 
 import numpy as np
 
-from audio import MP3_DELAY_SAMPLES, decode_mp3, encode_mp3, read_wav
+import recognition
+from audio import MP3_DELAY_SAMPLES, MP3_KBITS, decode_mp3, encode_mp3, read_wav
 from pipeline import Task
 
 VOICE = "awb"
@@ -33,7 +39,8 @@ SPEECH_ABOVE_NOISE_DB = 7.0
 KEEP_BEFORE_S = 0.01
 KEEP_AFTER_S = 0.03
 PAD_START_S = 0.06     # silence before the word, as heard: MP3's delay counts towards it
-PAD_END_S = 0.12
+PAD_END_S = 0.06       # and after it, before the encoder's own padding of the last frame
+BIT_RATES = (24, MP3_KBITS)   # kbit/s, tried in this order
 
 
 # Respellings of the words this voice says wrongly. Each was chosen by what the voice makes of
@@ -121,10 +128,15 @@ def syllables(phones: list[str]) -> int:
 
 def tasks(ctx) -> list[Task]:
     out = []
+    app_words = [entry["word"] for _, table in sorted(ctx.words.items()) for entry in table["words"]]
+    hearing = {"packages": recognition.package_versions(), "app_words": app_words}
     for set_name, table in sorted(ctx.words.items()):
+        set_words = [entry["word"] for entry in table["words"]]
         for n, entry in enumerate(table["words"], start=1):
-            out.append(Task("speech:make_word", [f"sounds/{set_name}/{n}.mp3"], [],
-                            {"text": spoken_text(entry), "voice": VOICE}))
+            out.append(Task("speech:make_word", [f"sounds/{set_name}/{n}.mp3"],
+                            [str(recognition.OWN_DICTIONARY), str(recognition.MODEL_DICTIONARY)],
+                            {"text": spoken_text(entry), "voice": VOICE, "word": entry["word"],
+                             "set_words": set_words, **hearing}))
     return out
 
 
@@ -207,12 +219,37 @@ def make_word(task: Task, root: Path) -> None:
     lead_in = max(0, int(rate * PAD_START_S) - MP3_DELAY_SAMPLES)
     samples = np.concatenate([np.zeros(lead_in), samples, np.zeros(int(rate * PAD_END_S))])
     out = root / task.outputs[0]
+    p = task.params
+    for kbits in BIT_RATES:
+        encode_evenly(out, samples, rate, kbits)
+        if kbits == BIT_RATES[-1] or heard_right(out, p["word"], p["set_words"], p["app_words"]):
+            break
+
+
+def encode_evenly(out: Path, samples: np.ndarray, rate: int, kbits: int) -> None:
+    """Encodes the clip at the bit rate, at TARGET_RMS_DB once decoded."""
     # The encoder drops what lies above its band, some of a word's loudness with it: the
     # loudness is measured again on the decoded clip, the file the app plays, and made up.
     for _ in range(3):
-        encode_mp3(out, samples, rate)
+        encode_mp3(out, samples, rate, kbits)
         decoded, decoded_rate = decode_mp3(out)
         shortfall_db = TARGET_RMS_DB - 20 * np.log10(voiced_rms(decoded, decoded_rate))
         if abs(shortfall_db) < 0.25:
             break
         samples = limit_peaks(samples * 10 ** (shortfall_db / 20), rate, 10 ** (PEAK_LIMIT_DB / 20))
+
+
+# The recognisers of a worker process, by their words: loading the model takes a moment.
+_recognisers: dict[tuple[str, ...], recognition.Recogniser] = {}
+
+
+def heard_right(clip: Path, word: str, set_words: list[str], app_words: list[str]) -> bool:
+    """Whether the recogniser hears the clip as its word among its set's words and among all."""
+    pcm = recognition.pcm_of(clip)
+    for words in (set_words, app_words):
+        key = tuple(words)
+        if key not in _recognisers:
+            _recognisers[key] = recognition.Recogniser(words)
+        if not recognition.heard_right(_recognisers[key].hear(pcm), word):
+            return False
+    return True

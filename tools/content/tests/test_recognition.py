@@ -69,7 +69,9 @@ class DictionaryAndGrammarTest(unittest.TestCase):
 
 
 def make_clip(root: Path, rel: str, text: str) -> None:
-    speech.make_word(Task("speech:make_word", [rel], [], {"text": text, "voice": speech.VOICE}), root)
+    """The voice saying the text, at the bit rate at which the recogniser hears it as itself."""
+    params = {"text": text, "voice": speech.VOICE, "word": text, "set_words": [text], "app_words": [text]}
+    speech.make_word(Task("speech:make_word", [rel], [], params), root)
 
 
 class CheckTest(unittest.TestCase):

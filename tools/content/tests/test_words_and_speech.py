@@ -5,6 +5,7 @@ import sys
 import tempfile
 import unittest
 from pathlib import Path
+from unittest import mock
 
 import numpy as np
 
@@ -13,6 +14,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import assets  # noqa: E402
 import audio  # noqa: E402
 import check_assets  # noqa: E402
+import pipeline  # noqa: E402
 import speech  # noqa: E402
 import text_images  # noqa: E402
 import ui_kit  # noqa: E402
@@ -151,6 +153,49 @@ class SoundCheckTest(unittest.TestCase):
         start, end = speech.speech_span(clip, rate)
         self.assertAlmostEqual(start / rate, 0.25 - speech.KEEP_BEFORE_S, delta=0.011)
         self.assertAlmostEqual(end / rate, 0.6 + speech.KEEP_AFTER_S, delta=0.011)
+
+
+class WordClipTest(unittest.TestCase):
+    """A word's clip is shipped at the lowest bit rate at which the recogniser hears it."""
+
+    WORDS = ["wrist", "knee", "elbow", "shoulder"]
+
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.root = Path(self.dir.name)
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def make(self, word):
+        task = pipeline.Task("speech:make_word", [f"sounds/joints/{word}.mp3"], [],
+                             {"text": word, "voice": speech.VOICE, "word": word,
+                              "set_words": self.WORDS, "app_words": self.WORDS + ["toe", "hip"]})
+        speech.make_word(task, self.root)
+        clip = self.root / task.outputs[0]
+        samples, rate = audio.decode_mp3(clip)
+        return clip, clip.stat().st_size * 8 / 1000 / (len(samples) / rate)
+
+    def test_heard_right_at_the_lower_rate_it_is_shipped_there(self):
+        clip, kbits = self.make("wrist")
+        self.assertAlmostEqual(kbits, speech.BIT_RATES[0], delta=2)
+        self.assertTrue(speech.heard_right(clip, "wrist", self.WORDS, self.WORDS))
+        self.assertFalse(speech.heard_right(clip, "knee", self.WORDS, self.WORDS))
+        self.assertEqual(check_assets.check_sound(clip), [])
+
+    def test_misheard_at_the_lower_rate_it_is_shipped_at_the_higher(self):
+        heard = []
+
+        def mishears_the_lower(clip, word, set_words, app_words):
+            samples, rate = audio.decode_mp3(clip)
+            heard.append(round(clip.stat().st_size * 8 / 1000 / (len(samples) / rate)))
+            return heard[-1] > speech.BIT_RATES[0] + 2
+
+        with mock.patch.object(speech, "heard_right", mishears_the_lower):
+            clip, kbits = self.make("elbow")
+        self.assertAlmostEqual(kbits, speech.BIT_RATES[-1], delta=2)
+        self.assertEqual(len(heard), 1, "the highest rate is shipped without asking")
+        self.assertEqual(check_assets.check_sound(clip), [])
 
 
 if __name__ == "__main__":
