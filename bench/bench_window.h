@@ -95,7 +95,7 @@ class AppWindow {
         std::make_unique<sdl::SdlFrontend>(window_, renderer_, settings, [](const std::string&) {});
     engine::SessionOptions options;
     options.content_root = content_;
-    options.open_store = engine::file_store_in(data_);
+    options.open_store = engine::file_store_in(data_, engine::FileStore::Writes::behind);
     // As in the app, where the sound device opens after the first frame, before any switch.
     frontend_->open_audio();
     session_ = std::make_unique<engine::Session>(options);
@@ -115,11 +115,16 @@ class AppWindow {
     session_->run_frame();
     frontend_->present(session_->draw_list());
     SDL_PumpEvents();
+    settle();
     return true;
   }
   std::string scene_name() const { return session_->scene_name(); }
 
-  // Switches to the scene and presents its first frame, as the app does after a tap.
+  // What the app does once a frame shows: the store saves what the frame changed.
+  void settle() { session_->flush_store(); }
+
+  // Switches to the scene and presents its first frame, as the app does after a tap; the
+  // store's changes are left for settle().
   bool show(const std::string& scene) {
     session_->request_scene(scene);
     session_->run_frame();

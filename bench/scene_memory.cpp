@@ -30,13 +30,17 @@ const std::vector<std::string> tap_round = {
 
 int tap_tour(bw::bench::AppWindow& app, long taps) {
   if (!app.show("start")) return 1;
+  app.settle();
   long done = 0;
   long missed = 0;
   long warm_kb = -1;
   const long warm_up = std::min(taps / 10, 1000L);
   for (std::size_t i = 0; done < taps; i = (i + 1) % tap_round.size()) {
     // A round that lost its way (a missed button) starts again from the start screen.
-    if (i == 0 && app.scene_name() != "start" && !app.show("start")) return 1;
+    if (i == 0 && app.scene_name() != "start") {
+      if (!app.show("start")) return 1;
+      app.settle();
+    }
     if (!app.tap(tap_round[i])) ++missed;
     if (++done == warm_up) warm_kb = bw::bench::status_kb("VmRSS");
   }
@@ -86,6 +90,7 @@ int main(int argc, char** argv) {
           status = 1;
           continue;
         }
+        app.settle();
         std::printf("scene %s round %d rss_kb %ld peak_so_far_kb %ld\n", scene.name.c_str(),
                     round + 1, bw::bench::status_kb("VmRSS"), bw::bench::status_kb("VmHWM"));
       }

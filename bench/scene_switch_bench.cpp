@@ -24,6 +24,9 @@ void first_visit(benchmark::State& state, const std::string& scene) {
     app->fresh_session();
     state.ResumeTiming();
     if (!app->show(scene)) state.SkipWithError(("scene " + scene + " does not open").c_str());
+    state.PauseTiming();
+    app->settle();
+    state.ResumeTiming();
   }
 }
 
@@ -33,8 +36,12 @@ void return_visit(benchmark::State& state, const std::string& scene, const std::
   for (auto _ : state) {
     state.PauseTiming();
     app->show(other);
+    app->settle();
     state.ResumeTiming();
     if (!app->show(scene)) state.SkipWithError(("scene " + scene + " does not open").c_str());
+    state.PauseTiming();
+    app->settle();
+    state.ResumeTiming();
   }
 }
 

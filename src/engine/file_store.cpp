@@ -91,8 +91,11 @@ StoreText parse_store_text(std::string_view text) {
   return result;
 }
 
-FileStore::FileStore(std::filesystem::path data_folder, Log log)
-    : folder_(std::move(data_folder)), file_(folder_ / file_name), log_(std::move(log)) {
+FileStore::FileStore(std::filesystem::path data_folder, Log log, Writes writes)
+    : folder_(std::move(data_folder)),
+      file_(folder_ / file_name),
+      log_(std::move(log)),
+      writes_(writes) {
   std::error_code error;
   fs::create_directories(folder_, error);
   remove_stale_temporaries();
@@ -104,8 +107,17 @@ std::int32_t FileStore::stored_int(const std::string& key, std::int32_t fallback
   return it == values_.end() ? fallback : it->second;
 }
 
+FileStore::~FileStore() { flush(); }
+
 void FileStore::store_int(const std::string& key, std::int32_t value) {
   values_[key] = value;
+  unwritten_ = true;
+  if (writes_ == Writes::at_once) flush();
+}
+
+void FileStore::flush() {
+  if (!unwritten_) return;
+  unwritten_ = false;
   write();
 }
 

@@ -25,13 +25,22 @@ namespace bw::engine {
 class FileStore final : public KeyValueStore {
  public:
   using Log = std::function<void(const std::string&)>;
+  // When a stored value reaches the file: at once, or behind, at the next flush(). A write
+  // waits for the disk (two syncs, a few milliseconds); a window writes behind, so that the
+  // frame a tap brings is not kept waiting for it.
+  enum class Writes { at_once, behind };
 
   // Reads data_folder/store.json if it is there; creates the folder when needed.
-  FileStore(std::filesystem::path data_folder, Log log);
+  FileStore(std::filesystem::path data_folder, Log log, Writes writes = Writes::at_once);
+  FileStore(const FileStore&) = delete;
+  FileStore& operator=(const FileStore&) = delete;
+  // What is still to be written is written.
+  ~FileStore() override;
 
   std::int32_t stored_int(const std::string& key, std::int32_t fallback) const override;
   void store_int(const std::string& key, std::int32_t value) override;
   std::map<std::string, std::int32_t> entries() const override { return values_; }
+  void flush() override;
 
   const std::filesystem::path& file() const { return file_; }
 
@@ -47,14 +56,17 @@ class FileStore final : public KeyValueStore {
   std::filesystem::path file_;
   Log log_;
   std::map<std::string, std::int32_t> values_;
-  bool may_write_ = true;  // false when the file is there but the app may not read it
+  Writes writes_ = Writes::at_once;
+  bool unwritten_ = false;  // values changed since the file was last written
+  bool may_write_ = true;   // false when the file is there but the app may not read it
   mutable bool write_failure_reported_ = false;
 };
 
 // The store in that folder, for a session to open.
-inline StoreOpener file_store_in(std::filesystem::path folder) {
-  return [folder = std::move(folder)](StoreLog log) -> std::unique_ptr<KeyValueStore> {
-    return std::make_unique<FileStore>(folder, std::move(log));
+inline StoreOpener file_store_in(std::filesystem::path folder,
+                                 FileStore::Writes writes = FileStore::Writes::at_once) {
+  return [folder = std::move(folder), writes](StoreLog log) -> std::unique_ptr<KeyValueStore> {
+    return std::make_unique<FileStore>(folder, std::move(log), writes);
   };
 }
 

@@ -103,14 +103,19 @@ void AppLoop::present_if_changed() {
     frontend_.present(session_.draw_list());
     redraw_ = false;
   }
+  // What the frame stored is saved once it shows, so that a tap's answer is not kept
+  // waiting for the disk.
+  session_.flush_store();
 }
 
-int run_app(WindowFrontend& frontend, const AppOptions& options, const std::string& scene) {
+int run_app(WindowFrontend& frontend, const AppOptions& options, const std::string& scene,
+            std::optional<Resolver> resolver) {
   SessionOptions session_options;
   session_options.content_root = options.content_dir;
+  session_options.resolver = std::move(resolver);
   const std::filesystem::path data =
       options.data_dir.empty() ? frontend.data_folder() : std::filesystem::path(options.data_dir);
-  if (!data.empty()) session_options.open_store = file_store_in(data);
+  if (!data.empty()) session_options.open_store = file_store_in(data, FileStore::Writes::behind);
   session_options.seed = options.seed ? *options.seed : std::random_device{}();
 
   Session session(session_options);

@@ -12,6 +12,7 @@
 
 #include "engine/app_options.h"
 #include "engine/frontend.h"
+#include "engine/resolver.h"
 
 namespace bw::engine {
 
@@ -54,6 +55,8 @@ class AppLoop {
 
 // Runs the app from the scene (the app's first scene when empty) until it quits or the
 // window closes; the exit code: 0, or 1 when the scene does not load.
-int run_app(WindowFrontend& frontend, const AppOptions& options, const std::string& scene = "");
+// `resolver`: the content root's, when the frontend made one already.
+int run_app(WindowFrontend& frontend, const AppOptions& options, const std::string& scene = "",
+            std::optional<Resolver> resolver = std::nullopt);
 
 }  // namespace bw::engine

@@ -14,6 +14,9 @@ namespace bw::engine {
 class KeyValueStore : public platform::Store {
  public:
   virtual std::map<std::string, std::int32_t> entries() const = 0;
+  // Saves what store_int kept for later, in a store that writes behind; the app calls it
+  // once the frame the change belongs to is on the screen.
+  virtual void flush() {}
 };
 
 // How a frontend hands its store to a session: the session opens it when it starts,

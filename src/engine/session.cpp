@@ -61,7 +61,8 @@ struct Session::Impl final : platform::Scenes,
                              platform::Store {
   explicit Impl(SessionOptions session_options)
       : options(std::move(session_options)),
-        resolver(options.content_root.empty()
+        resolver(options.resolver ? std::move(*options.resolver)
+                 : options.content_root.empty()
                      ? Resolver()
                      : Resolver(options.content_root, options.check_asset_files
                                                           ? Resolver::FileCheck::on_disk
@@ -805,6 +806,8 @@ std::optional<double> Session::next_due() const {
   }
   return impl_->routines.next_due(now);
 }
+
+void Session::flush_store() { impl_->store->flush(); }
 
 bool Session::take_redraw() {
   const bool redraw = impl_->redraw;

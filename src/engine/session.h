@@ -19,6 +19,7 @@
 #include "engine/focus.h"
 #include "engine/geometry.h"
 #include "engine/key_value_store.h"
+#include "engine/resolver.h"
 #include "engine/scene_loader.h"
 
 namespace bw {
@@ -31,7 +32,10 @@ class Frontend;
 
 struct SessionOptions {
   std::uint32_t seed = 1;
-  std::string content_root;       // empty: no files; scenes come from add_scene_json
+  std::string content_root;  // empty: no files; scenes come from add_scene_json
+  // The content root's resolver when the frontend made one already (its index is read once);
+  // none: the session makes its own for content_root.
+  std::optional<Resolver> resolver;
   bool any_asset_exists = false;  // every asset path resolves (to itself), for tests
   // Assets the content index lists are checked on the disk too; off where the index alone
   // decides (a browser, whose host serves the files the engine does not read itself).
@@ -150,6 +154,8 @@ class Session {
   void set_screen_shape(float height_over_width);
   // True once after something visible changed.
   bool take_redraw();
+  // Saves the store's changes, where its writes wait for this (once the frame is shown).
+  void flush_store();
   DrawList draw_list() const;
 
  private:

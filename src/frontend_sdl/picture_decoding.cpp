@@ -33,61 +33,99 @@ int halvings_for(int w, int h, float draw_w, float draw_h) {
 
 namespace {
 
-// Sums blocks of rows into one shrunk row: each output pixel the alpha-weighted mean of the
-// block x block source pixels it covers (fewer at the right and bottom edges). Several times
-// faster than a general resampler for the same result at whole halvings.
-class RowShrinker {
- public:
-  RowShrinker(int source_width, int halvings, int alpha_byte)
-      : source_width_(source_width),
-        halvings_(halvings),
-        alpha_byte_(alpha_byte),
-        width_((source_width + (1 << halvings) - 1) >> halvings),
-        sums_(static_cast<std::size_t>(width_) * 4),
-        counts_(static_cast<std::size_t>(width_)) {}
+// c / alpha, truncated: the alpha-weighted mean of a block's channel. The quotient by a
+// multiplication is off by at most one, which the two comparisons mend.
+std::uint8_t weighted_mean(std::uint32_t sum, std::uint32_t alpha, double inverse) {
+  auto q = static_cast<std::uint32_t>(static_cast<double>(sum) * inverse);
+  if (q * alpha > sum) {
+    --q;
+  } else if ((q + 1) * alpha <= sum) {
+    ++q;
+  }
+  return static_cast<std::uint8_t>(std::min(q, 255U));
+}
 
-  int width() const { return width_; }
-
-  void add(const std::uint8_t* row) {
-    const std::uint8_t* p = row;
-    for (int sx = 0; sx < source_width_; ++sx, p += 4) {
-      const auto ox = static_cast<std::size_t>(sx >> halvings_);
-      const std::uint32_t a = p[alpha_byte_];
-      std::uint32_t* s = &sums_[ox * 4];
-      for (int c = 0; c < 4; ++c) s[c] += c == alpha_byte_ ? a : p[c] * a;
-      ++counts_[ox];
+// The alpha-weighted mean of a block of pixels with some alpha between none and full.
+template <int A>
+void weighted_block(const std::uint8_t* top, int pitch, int rows, int cols, std::uint8_t* out) {
+  std::uint32_t s[4] = {0, 0, 0, 0};  // colour x alpha per channel; slot A unused
+  std::uint32_t a = 0;
+  for (int r = 0; r < rows; ++r) {
+    const std::uint8_t* p = top + static_cast<std::ptrdiff_t>(r) * pitch;
+    for (int c = 0; c < cols; ++c, p += 4) {
+      const std::uint32_t pa = p[A];
+      for (int k = 0; k < 4; ++k) s[k] += p[k] * pa;
+      a += pa;
     }
   }
+  const double inverse = 1.0 / a;
+  for (int k = 0; k < 4; ++k) out[k] = weighted_mean(s[k], a, inverse);
+  const auto n = static_cast<std::uint32_t>(rows * cols);
+  out[A] = static_cast<std::uint8_t>((a + n / 2) / n);
+}
 
-  // Writes the shrunk row and starts the next one.
-  void emit(std::uint8_t* out) {
-    for (std::size_t ox = 0; ox < static_cast<std::size_t>(width_); ++ox, out += 4) {
-      const std::uint32_t* s = &sums_[ox * 4];
-      const std::uint32_t a = s[alpha_byte_];
-      const std::uint32_t n = std::max(counts_[ox], 1U);
-      for (int c = 0; c < 4; ++c) {
-        if (c == alpha_byte_) {
-          out[c] = static_cast<std::uint8_t>((a + n / 2) / n);
-        } else {
-          out[c] = static_cast<std::uint8_t>(a == 0 ? 0 : s[c] / a);
+// Shrinks src into dst, whose pixels are each the alpha-weighted mean of the block x block
+// source pixels they cover (fewer at the right and bottom edges), so that transparent pixels
+// do not darken the edges. `A` is the byte of a pixel that holds alpha. Most blocks are wholly
+// opaque or wholly clear, where the weighted mean is the plain one: their four channels are
+// summed at once in two words of 16-bit lanes (room for 256 pixels of 255) and divided by a
+// shift, and only the blocks on an edge of a shape are weighted.
+template <int A>
+void shrink_into(const SDL_Surface* src, int halvings, SDL_Surface* dst) {
+  constexpr std::uint32_t lanes = 0x00FF00FFU;
+  constexpr std::uint32_t alpha_bits = 0xFFU << (8 * A);
+  const int block = 1 << halvings;
+  const bool plain_sums_fit = halvings <= 4;
+  const auto* base = static_cast<const std::uint8_t*>(src->pixels);
+  for (int oy = 0; oy < dst->h; ++oy) {
+    const int rows = std::min(block, src->h - oy * block);
+    const std::uint8_t* top = base + static_cast<std::ptrdiff_t>(oy * block) * src->pitch;
+    std::uint8_t* out =
+        static_cast<std::uint8_t*>(dst->pixels) + static_cast<std::ptrdiff_t>(oy) * dst->pitch;
+    for (int ox = 0; ox < dst->w; ++ox, out += 4) {
+      const int cols = std::min(block, src->w - ox * block);
+      const std::uint8_t* corner = top + static_cast<std::ptrdiff_t>(ox) * block * 4;
+      std::uint32_t even = 0;  // channels 0 and 2
+      std::uint32_t odd = 0;   // channels 1 and 3
+      std::uint32_t all = ~0U;
+      std::uint32_t any = 0;
+      const auto add = [&](const std::uint8_t* p) {
+        std::uint32_t q = 0;
+        std::memcpy(&q, p, 4);
+        even += q & lanes;
+        odd += (q >> 8) & lanes;
+        all &= q;
+        any |= q;
+      };
+      if (rows == 2 && cols == 2) {  // a single halving, the window's usual one
+        add(corner);
+        add(corner + 4);
+        add(corner + src->pitch);
+        add(corner + src->pitch + 4);
+      } else {
+        for (int r = 0; r < rows; ++r) {
+          const std::uint8_t* p = corner + static_cast<std::ptrdiff_t>(r) * src->pitch;
+          for (int c = 0; c < cols; ++c, p += 4) add(p);
         }
       }
+      if ((any & alpha_bits) == 0) {
+        std::memset(out, 0, 4);
+      } else if ((all & alpha_bits) == alpha_bits && plain_sums_fit) {
+        const auto n = static_cast<std::uint32_t>(rows * cols);
+        std::uint32_t mean = 0;
+        if (rows == block && cols == block) {
+          const int shift = 2 * halvings;
+          mean = ((even >> shift) & lanes) | (((odd >> shift) & lanes) << 8);
+        } else {
+          mean = ((even & 0xFFFFU) / n) | (((even >> 16) / n) << 16) |
+                 (((odd & 0xFFFFU) / n) << 8) | (((odd >> 16) / n) << 24);
+        }
+        std::memcpy(out, &mean, 4);
+      } else {
+        weighted_block<A>(corner, src->pitch, rows, cols, out);
+      }
     }
-    std::fill(sums_.begin(), sums_.end(), 0U);
-    std::fill(counts_.begin(), counts_.end(), 0U);
   }
-
- private:
-  int source_width_;
-  int halvings_;
-  int alpha_byte_;
-  int width_;
-  std::vector<std::uint32_t> sums_;
-  std::vector<std::uint32_t> counts_;
-};
-
-std::uint8_t* row_of(SDL_Surface* s, int y) {
-  return static_cast<std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
 }
 
 std::uint32_t big_endian(const unsigned char* p) {
@@ -374,16 +412,18 @@ SDL_Surface* shrink_surface(const SDL_Surface* src, int halvings) {
   const SDL_PixelFormat* format = src->format;
   if (format->BytesPerPixel != 4 || format->Amask == 0) return nullptr;
   halvings = std::clamp(halvings, 0, max_halvings);
+  // The byte of a pixel (in memory, little-endian) that holds alpha: the first or the last
+  // in every 32-bit format with alpha.
+  const int alpha_byte = format->Ashift / 8;
+  if (alpha_byte != 0 && alpha_byte != 3) return nullptr;
   const int block = 1 << halvings;
-  // Which of the four bytes of a pixel (in memory, little-endian) is alpha.
-  RowShrinker shrinker(src->w, halvings, format->Ashift / 8);
-  const int h = (src->h + block - 1) >> halvings;
-  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, shrinker.width(), h, 32, format->format);
+  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(
+      0, (src->w + block - 1) >> halvings, (src->h + block - 1) >> halvings, 32, format->format);
   if (dst == nullptr) return nullptr;
-  const auto* base = static_cast<const std::uint8_t*>(src->pixels);
-  for (int sy = 0; sy < src->h; ++sy) {
-    shrinker.add(base + static_cast<std::ptrdiff_t>(sy) * src->pitch);
-    if ((sy + 1) % block == 0 || sy + 1 == src->h) shrinker.emit(row_of(dst, sy / block));
+  if (alpha_byte == 3) {
+    shrink_into<3>(src, halvings, dst);
+  } else {
+    shrink_into<0>(src, halvings, dst);
   }
   return dst;
 }

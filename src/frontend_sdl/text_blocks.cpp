@@ -10,36 +10,40 @@
 namespace bw::sdl {
 
 FontShelf::~FontShelf() {
-  for (auto& [key, f] : fonts_)
-    if (f != nullptr) TTF_CloseFont(f);
+  for (auto& [file, open] : fonts_)
+    if (open.font != nullptr) TTF_CloseFont(open.font);
 }
 
 TTF_Font* FontShelf::font(const std::string& file, int pixel_size, const LogSink& log) {
-  auto [it, inserted] = fonts_.try_emplace({file, pixel_size}, nullptr);
-  if (!inserted) return it->second;
-  auto data = files_.find(file);
-  if (data == files_.end()) {
-    std::vector<std::uint8_t> bytes;
-    std::size_t size = 0;
-    if (void* loaded = SDL_LoadFile(file.c_str(), &size)) {
-      const auto* begin = static_cast<const std::uint8_t*>(loaded);
-      bytes.assign(begin, begin + size);
-      SDL_free(loaded);
+  auto [it, inserted] = fonts_.try_emplace(file);
+  SizedFont& open = it->second;
+  if (!inserted) {
+    // One font for each file, set to the size asked: every size of its own would hold its
+    // own copy of the font's tables, about 200 KB each.
+    if (open.font != nullptr && open.size != pixel_size) {
+      if (TTF_SetFontSize(open.font, pixel_size) != 0) return nullptr;
+      open.size = pixel_size;
     }
-    data = files_.emplace(file, std::move(bytes)).first;
-    if (data->second.empty()) log("font " + file + " does not open: it cannot be read");
+    return open.font;
   }
-  if (data->second.empty()) return nullptr;
+  std::string why;
+  auto data =
+      files_.emplace(file, MappedFile(file, engine::limits::max_font_file_bytes, why)).first;
+  if (data->second.empty()) {
+    log("font " + file + " does not open: " + why);
+    return nullptr;
+  }
   // At SDL_ttf's 72 dots per inch a point is a pixel, so the size opens as pixels.
-  SDL_RWops* memory =
-      SDL_RWFromConstMem(data->second.data(), static_cast<int>(data->second.size()));
-  it->second = memory != nullptr ? TTF_OpenFontRW(memory, 1, pixel_size) : nullptr;
-  if (it->second == nullptr) {
+  const std::span<const std::uint8_t> bytes = data->second.bytes();
+  SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  open.font = memory != nullptr ? TTF_OpenFontRW(memory, 1, pixel_size) : nullptr;
+  if (open.font == nullptr) {
     log("font " + file + " does not open: " + TTF_GetError());
   } else {
-    TTF_SetFontHinting(it->second, TTF_HINTING_LIGHT);
+    TTF_SetFontHinting(open.font, TTF_HINTING_LIGHT);
+    open.size = pixel_size;
   }
-  return it->second;
+  return open.font;
 }
 
 void FontShelf::take_from(FontShelf& other) {

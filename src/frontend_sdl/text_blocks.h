@@ -14,6 +14,7 @@
 
 #include "engine/scene.h"
 #include "frontend_sdl/log_sink.h"
+#include "frontend_sdl/mapped_file.h"
 #include "frontend_sdl/picture_decoding.h"
 
 namespace bw::sdl {
@@ -31,7 +32,8 @@ class FontShelf {
   FontShelf& operator=(FontShelf&&) = delete;
   ~FontShelf();
 
-  // The font, or none when the file does not open (said once in the log).
+  // The file's font set to pixel_size, or none when the file does not open (said once in the
+  // log). It stays at that size until the next call for the same file.
   TTF_Font* font(const std::string& file, int pixel_size, const LogSink& log);
   // Takes the other shelf's fonts when this one has none yet; otherwise they stay with it.
   void take_from(FontShelf& other);
@@ -43,8 +45,12 @@ class FontShelf {
     fonts_.swap(other.fonts_);
   }
 
-  std::map<std::string, std::vector<std::uint8_t>> files_;
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+  std::map<std::string, MappedFile> files_;
+  struct SizedFont {
+    TTF_Font* font = nullptr;
+    int size = 0;
+  };
+  std::map<std::string, SizedFont> fonts_;
 };
 
 // What makes a rendered block: font file, pixel size, colour, wrap width, alignment, text.

@@ -18,10 +18,9 @@ namespace {
 
 // The texts of the first scene as a window of the default size shows them. Rendering them is
 // most of the work of the first frame; it runs while SDL opens the window.
-std::vector<TextRequest> first_scene_texts(const engine::AppOptions& options,
+std::vector<TextRequest> first_scene_texts(const engine::Resolver& assets,
                                            const std::string& scene_name,
                                            const std::string& default_font) {
-  const engine::Resolver assets(options.content_dir);
   const auto file = assets.resolve("scenes/" + scene_name, engine::AssetKind::json);
   if (!file) return {};
   std::size_t size = 0;
@@ -85,10 +84,12 @@ int run_window(const engine::AppOptions& options, const WindowRun& run) {
   // The first scene's texts are rendered while SDL opens the window.
   const TextLibrary text_library;
   const std::string default_font = default_font_file(options.content_dir);
+  // The session reads the content through the same resolver: its index is read once.
+  engine::Resolver assets(options.content_dir);
   TextPreloader text_preloader;
   if (text_library.ok())
     text_preloader.start(first_scene_texts(
-        options, run.scene.empty() ? engine::first_scene : run.scene, default_font));
+        assets, run.scene.empty() ? engine::first_scene : run.scene, default_font));
 
   set_window_hints();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -129,7 +130,7 @@ int run_window(const engine::AppOptions& options, const WindowRun& run) {
     };
     SdlFrontend frontend(window, renderer, settings);
 
-    status = engine::run_app(frontend, options, run.scene);
+    status = engine::run_app(frontend, options, run.scene, std::move(assets));
     if (status == 0 && exit_after_first_frame && frontend.first_presented_ns() != 0) {
       std::printf("first-frame-ns %lld\n", frontend.first_presented_ns());
       std::fflush(stdout);

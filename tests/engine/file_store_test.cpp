@@ -72,6 +72,25 @@ TEST_F(FileStoreTest, ValuesSurviveARestart) {
   EXPECT_TRUE(log_.empty());
 }
 
+TEST_F(FileStoreTest, WritingBehindSavesAtEachFlushAndAtTheEnd) {
+  {
+    FileStore store(
+        folder_, [](const std::string&) {}, FileStore::Writes::behind);
+    store.store_int("Run_Counter", 1);
+    EXPECT_FALSE(fs::exists(folder_ / FileStore::file_name)) << "written before its flush";
+    EXPECT_EQ(store.stored_int("Run_Counter", 0), 1);
+    store.flush();
+    EXPECT_EQ(open().stored_int("Run_Counter", 0), 1);
+    store.store_int("Run_Counter", 2);
+    store.store_int("rate_remind", 0);
+    EXPECT_EQ(open().stored_int("Run_Counter", 0), 1);
+  }
+  // Closed with changes not yet flushed: they are saved.
+  FileStore again = open();
+  EXPECT_EQ(again.stored_int("Run_Counter", 0), 2);
+  EXPECT_EQ(again.stored_int("rate_remind", 1), 0);
+}
+
 TEST_F(FileStoreTest, EveryStoreReplacesTheFileWholeAndLeavesNoTemporaryBehind) {
   FileStore store = open();
   store.store_int("a", 1);

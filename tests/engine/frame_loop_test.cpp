@@ -7,6 +7,7 @@
 
 #include "engine/content_fixture.h"
 #include "engine/frontend.h"
+#include "engine/key_value_store.h"
 #include "engine/session.h"
 
 namespace bw::engine {
@@ -156,6 +157,48 @@ class RecordingFrontend final : public Frontend {
   void open_url(const std::string&) override {}
   void log_line(const std::string&) override {}
 };
+
+// A store that notes, at each flush of changed values, how many frames were on the screen.
+class FlushNotingStore final : public KeyValueStore {
+ public:
+  FlushNotingStore(const RecordingFrontend& frontend, std::vector<std::size_t>& flushes)
+      : frontend_(frontend), flushes_(flushes) {}
+  std::int32_t stored_int(const std::string& key, std::int32_t fallback) const override {
+    return memory_.stored_int(key, fallback);
+  }
+  void store_int(const std::string& key, std::int32_t value) override {
+    memory_.store_int(key, value);
+    changed_ = true;
+  }
+  std::map<std::string, std::int32_t> entries() const override { return memory_.entries(); }
+  void flush() override {
+    if (changed_) flushes_.push_back(frontend_.presented.size());
+    changed_ = false;
+  }
+
+ private:
+  const RecordingFrontend& frontend_;
+  std::vector<std::size_t>& flushes_;
+  MemoryStore memory_;
+  bool changed_ = false;
+};
+
+TEST_F(FrameLoopTest, WhatAFrameStoresIsSavedOnceTheFrameIsOnTheScreen) {
+  RecordingFrontend frontend;
+  std::vector<std::size_t> flushes;
+  SessionOptions o;
+  o.content_root = content_->root().string();
+  o.open_store = [&](StoreLog) { return std::make_unique<FlushNotingStore>(frontend, flushes); };
+  Session session(o);
+  AppLoop loop(session, frontend);
+  // The start screen counts the visit: saved after its first frame, not before.
+  ASSERT_TRUE(loop.start(100.0));
+  EXPECT_EQ(session.store().at("Run_Counter"), 1);
+  EXPECT_EQ(flushes, (std::vector<std::size_t>{1}));
+  // A step that changes nothing stored saves nothing.
+  loop.step({}, 100.0 + 1.0 / 60.0);
+  EXPECT_EQ(flushes.size(), 1u);
+}
 
 class AppLoopTest : public FrameLoopTest {
  protected:

@@ -5,12 +5,14 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace bw::sdl {
@@ -85,6 +87,74 @@ TEST(PictureHalving, SeveralHalvingsAtOnceAverageTheWholeBlockInAnyByteOrder) {
   EXPECT_EQ(shrunk->h, 1);
   EXPECT_EQ(shrunk->format->format, SDL_PIXELFORMAT_ABGR8888);
   EXPECT_EQ(pixel(shrunk.get(), 0, 0), 0xBFFF0000u) << "alpha 191 of 255, still pure blue";
+}
+
+// The alpha-weighted mean of each block of a 32-bit picture, worked out plainly: what the
+// halving's shortcuts for wholly opaque and wholly clear blocks must agree with.
+std::vector<std::uint8_t> plainly_shrunk(const SDL_Surface* s, int halvings) {
+  const int block = 1 << halvings;
+  const int alpha = s->format->Ashift / 8;
+  const int w = (s->w + block - 1) / block;
+  const int h = (s->h + block - 1) / block;
+  const auto size = [](int v) { return static_cast<std::size_t>(v); };
+  std::vector<std::uint8_t> out(size(w) * size(h) * 4);
+  for (int oy = 0; oy < h; ++oy) {
+    for (int ox = 0; ox < w; ++ox) {
+      std::uint64_t sums[4] = {0, 0, 0, 0};
+      std::uint64_t alphas = 0;
+      std::uint64_t n = 0;
+      for (int y = oy * block; y < std::min(s->h, (oy + 1) * block); ++y) {
+        for (int x = ox * block; x < std::min(s->w, (ox + 1) * block); ++x) {
+          const std::uint8_t* p = static_cast<const std::uint8_t*>(s->pixels) +
+                                  static_cast<std::ptrdiff_t>(y) * s->pitch + x * 4;
+          for (int c = 0; c < 4; ++c) sums[c] += std::uint64_t{p[c]} * p[alpha];
+          alphas += p[alpha];
+          ++n;
+        }
+      }
+      std::uint8_t* o = &out[(size(oy) * size(w) + size(ox)) * 4];
+      for (int c = 0; c < 4; ++c)
+        o[c] = alphas == 0 ? 0 : static_cast<std::uint8_t>(sums[c] / alphas);
+      o[alpha] = static_cast<std::uint8_t>((alphas + n / 2) / n);
+    }
+  }
+  return out;
+}
+
+TEST(PictureHalving, EveryBlockIsTheAlphaWeightedMeanOfItsPixels) {
+  // Pictures as the content has them: opaque areas, clear areas and soft edges between,
+  // at odd sizes (short blocks on the right and at the bottom), in both places of alpha.
+  std::mt19937 random(7);
+  for (const Uint32 format : {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGBA8888}) {
+    const int w = 203;
+    const int h = 131;
+    SurfacePtr src(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format), &SDL_FreeSurface);
+    const int alpha = src->format->Ashift / 8;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        std::uint8_t* p = static_cast<std::uint8_t*>(src->pixels) +
+                          static_cast<std::ptrdiff_t>(y) * src->pitch + x * 4;
+        for (int c = 0; c < 4; ++c) p[c] = static_cast<std::uint8_t>(random());
+        const int region = (x / 24 + y / 16) % 3;  // opaque, clear, or anything
+        if (region == 0) p[alpha] = 255;
+        if (region == 1) p[alpha] = 0;
+      }
+    }
+    for (int halvings = 1; halvings <= max_halvings; ++halvings) {
+      const SurfacePtr shrunk(shrink_surface(src.get(), halvings), &SDL_FreeSurface);
+      ASSERT_TRUE(shrunk);
+      const std::vector<std::uint8_t> want = plainly_shrunk(src.get(), halvings);
+      const auto size = [](int v) { return static_cast<std::size_t>(v); };
+      ASSERT_EQ(size(shrunk->w) * size(shrunk->h) * 4, want.size());
+      for (int y = 0; y < shrunk->h; ++y)
+        ASSERT_EQ(std::memcmp(static_cast<const std::uint8_t*>(shrunk->pixels) +
+                                  static_cast<std::ptrdiff_t>(y) * shrunk->pitch,
+                              &want[size(y) * size(shrunk->w) * 4],
+                              static_cast<std::size_t>(shrunk->w) * 4),
+                  0)
+            << SDL_GetPixelFormatName(format) << ", halved " << halvings << " times, row " << y;
+    }
+  }
 }
 
 TEST(PictureHalving, ASurfaceWithoutAlphaIsNotShrunkBlindly) {

@@ -3,6 +3,9 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace bw::sdl {
@@ -72,6 +75,42 @@ TEST(TextBlockLigatureTest, LettersTheFontWouldJoinAreDrawnApart) {
       ASSERT_TRUE(block);
       EXPECT_GE(block->w, apart);
     }
+  }
+  TTF_Quit();
+}
+
+bool same_pixels(const SDL_Surface* a, const SDL_Surface* b) {
+  if (a->w != b->w || a->h != b->h || a->format->format != b->format->format) return false;
+  for (int y = 0; y < a->h; ++y) {
+    if (std::memcmp(static_cast<const std::uint8_t*>(a->pixels) + std::ptrdiff_t{y} * a->pitch,
+                    static_cast<const std::uint8_t*>(b->pixels) + std::ptrdiff_t{y} * b->pitch,
+                    static_cast<std::size_t>(a->w) * a->format->BytesPerPixel) != 0)
+      return false;
+  }
+  return true;
+}
+
+// A shelf keeps one font for each file and sets it to each size asked for: a text rendered
+// after other sizes comes out exactly as from a font opened at its own size.
+TEST(FontShelfTest, EachSizeRendersAsAFontOpenedAtThatSize) {
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  {
+    const LogSink ignore = [](const std::string&) {};
+    engine::TextStyle look;
+    look.value = "Collarbone";
+    FontShelf shared;
+    for (const int size : {32, 84, 20, 32, 84}) {
+      const TextBlockKey key =
+          text_block_key(BODYWORDS_TEST_FONT, static_cast<float>(size), look, 2000.0f);
+      TTF_Font* font = shared.font(BODYWORDS_TEST_FONT, size, ignore);
+      ASSERT_NE(font, nullptr);
+      const SurfacePtr after_others = render_text_block(font, key);
+      FontShelf own;
+      const SurfacePtr alone = render_text_block(own.font(BODYWORDS_TEST_FONT, size, ignore), key);
+      ASSERT_TRUE(after_others && alone);
+      EXPECT_TRUE(same_pixels(after_others.get(), alone.get())) << "at " << size << " pixels";
+    }
+    EXPECT_EQ(shared.font("/no/such/font.ttf", 32, ignore), nullptr);
   }
   TTF_Quit();
 }
