@@ -107,7 +107,14 @@ std::int32_t FileStore::stored_int(const std::string& key, std::int32_t fallback
   return it == values_.end() ? fallback : it->second;
 }
 
-FileStore::~FileStore() { flush(); }
+FileStore::~FileStore() {
+  try {
+    flush();
+  } catch (...) {
+    // Out of memory at the very end: the values are lost with the run, as a failed write
+    // reports them to be.
+  }
+}
 
 void FileStore::store_int(const std::string& key, std::int32_t value) {
   values_[key] = value;

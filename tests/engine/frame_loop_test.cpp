@@ -188,7 +188,9 @@ TEST_F(FrameLoopTest, WhatAFrameStoresIsSavedOnceTheFrameIsOnTheScreen) {
   std::vector<std::size_t> flushes;
   SessionOptions o;
   o.content_root = content_->root().string();
-  o.open_store = [&](StoreLog) { return std::make_unique<FlushNotingStore>(frontend, flushes); };
+  o.open_store = [&](const StoreLog&) {
+    return std::make_unique<FlushNotingStore>(frontend, flushes);
+  };
   Session session(o);
   AppLoop loop(session, frontend);
   // The start screen counts the visit: saved after its first frame, not before.

@@ -17,19 +17,21 @@ TEST(MappedFileTest, HoldsTheFileBytesOrSaysWhyNot) {
   const fs::path dir = fs::path(testing::TempDir()) / ("mapped_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "folder");
-  const std::string text = "glyphs\0and tables", bytes(text.data(), 17);
+  std::string bytes = "glyphs";
+  bytes += '\0';
+  bytes += "and tables";
   std::ofstream(dir / "font.ttf", std::ios::binary) << bytes;
   std::ofstream(dir / "empty.ttf").close();
   ASSERT_EQ(::mkfifo((dir / "fifo.ttf").c_str(), 0600), 0);
 
   std::string error;
-  const MappedFile font((dir / "font.ttf").string(), 1024, error);
+  MappedFile font((dir / "font.ttf").string(), 1024, error);
   ASSERT_FALSE(font.empty()) << error;
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(font.bytes().data()), font.bytes().size()),
             bytes);
   // Moved, the bytes go with it and stay where they are.
   const std::uint8_t* at = font.bytes().data();
-  MappedFile moved(std::move(const_cast<MappedFile&>(font)));
+  const MappedFile moved(std::move(font));
   EXPECT_EQ(moved.bytes().data(), at);
 
   struct Case {

@@ -106,7 +106,7 @@ std::vector<std::uint8_t> plainly_shrunk(const SDL_Surface* s, int halvings) {
       for (int y = oy * block; y < std::min(s->h, (oy + 1) * block); ++y) {
         for (int x = ox * block; x < std::min(s->w, (ox + 1) * block); ++x) {
           const std::uint8_t* p = static_cast<const std::uint8_t*>(s->pixels) +
-                                  static_cast<std::ptrdiff_t>(y) * s->pitch + x * 4;
+                                  static_cast<std::ptrdiff_t>(y) * s->pitch + std::ptrdiff_t{x} * 4;
           for (int c = 0; c < 4; ++c) sums[c] += std::uint64_t{p[c]} * p[alpha];
           alphas += p[alpha];
           ++n;
@@ -133,7 +133,7 @@ TEST(PictureHalving, EveryBlockIsTheAlphaWeightedMeanOfItsPixels) {
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
         std::uint8_t* p = static_cast<std::uint8_t*>(src->pixels) +
-                          static_cast<std::ptrdiff_t>(y) * src->pitch + x * 4;
+                          static_cast<std::ptrdiff_t>(y) * src->pitch + std::ptrdiff_t{x} * 4;
         for (int c = 0; c < 4; ++c) p[c] = static_cast<std::uint8_t>(random());
         const int region = (x / 24 + y / 16) % 3;  // opaque, clear, or anything
         if (region == 0) p[alpha] = 255;
