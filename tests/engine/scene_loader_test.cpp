@@ -93,6 +93,24 @@ TEST(SceneLoader, ReadsTheObjectTreeInDrawingOrder) {
   EXPECT_EQ(go.button->bindings[1].arg, (std::optional<Argument>(std::int32_t{7})));
 }
 
+// The content build leaves out every field at one of these values (tools/content/ui_kit.py,
+// LOADER_DEFAULTS): the loader must take each of them for the field left out.
+TEST(SceneLoader, AFieldLeftOutTakesTheValueTheContentBuildLeavesOut) {
+  const auto scene = load_scene_definition(
+      scene_with(R"({"name": "card", "rect": [0, 0, 100, 100], "text": {"value": "knee"},
+                     "box": {"fill": "#FFFFFF"}, "button": {}})"),
+      in_file("scenes/menu.json"));
+  const SceneObject& card = scene.objects[1];
+  EXPECT_TRUE(card.active);
+  EXPECT_FLOAT_EQ(card.opacity, 1.0f);
+  ASSERT_TRUE(card.text && card.box && card.button);
+  EXPECT_EQ(card.text->align, HAlign::center);
+  EXPECT_EQ(card.text->valign, VAlign::middle);
+  EXPECT_FLOAT_EQ(card.box->radius, 0.0f);
+  EXPECT_FLOAT_EQ(card.box->border_width, 0.0f);
+  EXPECT_TRUE(card.button->enabled);
+}
+
 TEST(SceneLoader, TakesTheControllerClickSoundAndBannerComponent) {
   const auto scene = load_scene_definition(
       R"({"scene": "start", "size": [1080, 1920], "background": "#F7F3EA", "objects": [

@@ -26,7 +26,6 @@ ICONS = {
     "ui/icon_hear": "ear-sound",
     "ui/icon_next": "chevron-right-rounded",
     "ui/icon_prev": "chevron-left-rounded",
-    "ui/icon_home": "home-rounded",
     "ui/icon_quit": "power-settings-new-rounded",
     "ui/icon_credits": "info-rounded",
     "ui/icon_close": "close-rounded",

@@ -27,6 +27,7 @@ sys.path.insert(0, str(TOOLS_DIR))
 
 import fit_pictures  # noqa: E402
 import pipeline  # noqa: E402
+import small_copies  # noqa: E402
 
 REPO = TOOLS_DIR.parent.parent
 TASK_MODULES = ["assets", "words", "speech", "text_images", "pictures", "scenes", "banner"]
@@ -85,9 +86,13 @@ def main() -> int:
         module = importlib.import_module(name)
         if hasattr(module, "tasks"):
             tasks.extend(module.tasks(ctx))
-    status = pipeline.run_tasks(tasks, root, cache, max(1, args.jobs), args.verbose)
+    status = pipeline.run_tasks(tasks, root, cache, max(1, args.jobs), args.verbose,
+                                keep=small_copies.made_copies(cache))
     if status == 0:
         status = fit_pictures.fit_pictures(root, cache, max(1, args.jobs))
+        # The index lists the small copies of pictures too, which the fitting makes.
+        pipeline.write_index(root, [p.relative_to(root).as_posix() for p in root.rglob("*")
+                                    if p.is_file() and p.name != pipeline.INDEX])
     return status
 
 

@@ -4,11 +4,11 @@ the same as the full-quality render.
 
     /usr/bin/python3 tools/content/check_pictures.py build/dev/content build/dev/content-cache
 
-For every PNG of the root: the root's index (files.json) lists it, it is no larger
-than the largest size the scenes draw it at (drawn_sizes.py), and its PSNR against the
+For every PNG of the root: the root's index (files.json) lists it, a scene draws it, it is no
+larger than the largest size the scenes draw it at (drawn_sizes.py), and its PSNR against the
 full-quality render (kept in the cache by the build) scaled to the same size is at least the
-floor. Prints the worst picture, one line per
-fault, and exits 1 if there is any.
+floor. No object draws a picture much smaller than it is shipped (small_copies.py). Prints
+the worst picture, one line per fault, and exits 1 if there is any.
 """
 
 from __future__ import annotations
@@ -23,6 +23,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import drawn_sizes  # noqa: E402
 import pipeline  # noqa: E402
+import small_copies  # noqa: E402
 from fit_pictures import PSNR_FLOOR_DB, full_quality_at, psnr  # noqa: E402
 
 
@@ -47,6 +48,8 @@ def check_root(root: Path, cache: Path) -> tuple[list[str], tuple[float, str] | 
         shipped.load()
         full = Image.open(full_path)
         full.load()
+        if not sizes.rects(rel):
+            faults.append(f"{rel}: no scene draws it, so nothing of the app shows it: ship it no more")
         drawn = drawn_sizes.fitted_size(full.size, sizes.rects(rel))
         if shipped.width > drawn[0] or shipped.height > drawn[1]:
             faults.append(f"{rel}: {shipped.width}x{shipped.height}, larger than drawn ({drawn[0]}x{drawn[1]})")
@@ -56,6 +59,10 @@ def check_root(root: Path, cache: Path) -> tuple[list[str], tuple[float, str] | 
         if quality < PSNR_FLOOR_DB:
             faults.append(f"{rel}: PSNR {quality:.1f} dB against the full-quality render, "
                           f"below the floor of {PSNR_FLOOR_DB:g} dB")
+    for name, obj, picture, here, shipped in small_copies.drawn_much_smaller(
+            sizes.scenes, small_copies.full_sizes(cache / "full")):
+        faults.append(f"scenes/{name}.json: object {obj.get('name')!r} draws {picture} at {here[0]}x{here[1]}, "
+                      f"much smaller than it is shipped ({shipped[0]}x{shipped[1]}): it needs a small copy")
     return faults, worst
 
 

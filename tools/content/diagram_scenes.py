@@ -289,5 +289,4 @@ def make_set(task: Task, root: Path) -> None:
             leaders[label.word] = rect
             write_atomic(root / (leader_asset(set_name, label.word) + ".png"), png)
     for scene in (learn_scene(set_name, layouts, leaders), test_scene(set_name, layouts, leaders)):
-        text = json.dumps(scene, separators=(",", ":"), ensure_ascii=False) + "\n"
-        write_atomic(root / "scenes" / f"{scene['scene']}.json", text.encode("utf-8"))
+        write_atomic(root / "scenes" / f"{scene['scene']}.json", ui_kit.scene_text(scene).encode("utf-8"))

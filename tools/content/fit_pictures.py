@@ -5,7 +5,11 @@ in the cache; the root gets it scaled down to the largest size the scenes draw i
 (drawn_sizes.py; Lanczos on premultiplied alpha, never enlarged), then quantised by
 pngquant to the fewest colours that keep its result within the quality floor (no dithering: the art is
 flat colour and smooth fades, where 45 dB shows no banding). A picture that no palette keeps
-within the floor is shipped in full colour.
+within the floor is shipped in full colour. Either way its pixels are then deflated again
+by advpng (7-Zip's deflate), which takes about 7 % off pngquant's output, losslessly.
+
+A picture that an object draws much smaller than the others do gets a copy of its own for
+that object, fitted to its size there (small_copies.py).
 
 The quality measure is the PSNR of the premultiplied RGBA pixels over the picture's drawn
 area (the pixels of the full-quality render at drawn size that are not fully transparent),
@@ -20,15 +24,18 @@ import io
 import json
 import math
 import multiprocessing
+import os
 import shutil
 import subprocess
 import sys
+import tempfile
 from pathlib import Path
 
 import numpy as np
 from PIL import Image
 
 import drawn_sizes
+import small_copies
 from pipeline import write_atomic
 
 PSNR_FLOOR_DB = 45.0
@@ -45,49 +52,104 @@ def full_quality_at(full: Image.Image, size: tuple[int, int]) -> Image.Image:
 
 def premultiplied(image: Image.Image) -> np.ndarray:
     a = np.asarray(image.convert("RGBA"), dtype=np.float64)
-    alpha = a[..., 3:] / 255.0
-    return np.concatenate([a[..., :3] * alpha, a[..., 3:]], axis=-1)
+    a[..., :3] *= a[..., 3:] / 255.0
+    return a
+
+
+class Reference:
+    """The full-quality render at drawn size, as shipped pictures are measured against it."""
+
+    def __init__(self, image: Image.Image):
+        self.size = image.size
+        self.pixels = premultiplied(image)
+        self.area = self.pixels[..., 3] > 0
+        if not self.area.any():
+            self.area[...] = True
+
+    def psnr(self, shipped: Image.Image) -> float:
+        """PSNR in dB of `shipped` over the reference's drawn area."""
+        if shipped.size != self.size:
+            return 0.0
+        diff = premultiplied(shipped)
+        diff -= self.pixels
+        diff *= diff
+        mse = float(diff.sum(axis=-1)[self.area].sum()) / (4 * int(self.area.sum()))
+        return math.inf if mse == 0 else 10.0 * math.log10(255.0 ** 2 / mse)
 
 
 def psnr(shipped: Image.Image, reference: Image.Image) -> float:
     """PSNR in dB of `shipped` against `reference` over the reference's drawn area."""
-    if shipped.size != reference.size:
-        return 0.0
-    ref = premultiplied(reference)
-    got = premultiplied(shipped)
-    area = ref[..., 3] > 0
-    if not area.any():
-        area = np.ones(area.shape, dtype=bool)
-    mse = float(((got - ref) ** 2)[area].mean())
-    return math.inf if mse == 0 else 10.0 * math.log10(255.0 ** 2 / mse)
+    return Reference(reference).psnr(shipped)
 
 
-def png_bytes(image: Image.Image) -> bytes:
+def png_bytes(image: Image.Image, compress_level: int = 9) -> bytes:
     out = io.BytesIO()
-    image.save(out, format="PNG", compress_level=9)
+    image.save(out, format="PNG", compress_level=compress_level)
     return out.getvalue()
+
+
+# The build fits pictures side by side, one a process: pngquant's own threads would only
+# contend with the others for the cores.
+ONE_THREAD = {**os.environ, "OMP_NUM_THREADS": "1"}
 
 
 def quantised(png: bytes, palette: list[str]) -> bytes | None:
     done = subprocess.run(["pngquant", "--speed", "3", "--strip", "--nofs", *palette, "-"],
-                          input=png, capture_output=True, check=False)
+                          input=png, capture_output=True, check=False, env=ONE_THREAD)
     return done.stdout if done.returncode == 0 and done.stdout else None
+
+
+def recompressed(png: bytes) -> bytes:
+    """The same PNG with its pixels deflated harder (advpng keeps the smaller of the two)."""
+    with tempfile.TemporaryDirectory() as tmp:
+        path = Path(tmp) / "picture.png"
+        path.write_bytes(png)
+        subprocess.run(["advpng", "--recompress", "--shrink-normal", "--quiet", str(path)],
+                       check=True, capture_output=True)
+        return path.read_bytes()
+
+
+# pngquant's own quality targets (0-100), tried from QUALITY_START: down while the result keeps
+# the floor and gets smaller, up until one keeps it. A lower target gives fewer colours.
+QUALITIES = (70, 75, 80, 85, 90, 95)
+QUALITY_START = 90
 
 
 def smallest_within_floor(reference: Image.Image) -> tuple[bytes, float, int]:
     """The shipped bytes, their PSNR and their number of colours (0: full colour)."""
-    full = png_bytes(reference)
-    # pngquant picks the fewest colours that keep its own measure of quality; the floor is
-    # then checked here, with all 256 colours as the fallback, then full colour.
-    for palette in (["--quality=0-90"], ["--quality=0-95"], ["256"]):
-        data = quantised(full, palette)
-        if data is None:
-            continue
-        shipped = Image.open(io.BytesIO(data))
-        quality = psnr(shipped, reference)
-        if quality >= PSNR_FLOOR_DB and len(data) < len(full):
-            return data, quality, len(shipped.getpalette() or []) // 3
-    return full, math.inf, 0
+    measure = Reference(reference)
+    source = png_bytes(reference, compress_level=1)   # only pngquant reads it
+    tried: dict[str, tuple[bytes, float, int] | None] = {}
+
+    def attempt(palette: str) -> tuple[bytes, float, int] | None:
+        if palette not in tried:
+            data = quantised(source, [palette])
+            tried[palette] = None
+            if data is not None:
+                shipped = Image.open(io.BytesIO(data))
+                quality = measure.psnr(shipped)
+                if quality >= PSNR_FLOOR_DB:
+                    tried[palette] = (data, quality, len(shipped.getpalette() or []) // 3)
+        return tried[palette]
+
+    at = QUALITIES.index(QUALITY_START)
+    best = attempt(f"--quality=0-{QUALITIES[at]}")
+    if best:
+        for q in reversed(QUALITIES[:at]):
+            lower = attempt(f"--quality=0-{q}")
+            if not lower or len(lower[0]) >= len(best[0]):
+                break
+            best = lower
+    else:
+        # All 256 colours as the last palette, then full colour.
+        for palette in [f"--quality=0-{q}" for q in QUALITIES[at + 1:]] + ["256"]:
+            best = attempt(palette)
+            if best:
+                break
+    if best is None:
+        return recompressed(png_bytes(reference)), math.inf, 0
+    data, quality, colours = best
+    return recompressed(data), quality, colours
 
 
 def digest(data: bytes) -> str:
@@ -117,19 +179,26 @@ def fit_pictures(root: Path, cache: Path, jobs: int) -> int:
         manifest = json.loads(manifest_path.read_text())
     except (FileNotFoundError, json.JSONDecodeError):
         manifest = {}
-    code = digest(CODE.read_bytes() + Path(drawn_sizes.__file__).read_bytes())
-    sizes = drawn_sizes.DrawnSizes(root)
+    code = digest(CODE.read_bytes() + Path(drawn_sizes.__file__).read_bytes()
+                  + Path(small_copies.__file__).read_bytes())
 
-    pictures = sorted(p.relative_to(root).as_posix() for p in root.rglob("*.png"))
-    jobs_list, kept, undrawn = [], {}, []
-    for rel in pictures:
-        shipped = (root / rel).read_bytes()
-        full_path = full_dir / rel
-        entry = manifest.get(rel)
-        if not (entry and entry.get("shipped") == digest(shipped) and full_path.is_file()):
+    for rel in sorted(p.relative_to(root).as_posix() for p in root.rglob("*.png")):
+        entry, full_path = manifest.get(rel), full_dir / rel
+        if small_copies.is_copy(rel):
+            continue
+        if not (entry and entry.get("shipped") == digest((root / rel).read_bytes()) and full_path.is_file()):
             # A new render from the tasks: it is the full-quality picture.
             full_path.parent.mkdir(parents=True, exist_ok=True)
             shutil.copyfile(root / rel, full_path)
+            manifest.pop(rel, None)
+    small_copies.ship_small_copies(root, cache, full_dir)
+
+    sizes = drawn_sizes.DrawnSizes(root)
+    pictures = sorted(p.relative_to(root).as_posix() for p in root.rglob("*.png"))
+    jobs_list, kept, undrawn = [], {}, []
+    for rel in pictures:
+        entry, full_path = manifest.get(rel), full_dir / rel
+        if entry and entry.get("shipped") != digest((root / rel).read_bytes()):
             entry = None
         rects = sizes.rects(rel)
         if not rects:

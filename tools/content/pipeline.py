@@ -18,6 +18,7 @@ import multiprocessing
 import os
 import sys
 import time
+from collections.abc import Iterable
 from dataclasses import dataclass, field
 from pathlib import Path
 
@@ -129,8 +130,10 @@ def _run(job: tuple[Task, str, str]) -> tuple[Task, str, str | None]:
         return task, key, f"{type(exc).__name__}: {exc}"
 
 
-def run_tasks(tasks: list[Task], root: Path, cache_dir: Path, jobs: int, verbose: bool) -> int:
-    """Runs the tasks whose outputs are out of date; removes files no task makes.
+def run_tasks(tasks: list[Task], root: Path, cache_dir: Path, jobs: int, verbose: bool,
+              keep: Iterable[str] = ()) -> int:
+    """Runs the tasks whose outputs are out of date; removes files no task makes, but those
+    in `keep` (made by a later stage of the build, which looks after them).
 
     Returns the process exit status: 0 when every task succeeded.
     """
@@ -175,7 +178,7 @@ def run_tasks(tasks: list[Task], root: Path, cache_dir: Path, jobs: int, verbose
         else:
             failures = _collect(map(_run, jobs_list), manifest, verbose)
 
-    removed = _remove_unowned(root, set(owners) | {INDEX}, verbose)
+    removed = _remove_unowned(root, set(owners) | set(keep) | {INDEX}, verbose)
     for out in list(manifest):
         if out not in owners:
             del manifest[out]

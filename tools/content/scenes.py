@@ -35,8 +35,7 @@ def tasks(ctx) -> list[Task]:
 
 
 def write_scene_task(task: Task, root: Path) -> None:
-    text = json.dumps(task.params["scene"], separators=(",", ":"), ensure_ascii=False) + "\n"
-    write_atomic(root / task.outputs[0], text.encode("utf-8"))
+    write_atomic(root / task.outputs[0], ui.scene_text(task.params["scene"]).encode("utf-8"))
 
 
 def credits_entries(path: Path) -> list[dict]:

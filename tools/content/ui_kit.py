@@ -82,7 +82,6 @@ ICON = {
     "hear": "ui/icon_hear",
     "next": "ui/icon_next",
     "prev": "ui/icon_prev",
-    "home": "ui/icon_home",
     "quit": "ui/icon_quit",
     "credits": "ui/icon_credits",
     "close": "ui/icon_close",
@@ -103,10 +102,50 @@ def scene(name: str, objects: list[dict], background: str = BACKGROUND) -> dict:
             "objects": objects}
 
 
+# What the scene loader (src/engine/scene_loader.cpp, scene.h) takes for a field a scene
+# leaves out: a field of an object, or of its text, box or button, with one of these values
+# is left out of the file.
+LOADER_DEFAULTS = {
+    None: {"active": True, "opacity": 1},
+    "text": {"align": "center", "valign": "middle"},
+    "box": {"radius": 0, "border_width": 0},
+    "button": {"enabled": True},
+}
+
+
+def _is_default(value, default) -> bool:
+    # A number is its default whatever its type; True is not the number 1 (the loader would
+    # refuse it where a number belongs, and must see it).
+    if isinstance(default, bool) or isinstance(value, bool):
+        return value is default
+    return value == default
+
+
+def _without_defaults(obj: dict) -> dict:
+    out = {}
+    for key, value in obj.items():
+        if key in LOADER_DEFAULTS[None] and _is_default(value, LOADER_DEFAULTS[None][key]):
+            continue
+        if key in LOADER_DEFAULTS and isinstance(value, dict):
+            defaults = LOADER_DEFAULTS[key]
+            value = {k: v for k, v in value.items() if not (k in defaults and _is_default(v, defaults[k]))}
+        elif key == "children" and isinstance(value, list):
+            value = [_without_defaults(child) if isinstance(child, dict) else child for child in value]
+        out[key] = value
+    return out
+
+
+def scene_text(scene_dict: dict) -> str:
+    """A scene as the content root holds it: compact JSON, without the fields the loader
+    would take as they are anyway."""
+    shipped = {**scene_dict, "objects": [_without_defaults(o) for o in scene_dict.get("objects", [])]}
+    return json.dumps(shipped, separators=(",", ":"), ensure_ascii=False) + "\n"
+
+
 def write_scene(path: Path | str, scene_dict: dict) -> None:
     """Writes a scene dict as JSON, rewriting the file only when its text changed."""
     path = Path(path)
-    text = json.dumps(scene_dict, separators=(",", ":"), ensure_ascii=False) + "\n"
+    text = scene_text(scene_dict)
     if path.is_file() and path.read_text(encoding="utf-8") == text:
         return
     path.parent.mkdir(parents=True, exist_ok=True)

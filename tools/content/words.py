@@ -2,6 +2,7 @@
 
 from __future__ import annotations
 
+import json
 from pathlib import Path
 
 from pipeline import Task, write_atomic
@@ -44,5 +45,14 @@ def table_problems(set_name: str, table: dict) -> list[str]:
     return problems
 
 
+# The fields of a word the app reads (src/engine/word_table.cpp); the others (its picture's
+# source) are for the content build only and stay out of the root.
+APP_FIELDS = ("word", "say", "view")
+
+
 def copy_table(task: Task, root: Path) -> None:
-    write_atomic(root / task.outputs[0], Path(task.inputs[0]).read_bytes())
+    table = json.loads(Path(task.inputs[0]).read_text(encoding="utf-8"))
+    table["words"] = [{k: v for k, v in entry.items() if k in APP_FIELDS} if isinstance(entry, dict) else entry
+                      for entry in table["words"]]
+    text = json.dumps(table, separators=(",", ":"), ensure_ascii=False) + "\n"
+    write_atomic(root / task.outputs[0], text.encode("utf-8"))

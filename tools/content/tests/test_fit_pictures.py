@@ -16,6 +16,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import check_pictures  # noqa: E402
 import drawn_sizes  # noqa: E402
 import fit_pictures  # noqa: E402
+import small_copies  # noqa: E402
 
 P = drawn_sizes.RESOURCE_PATH
 
@@ -162,6 +163,77 @@ class FitAndCheckTest(unittest.TestCase):
         faults, worst = check_pictures.check_root(self.root, self.cache)
         self.assertTrue(any("below the floor" in f for f in faults), faults)
         self.assertEqual(worst[1], f"{P}/easy/images/4.png")
+
+
+class SmallCopyTest(unittest.TestCase):
+    """A picture that one object draws much smaller than the others do gets its own copy."""
+
+    HERO = f"{P}/easy/images/4"
+
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        base = Path(self.dir.name)
+        self.root, self.cache = base / "root", base / "cache"
+        (self.root / "scenes").mkdir(parents=True)
+        self.write_scene("learn", [{"name": "img_word", "rect": [110, 250, 860, 860], "image": self.HERO}])
+        self.write_scene("start", [{"name": "hero", "rect": [0, 0, 168, 168], "image": self.HERO},
+                                   {"name": "card", "rect": [0, 200, 300, 300], "image": {"picture": self.HERO}}])
+        self.picture = self.root / f"{self.HERO}.png"
+        self.picture.parent.mkdir(parents=True)
+        gradient((1024, 1024), 80).save(self.picture)
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def write_scene(self, name, objects):
+        (self.root / "scenes" / f"{name}.json").write_text(json.dumps(scene(name, objects)))
+
+    def start_images(self):
+        start = json.loads((self.root / "scenes/start.json").read_text())
+        return [o["image"] for o in start["objects"]]
+
+    def test_the_small_use_gets_a_copy_at_its_size_until_the_large_use_goes(self):
+        self.assertEqual(fit_pictures.fit_pictures(self.root, self.cache, 1), 0)
+        copy = small_copies.SMALL_ROOT + self.HERO
+        # 168 of 860 is under a third; 300 of 860 is not, and keeps the picture itself.
+        self.assertEqual(self.start_images(), [copy, {"picture": self.HERO}])
+        self.assertEqual(size_of(self.root / f"{copy}.png"), (168, 168))
+        self.assertEqual(size_of(self.picture), (860, 860))
+        self.assertEqual(small_copies.made_copies(self.cache), [f"{copy}.png"])
+        faults, _ = check_pictures.check_root(self.root, self.cache)
+        self.assertEqual(faults, [])
+
+        # Built again with nothing changed: the same files.
+        shipped = {p: p.read_bytes() for p in self.root.rglob("*") if p.is_file()}
+        self.assertEqual(fit_pictures.fit_pictures(self.root, self.cache, 1), 0)
+        self.assertEqual({p: p.read_bytes() for p in self.root.rglob("*") if p.is_file()}, shipped)
+
+        # The tasks write the scenes anew without the large use: the copy goes, the picture
+        # is shipped at the size the start screen draws it.
+        (self.root / "scenes/learn.json").unlink()
+        self.write_scene("start", [{"name": "hero", "rect": [0, 0, 168, 168], "image": self.HERO},
+                                   {"name": "card", "rect": [0, 200, 300, 300], "image": {"picture": self.HERO}}])
+        self.assertEqual(fit_pictures.fit_pictures(self.root, self.cache, 1), 0)
+        self.assertEqual(self.start_images(), [self.HERO, {"picture": self.HERO}])
+        self.assertFalse((self.root / f"{copy}.png").exists())
+        self.assertEqual(small_copies.made_copies(self.cache), [])
+        self.assertEqual(size_of(self.picture), (300, 300))
+
+    def test_the_check_finds_a_small_use_without_its_copy_and_a_picture_nothing_draws(self):
+        fit_pictures.fit_pictures(self.root, self.cache, 1)
+        self.write_scene("start", [{"name": "hero", "rect": [0, 0, 168, 168], "image": self.HERO}])
+        unused = self.root / "ui/unused.png"
+        unused.parent.mkdir()
+        gradient((64, 64), 8).save(unused)
+        (self.cache / "full/ui").mkdir()
+        gradient((64, 64), 8).save(self.cache / "full/ui/unused.png")
+        faults, _ = check_pictures.check_root(self.root, self.cache)
+        self.assertEqual(len(faults), 3, faults)
+        self.assertTrue(any("scenes/start.json: object 'hero' draws" in f and "needs a small copy" in f
+                            for f in faults), faults)
+        self.assertTrue(any(f.startswith("ui/unused.png: no scene draws it") for f in faults), faults)
+        self.assertTrue(any(f.startswith(f"{small_copies.SMALL_ROOT}{self.HERO}.png: no scene draws it")
+                            for f in faults), faults)
 
 
 if __name__ == "__main__":

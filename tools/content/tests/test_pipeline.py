@@ -40,8 +40,8 @@ class RunTasksTest(unittest.TestCase):
     def tearDown(self):
         self.dir.cleanup()
 
-    def run_tasks(self, tasks, jobs=1):
-        return pipeline.run_tasks(tasks, self.root, self.cache, jobs, verbose=False)
+    def run_tasks(self, tasks, jobs=1, keep=()):
+        return pipeline.run_tasks(tasks, self.root, self.cache, jobs, verbose=False, keep=keep)
 
     def runs(self):
         return RUNS.read_text().split()
@@ -75,6 +75,11 @@ class RunTasksTest(unittest.TestCase):
         self.assertFalse((self.root / "b").exists(), "an emptied folder was left")
         manifest = json.loads((self.cache / "manifest.json").read_text())
         self.assertEqual(sorted(manifest), ["a/word.txt"])
+        # A later stage's own files are kept when it says so.
+        (self.root / "small/stray.png").parent.mkdir()
+        (self.root / "small/stray.png").write_text("x")
+        self.run_tasks([self.task("a/word.txt")], keep=["small/stray.png"])
+        self.assertTrue((self.root / "small/stray.png").exists())
 
     def test_the_index_lists_every_file_of_the_root_by_folder(self):
         self.run_tasks([self.task("a/word.txt"), self.task("a/b/deep.txt"), self.task("top.txt")])

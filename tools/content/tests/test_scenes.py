@@ -1,5 +1,6 @@
 """The scenes outside the diagram sets hold what their controller relies on."""
 
+import json
 import sys
 import unittest
 from pathlib import Path
@@ -219,6 +220,34 @@ class SceneContractTest(unittest.TestCase):
                 card = objects["credits_card"]["rect"]
                 self.assertLessEqual(card[1] + card[3], ui_kit.SCREEN_H - ui_kit.BANNER_H)
                 self.assertEqual(clicks(objects["btn_credits_close"])[-1], ("credits_panel", None))
+
+
+class SceneTextTest(unittest.TestCase):
+    def test_fields_at_the_loaders_defaults_are_left_out_and_all_others_kept(self):
+        scene = {"scene": "menu", "size": [1080, 1920], "objects": [
+            {"name": "card", "rect": [0, 0, 10, 10], "active": True, "opacity": 1.0,
+             "box": {"fill": "#FFFFFF", "radius": 0, "border": "#000000", "border_width": 0},
+             "text": {"value": "knee", "align": "center", "valign": "middle", "size": 32},
+             "button": {"enabled": True, "label": "Knee"},
+             "children": [{"name": "mark", "active": False, "opacity": 0, "box": {"fill": "#000000", "radius": 8},
+                           "text": {"value": "x", "align": "left", "valign": "top"},
+                           "button": {"enabled": False}}]},
+            # Not defaults: a truth value where a number belongs and a number where a truth
+            # value belongs, which the loader must see to refuse.
+            {"name": "odd", "active": 1, "opacity": True},
+        ]}
+        text = ui_kit.scene_text(scene)
+        self.assertNotIn(": ", text, "not compact")
+        shipped = json.loads(text)
+        self.assertEqual(shipped["objects"], [
+            {"name": "card", "rect": [0, 0, 10, 10], "box": {"fill": "#FFFFFF", "border": "#000000"},
+             "text": {"value": "knee", "size": 32}, "button": {"label": "Knee"},
+             "children": [{"name": "mark", "active": False, "opacity": 0, "box": {"fill": "#000000", "radius": 8},
+                           "text": {"value": "x", "align": "left", "valign": "top"},
+                           "button": {"enabled": False}}]},
+            {"name": "odd", "active": 1, "opacity": True},
+        ])
+        self.assertEqual({k: shipped[k] for k in ("scene", "size")}, {"scene": "menu", "size": [1080, 1920]})
 
 
 if __name__ == "__main__":

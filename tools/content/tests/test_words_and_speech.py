@@ -1,5 +1,6 @@
 """What the voice is given to read, the text image layout and the asset check."""
 
+import json
 import subprocess
 import sys
 import tempfile
@@ -18,6 +19,7 @@ import pipeline  # noqa: E402
 import speech  # noqa: E402
 import text_images  # noqa: E402
 import ui_kit  # noqa: E402
+import words  # noqa: E402
 from words import table_problems  # noqa: E402
 
 
@@ -48,6 +50,20 @@ class TableProblemsTest(unittest.TestCase):
         self.assertIn("'Bladder' appears twice", problems[0])
         self.assertIn("6 words", " ".join(table_problems("urinary", {"words": words + [{"word": "x"}]})))
         self.assertEqual(table_problems("nonsense", {"words": []}), ["'nonsense' is not a set of the catalogue"])
+
+
+class CopyTableTest(unittest.TestCase):
+    def test_the_root_gets_the_fields_the_app_reads_compactly(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            source = Path(tmp) / "muscles.json"
+            source.write_text(json.dumps({"set": "muscles", "words": [
+                {"word": "biceps", "picture": "figure:arm/biceps", "view": 1},
+                {"word": "Adam's apple", "say": "Adams apple"}]}, indent=2), encoding="utf-8")
+            words.copy_table(pipeline.Task("words:copy_table", ["words/muscles.json"], [str(source)]), Path(tmp))
+            text = (Path(tmp) / "words/muscles.json").read_text(encoding="utf-8")
+        self.assertNotIn(" ", text.replace("Adam's apple", "").replace("Adams apple", ""))
+        self.assertEqual(json.loads(text), {"set": "muscles", "words": [
+            {"word": "biceps", "view": 1}, {"word": "Adam's apple", "say": "Adams apple"}]})
 
 
 class TextImageTest(unittest.TestCase):
