@@ -1,7 +1,5 @@
 #include "frontend_sdl/picture_decoding.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "engine/limits.h"
+#include "frontend_sdl/late_libraries.h"
 #include "frontend_sdl/stb_image_bounded.h"
 
 namespace bw::sdl {
@@ -338,8 +337,14 @@ DecodedPicture decode_svg(std::string_view bytes, PictureSize size, float draw_w
   d.halvings = halvings_for(size.width, size.height, draw_w, draw_h);
   const int w = (size.width + (1 << d.halvings) - 1) >> d.halvings;
   const int h = (size.height + (1 << d.halvings) - 1) >> d.halvings;
+  std::string why;
+  const ImageLibrary* image = image_library(&why);
+  if (image == nullptr) {
+    d.error = "it cannot be rasterised: " + why;
+    return d;
+  }
   SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SurfacePtr loaded(memory != nullptr ? IMG_LoadSizedSVG_RW(memory, w, h) : nullptr);
+  SurfacePtr loaded(memory != nullptr ? image->load_sized_svg_rw(memory, w, h) : nullptr);
   if (memory != nullptr) SDL_RWclose(memory);
   if (!loaded) {
     d.error = std::string("it does not rasterise: ") + SDL_GetError();

@@ -1,10 +1,9 @@
 #include "frontend_sdl/screenshot.h"
 
-#include <SDL_image.h>
-
 #include <cmath>
 #include <memory>
 
+#include "frontend_sdl/late_libraries.h"
 #include "frontend_sdl/scene_renderer.h"
 #include "frontend_sdl/sdl_libraries.h"
 
@@ -31,7 +30,13 @@ bool save_output_png(SDL_Renderer* renderer, const std::string& path, std::strin
                                                  static_cast<std::ptrdiff_t>(y) * shot->pitch);
     for (int x = 0; x < w; ++x) row[x] |= 0xFF000000U;
   }
-  if (IMG_SavePNG(shot.get(), path.c_str()) != 0) {
+  std::string why;
+  const ImageLibrary* image = image_library(&why);
+  if (image == nullptr) {
+    if (error != nullptr) *error = "cannot write " + path + ": " + why;
+    return false;
+  }
+  if (image->save_png(shot.get(), path.c_str()) != 0) {
     if (error != nullptr) *error = "cannot write " + path + ": " + SDL_GetError();
     return false;
   }

@@ -114,7 +114,7 @@ std::vector<std::uint8_t> plainly_shrunk(const SDL_Surface* s, int halvings) {
       }
       std::uint8_t* o = &out[(size(oy) * size(w) + size(ox)) * 4];
       for (int c = 0; c < 4; ++c)
-        o[c] = alphas == 0 ? 0 : static_cast<std::uint8_t>(sums[c] / alphas);
+        o[c] = static_cast<std::uint8_t>(alphas == 0 ? 0 : sums[c] / alphas);
       o[alpha] = static_cast<std::uint8_t>((alphas + n / 2) / n);
     }
   }
