@@ -108,11 +108,9 @@ void AppLoop::present_if_changed() {
   session_.flush_store();
 }
 
-int run_app(WindowFrontend& frontend, const AppOptions& options, const std::string& scene,
-            std::optional<Resolver> resolver) {
+int run_app(WindowFrontend& frontend, const AppOptions& options, const std::string& scene) {
   SessionOptions session_options;
   session_options.content_root = options.content_dir;
-  session_options.resolver = std::move(resolver);
   const std::filesystem::path data =
       options.data_dir.empty() ? frontend.data_folder() : std::filesystem::path(options.data_dir);
   if (!data.empty()) session_options.open_store = file_store_in(data, FileStore::Writes::behind);

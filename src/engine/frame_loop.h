@@ -12,7 +12,6 @@
 
 #include "engine/app_options.h"
 #include "engine/frontend.h"
-#include "engine/resolver.h"
 
 namespace bw::engine {
 
@@ -55,8 +54,6 @@ class AppLoop {
 
 // Runs the app from the scene (the app's first scene when empty) until it quits or the
 // window closes; the exit code: 0, or 1 when the scene does not load.
-// `resolver`: the content root's, when the frontend made one already.
-int run_app(WindowFrontend& frontend, const AppOptions& options, const std::string& scene = "",
-            std::optional<Resolver> resolver = std::nullopt);
+int run_app(WindowFrontend& frontend, const AppOptions& options, const std::string& scene = "");
 
 }  // namespace bw::engine

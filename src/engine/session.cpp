@@ -61,8 +61,7 @@ struct Session::Impl final : platform::Scenes,
                              platform::Store {
   explicit Impl(SessionOptions session_options)
       : options(std::move(session_options)),
-        resolver(options.resolver ? std::move(*options.resolver)
-                 : options.content_root.empty()
+        resolver(options.content_root.empty()
                      ? Resolver()
                      : Resolver(options.content_root, options.check_asset_files
                                                           ? Resolver::FileCheck::on_disk

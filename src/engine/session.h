@@ -19,7 +19,6 @@
 #include "engine/focus.h"
 #include "engine/geometry.h"
 #include "engine/key_value_store.h"
-#include "engine/resolver.h"
 #include "engine/scene_loader.h"
 
 namespace bw {
@@ -32,10 +31,7 @@ class Frontend;
 
 struct SessionOptions {
   std::uint32_t seed = 1;
-  std::string content_root;  // empty: no files; scenes come from add_scene_json
-  // The content root's resolver when the frontend made one already (its index is read once);
-  // none: the session makes its own for content_root.
-  std::optional<Resolver> resolver;
+  std::string content_root;       // empty: no files; scenes come from add_scene_json
   bool any_asset_exists = false;  // every asset path resolves (to itself), for tests
   // Assets the content index lists are checked on the disk too; off where the index alone
   // decides (a browser, whose host serves the files the engine does not read itself).

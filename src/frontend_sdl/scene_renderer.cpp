@@ -49,13 +49,13 @@ std::string default_font_file(const std::string& content_dir) {
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, LogSink log, std::string default_font,
-                             TextPreloader* texts, std::filesystem::path content_root)
+                             std::filesystem::path content_root)
     : renderer_(renderer),
       default_font_(std::move(default_font)),
       content_root_(std::move(content_root)),
       pictures_(renderer, log, picture_budget),
       boxes_(renderer),
-      texts_(renderer, std::move(log), texts) {}
+      texts_(renderer, std::move(log)) {}
 
 std::string SceneRenderer::file_of(const engine::Asset& asset) const {
   return asset.empty() ? std::string() : (content_root_ / asset.file).string();

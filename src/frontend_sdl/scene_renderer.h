@@ -20,11 +20,10 @@ namespace bw::sdl {
 
 class SceneRenderer {
  public:
-  // default_font: the font file for texts whose scene names none; texts: texts rendered
-  // ahead, or none; content_root: the folder the frames' asset files lie in (their files
-  // are relative to it).
+  // default_font: the font file for texts whose scene names none; content_root: the folder
+  // the frames' asset files lie in (their files are relative to it).
   SceneRenderer(SDL_Renderer* renderer, LogSink log, std::string default_font,
-                TextPreloader* texts = nullptr, std::filesystem::path content_root = {});
+                std::filesystem::path content_root = {});
 
   // Draws the list into the renderer's current output; the caller presents it.
   void draw(const engine::DrawList& list, const look::Letterbox& letterbox);

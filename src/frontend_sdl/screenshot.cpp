@@ -69,7 +69,7 @@ bool save_screenshot(const engine::DrawList& list, const std::string& path, std:
   }
   bool ok = false;
   {
-    SceneRenderer scene_renderer(renderer, std::move(log), default_font, nullptr, content_root);
+    SceneRenderer scene_renderer(renderer, std::move(log), default_font, content_root);
     scene_renderer.draw(list,
                         look::Letterbox(list.size.w, list.size.h, width, height, width, height));
     ok = save_output_png(renderer, path, error);

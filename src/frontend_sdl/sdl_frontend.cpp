@@ -14,8 +14,7 @@ SdlFrontend::SdlFrontend(SDL_Window* window, SDL_Renderer* renderer, FrontendSet
       renderer_(renderer),
       settings_(std::move(settings)),
       log_(std::move(log)),
-      scene_renderer_(renderer, log_, settings_.default_font, settings_.text_preloader,
-                      settings_.content_root),
+      scene_renderer_(renderer, log_, settings_.default_font, settings_.content_root),
       audio_(log_),
       counter_start_(SDL_GetPerformanceCounter()) {}
 
@@ -77,6 +76,7 @@ void SdlFrontend::present(const engine::DrawList& frame) {
     first_presented_ns_ = static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
   }
   ++frames_presented_;
+  if (frames_presented_ == 1 && settings_.after_first_frame) settings_.after_first_frame();
   // The sound device opens once the first frame shows: opening it can take a while and
   // nothing plays before the user sees the screen.
   if (!settings_.quit_after_first_frame) open_audio();

@@ -26,14 +26,14 @@ struct FrontendSettings {
   std::string default_font;  // see SceneRenderer
   // The folder the frames' and sounds' asset files lie in (their files are relative to it).
   std::filesystem::path content_root;
-  // Texts rendered ahead (the first scene's, while the window opened), or none; it must
-  // outlive the frontend.
-  TextPreloader* text_preloader = nullptr;
   // The data folder; empty: the user's folder for this app from SDL.
   std::filesystem::path data_folder;
   // Called once the first frame is on screen (for start-up measurements and screenshots),
   // before it is presented.
   std::function<void(SDL_Renderer*)> on_first_frame;
+  // Called once the first frame is on the screen: what the window needs but the frame does
+  // not (its icon) waits for it.
+  std::function<void()> after_first_frame;
   // Ends the run (as closing the window does) right after the first frame.
   bool quit_after_first_frame = false;
 };

@@ -46,10 +46,6 @@ TTF_Font* FontShelf::font(const std::string& file, int pixel_size, const LogSink
   return open.font;
 }
 
-void FontShelf::take_from(FontShelf& other) {
-  if (empty()) swap(other);
-}
-
 TextBlockKey text_block_key(const std::string& font_file, float pixel_size,
                             const engine::TextStyle& look, float width) {
   // The loader keeps text sizes and lengths small; held to them here too, since a font opened

@@ -19,32 +19,21 @@
 
 namespace bw::sdl {
 
-// Fonts by file and pixel size. A font file is read into memory once: FreeType reads glyphs
-// from memory many times faster than through seeks in the file, and every size shares it.
+// Fonts by file, each file's font set to the size asked for. A font file is mapped into
+// memory once: FreeType reads glyphs from memory many times faster than through seeks in the
+// file, and only the pages it reads are resident.
 class FontShelf {
  public:
   FontShelf() = default;
   FontShelf(const FontShelf&) = delete;
   FontShelf& operator=(const FontShelf&) = delete;
-  // The other shelf is left empty: fonts read from memory point into their file's bytes,
-  // so fonts and bytes move together.
-  FontShelf(FontShelf&& other) noexcept { swap(other); }
-  FontShelf& operator=(FontShelf&&) = delete;
   ~FontShelf();
 
   // The file's font set to pixel_size, or none when the file does not open (said once in the
   // log). It stays at that size until the next call for the same file.
   TTF_Font* font(const std::string& file, int pixel_size, const LogSink& log);
-  // Takes the other shelf's fonts when this one has none yet; otherwise they stay with it.
-  void take_from(FontShelf& other);
-  bool empty() const { return files_.empty() && fonts_.empty(); }
 
  private:
-  void swap(FontShelf& other) noexcept {
-    files_.swap(other.files_);
-    fonts_.swap(other.fonts_);
-  }
-
   std::map<std::string, MappedFile> files_;
   struct SizedFont {
     TTF_Font* font = nullptr;

@@ -7,27 +7,12 @@
 
 namespace bw::sdl {
 
-TextPainter::TextPainter(SDL_Renderer* renderer, LogSink log, TextPreloader* preloader)
-    : renderer_(renderer),
-      log_(std::move(log)),
-      preloader_(preloader),
-      blocks_(std::size_t{2} << 20) {}
+TextPainter::TextPainter(SDL_Renderer* renderer, LogSink log)
+    : renderer_(renderer), log_(std::move(log)), blocks_(std::size_t{2} << 20) {}
 
 TextPainter::~TextPainter() { blocks_.clear(); }
 
-void TextPainter::take_preloaded() {
-  if (preloader_ == nullptr) return;
-  preloader_->finish();
-  fonts_.take_from(preloader_->fonts());
-  preloaded_ = std::move(preloader_->blocks());
-  for (const std::string& line : preloader_->log_lines()) log_(line);
-  preloader_ = nullptr;
-}
-
-std::size_t TextPainter::trim(std::uint64_t frame) {
-  preloaded_.clear();
-  return blocks_.trim(frame);
-}
+std::size_t TextPainter::trim(std::uint64_t frame) { return blocks_.trim(frame); }
 
 void TextPainter::draw(const engine::Rect& where, const engine::TextStyle& look,
                        const std::string& font_file, float pixel_size, float opacity,
@@ -35,21 +20,14 @@ void TextPainter::draw(const engine::Rect& where, const engine::TextStyle& look,
   if (look.value.empty() || font_file.empty() || opacity <= 0.0f || where.w < 1.0f ||
       look.color.a == 0)
     return;
-  take_preloaded();
   const TextBlockKey key = text_block_key(font_file, pixel_size, look, where.w);
 
   bool found = false;
   SDL_Texture* texture = blocks_.find(key, frame, &found);
   if (!found) {
-    SurfacePtr block;
-    if (auto ready = preloaded_.find(key); ready != preloaded_.end()) {
-      block = std::move(ready->second);
-      preloaded_.erase(ready);
-    } else if (TTF_Font* f = fonts_.font(font_file, std::get<1>(key), log_)) {
-      block = render_text_block(f, key);
-    } else {
-      return;
-    }
+    TTF_Font* f = fonts_.font(font_file, std::get<1>(key), log_);
+    if (f == nullptr) return;
+    const SurfacePtr block = render_text_block(f, key);
     if (block) {
       texture = SDL_CreateTextureFromSurface(renderer_, block.get());
       if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

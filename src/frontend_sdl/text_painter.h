@@ -12,7 +12,6 @@
 #include "engine/scene.h"
 #include "frontend_sdl/log_sink.h"
 #include "frontend_sdl/text_blocks.h"
-#include "frontend_sdl/text_preloader.h"
 #include "frontend_sdl/texture_lru.h"
 #include "look/letterbox.h"
 
@@ -20,8 +19,7 @@ namespace bw::sdl {
 
 class TextPainter {
  public:
-  // preloader: texts rendered ahead, or none.
-  TextPainter(SDL_Renderer* renderer, LogSink log, TextPreloader* preloader = nullptr);
+  TextPainter(SDL_Renderer* renderer, LogSink log);
   TextPainter(const TextPainter&) = delete;
   TextPainter& operator=(const TextPainter&) = delete;
   ~TextPainter();
@@ -30,18 +28,13 @@ class TextPainter {
   // pixel_size: the font size in output pixels.
   void draw(const engine::Rect& where, const engine::TextStyle& look, const std::string& font_file,
             float pixel_size, float opacity, std::uint64_t frame);
-  // After a frame: keeps the blocks within budget; what the preloader rendered and no frame
-  // drew is dropped.
+  // After a frame: keeps the blocks within budget.
   std::size_t trim(std::uint64_t frame);
   void clear() { blocks_.clear(); }
 
  private:
-  void take_preloaded();
-
   SDL_Renderer* renderer_;
   LogSink log_;
-  TextPreloader* preloader_;
-  std::map<TextBlockKey, SurfacePtr> preloaded_;
   FontShelf fonts_;
   TextureLru<TextBlockKey> blocks_;
 };

@@ -5,58 +5,13 @@
 #include <cstdio>
 
 #include "engine/frame_loop.h"
-#include "engine/resolver.h"
-#include "engine/scene_loader.h"
 #include "frontend_sdl/screenshot.h"
 #include "frontend_sdl/sdl_frontend.h"
 #include "frontend_sdl/sdl_libraries.h"
-#include "frontend_sdl/text_preloader.h"
 #include "frontend_sdl/window_setup.h"
 
 namespace bw::sdl {
 namespace {
-
-// The texts of the first scene as a window of the default size shows them. Rendering them is
-// most of the work of the first frame; it runs while SDL opens the window.
-std::vector<TextRequest> first_scene_texts(const engine::Resolver& assets,
-                                           const std::string& scene_name,
-                                           const std::string& default_font) {
-  const auto file = assets.resolve("scenes/" + scene_name, engine::AssetKind::json);
-  if (!file) return {};
-  std::size_t size = 0;
-  void* text = SDL_LoadFile(file->c_str(), &size);
-  if (text == nullptr) return {};
-  engine::SceneDefinition scene;
-  try {
-    scene = engine::load_scene_definition(std::string_view(static_cast<const char*>(text), size));
-  } catch (const engine::ContentError&) {
-    SDL_free(text);
-    return {};  // the session reports it
-  }
-  SDL_free(text);
-
-  const look::Letterbox letterbox(scene.size.w, scene.size.h, default_window_width,
-                                  default_window_height, default_window_width,
-                                  default_window_height);
-  std::vector<TextRequest> texts;
-  std::vector<bool> shown(scene.objects.size(), false);
-  for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-    const engine::SceneObject& object = scene.objects[i];
-    const bool parent_shown = object.parent < 0 || shown[static_cast<std::size_t>(object.parent)];
-    shown[i] = parent_shown && object.active && object.opacity > 0;
-    if (!shown[i]) continue;
-    const engine::Rect out = letterbox.to_output(object.rect);
-    if (object.text && !object.text->value.empty()) {
-      std::string font = default_font;
-      if (!object.text->font.empty()) {
-        const auto own = assets.resolve(object.text->font, engine::AssetKind::font);
-        font = own ? own->string() : std::string();
-      }
-      texts.push_back({font, object.text->size * letterbox.scale(), *object.text, out.w});
-    }
-  }
-  return texts;
-}
 
 class OffscreenFrameRenderer : public engine::FrameRenderer {
  public:
@@ -81,15 +36,8 @@ std::unique_ptr<engine::FrameRenderer> make_offscreen_renderer(const engine::App
 
 int run_window(const engine::AppOptions& options, const WindowRun& run) {
   keep_pixel_memory_returnable();
-  // The first scene's texts are rendered while SDL opens the window.
   const TextLibrary text_library;
   const std::string default_font = default_font_file(options.content_dir);
-  // The session reads the content through the same resolver: its index is read once.
-  engine::Resolver assets(options.content_dir);
-  TextPreloader text_preloader;
-  if (text_library.ok())
-    text_preloader.start(first_scene_texts(
-        assets, run.scene.empty() ? engine::first_scene : run.scene, default_font));
 
   set_window_hints();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -100,7 +48,6 @@ int run_window(const engine::AppOptions& options, const WindowRun& run) {
     return 1;
   }
   SDL_Window* window = create_app_window(run.window_width, run.window_height);
-  if (window != nullptr) set_app_icon(window, options.content_dir);
   SDL_Renderer* renderer = window != nullptr ? create_app_renderer(window) : nullptr;
   if (renderer == nullptr) {
     std::fprintf(stderr,
@@ -118,9 +65,9 @@ int run_window(const engine::AppOptions& options, const WindowRun& run) {
     FrontendSettings settings;
     settings.default_font = default_font;
     settings.content_root = options.content_dir;
-    settings.text_preloader = &text_preloader;
     if (!options.data_dir.empty()) settings.data_folder = options.data_dir;
     settings.quit_after_first_frame = exit_after_first_frame;
+    settings.after_first_frame = [window, &options] { set_app_icon(window, options.content_dir); };
     settings.on_first_frame = [&run](SDL_Renderer* r) {
       if (!run.first_frame_png.empty()) {
         std::string error;
@@ -130,7 +77,7 @@ int run_window(const engine::AppOptions& options, const WindowRun& run) {
     };
     SdlFrontend frontend(window, renderer, settings);
 
-    status = engine::run_app(frontend, options, run.scene, std::move(assets));
+    status = engine::run_app(frontend, options, run.scene);
     if (status == 0 && exit_after_first_frame && frontend.first_presented_ns() != 0) {
       std::printf("first-frame-ns %lld\n", frontend.first_presented_ns());
       std::fflush(stdout);
