@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/bounded_read.h"
+
 namespace bw::sdl {
 
 MappedFile::MappedFile(const std::string& file, std::size_t limit, std::string& error) {
@@ -33,20 +35,13 @@ MappedFile::MappedFile(const std::string& file, std::size_t limit, std::string& 
       size_ = size;
       mapped_ = true;
     } else {
-      read_.resize(size);
-      std::size_t done = 0;
-      while (done < size) {
-        const ssize_t n = ::read(fd, read_.data() + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-      }
-      if (done == size) {
+      const engine::BoundedRead read = engine::read_bounded_file(file, limit);
+      if (read.ok() && !read.text.empty()) {
+        read_.assign(read.text.begin(), read.text.end());
         data_ = read_.data();
-        size_ = size;
+        size_ = read_.size();
       } else {
-        read_.clear();
-        error = "it cannot be read";
+        error = read.ok() ? "it is empty" : read.reason;
       }
     }
   }

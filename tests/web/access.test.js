@@ -16,15 +16,10 @@ let phone;
 let page;
 
 test.before(async () => {
-  server = await h.serve();
-  phone = await h.launchPhone();
-  page = await h.openApp(phone.context, server.url);
+  ({ server, phone, page } = await h.startApp());
 });
 
-test.after(async () => {
-  await phone.context.close();
-  await server.stop();
-});
+test.after(() => h.stopApp(server, phone));
 
 // A fresh launch on the start screen (the rating screen of the fifteenth launch answered).
 async function relaunch(search = '') {

@@ -127,8 +127,22 @@ async function waitAsync(page, fn, arg, timeout = 30000) {
   }
 }
 
+// The app served and opened on a fresh phone, as most test files need it for all their tests;
+// stopApp closes what startApp opened.
+async function startApp() {
+  const server = await serve();
+  const phone = await launchPhone();
+  const page = await openApp(phone.context, server.url);
+  return { server, phone, page };
+}
+
+async function stopApp(server, phone) {
+  await phone.context.close();
+  await server.stop();
+}
+
 module.exports = {
-  waitAsync,
+  waitAsync, startApp, stopApp,
   ROOT, SITE, PHONE, chromiumPath, serve, tempDir, launchPhone, openApp, waitReady, dump,
   scenePoint, tap, waitScene,
 };

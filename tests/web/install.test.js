@@ -12,15 +12,10 @@ let phone;
 let page;
 
 test.before(async () => {
-  server = await h.serve();
-  phone = await h.launchPhone();
-  page = await h.openApp(phone.context, server.url);
+  ({ server, phone, page } = await h.startApp());
 });
 
-test.after(async () => {
-  await phone.context.close();
-  await server.stop();
-});
+test.after(() => h.stopApp(server, phone));
 
 test('the browser sees an installable app with its icons', async () => {
   await h.waitAsync(page, async () => {

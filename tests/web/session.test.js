@@ -11,15 +11,10 @@ let phone;
 let page;
 
 test.before(async () => {
-  server = await h.serve();
-  phone = await h.launchPhone();
-  page = await h.openApp(phone.context, server.url);
+  ({ server, phone, page } = await h.startApp());
 });
 
-test.after(async () => {
-  await phone.context.close();
-  await server.stop();
-});
+test.after(() => h.stopApp(server, phone));
 
 // A fresh launch of the app on the start screen (the store lasts: the rating reminder of
 // the fifteenth launch is answered "no", which ends it).
