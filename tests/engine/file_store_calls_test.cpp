@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_store.h"
+#include "engine/store/file_store.h"
 #include "engine/scratch_folder.h"
 
 namespace {
