@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/access_layer.h"
-#include "engine/app_options.h"
-#include "engine/calendar_day.h"
-#include "engine/frame_loop.h"
-#include "engine/frontend.h"
-#include "engine/session.h"
+#include "engine/access/access_layer.h"
+#include "engine/run/app_options.h"
+#include "engine/run/calendar_day.h"
+#include "engine/run/frame_loop.h"
+#include "engine/run/frontend.h"
+#include "engine/run/session.h"
 #include "frontend_web/canvas.h"
 #include "frontend_web/canvas_painter.h"
 #include "frontend_web/page.h"

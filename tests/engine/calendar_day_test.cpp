@@ -1,4 +1,4 @@
-#include "engine/calendar_day.h"
+#include "engine/run/calendar_day.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/session.h"
+#include "engine/run/session.h"
 
 namespace bw::engine {
 namespace {

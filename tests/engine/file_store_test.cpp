@@ -1,4 +1,4 @@
-#include "engine/file_store.h"
+#include "engine/store/file_store.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

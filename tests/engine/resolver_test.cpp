@@ -1,4 +1,4 @@
-#include "engine/resolver.h"
+#include "engine/content/resolver.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "engine/scene_loader.h"
+#include "engine/scene/scene_loader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/resolver.h"
 #include "engine/content_index.h"
-#include "engine/resolver.h"
 #include "engine/scratch_folder.h"
 
 namespace bw::engine {

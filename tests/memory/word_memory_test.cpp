@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_store.h"
-#include "engine/key_value_store.h"
+#include "engine/store/file_store.h"
+#include "engine/store/key_value_store.h"
 #include "engine/scratch_folder.h"
 #include "rating/rating_reminder.h"
 
