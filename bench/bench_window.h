@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_store.h"
-#include "engine/scene_loader.h"
-#include "engine/session.h"
+#include "engine/run/session.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/store/file_store.h"
 #include "frontend_sdl/scene_renderer.h"
 #include "frontend_sdl/sdl_frontend.h"
 #include "frontend_sdl/sdl_libraries.h"

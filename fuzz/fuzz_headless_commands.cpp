@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/app_options.h"
-#include "engine/headless.h"
+#include "engine/run/app_options.h"
+#include "frontend_headless/headless.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/app_options.h"
-#include "engine/asset_probe.h"
-#include "engine/content_check.h"
-#include "engine/frontend.h"
-#include "engine/headless.h"
-#include "engine/install_layout.h"
+#include "engine/content/asset_probe.h"
+#include "engine/content/content_check.h"
+#include "engine/content/install_layout.h"
+#include "engine/run/app_options.h"
+#include "engine/run/frontend.h"
+#include "frontend_headless/headless.h"
 
 #if BODYWORDS_HAVE_WINDOW
 #include "frontend_sdl/asset_probe_sdl.h"

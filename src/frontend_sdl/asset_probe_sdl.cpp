@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include "engine/bounded_read.h"
+#include "engine/content/bounded_read.h"
 #include "engine/limits.h"
 #include "frontend_sdl/late_libraries.h"
 #include "frontend_sdl/picture_decoding.h"

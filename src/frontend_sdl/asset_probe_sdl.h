@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/asset_probe.h"
+#include "engine/content/asset_probe.h"
 
 namespace bw::sdl {
 

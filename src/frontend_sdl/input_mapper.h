@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/frontend.h"
-#include "engine/geometry.h"
+#include "engine/run/frontend.h"
+#include "engine/scene/geometry.h"
 #include "look/letterbox.h"
 
 namespace bw::sdl {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/link_opening.h"
+#include "engine/links/link_opening.h"
 
 namespace bw::sdl {
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/bounded_read.h"
+#include "engine/content/bounded_read.h"
 
 namespace bw::sdl {
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/draw_list.h"
+#include "engine/draw/draw_list.h"
 #include "frontend_sdl/box_painter.h"
 #include "frontend_sdl/log_sink.h"
 #include "frontend_sdl/picture_cache.h"

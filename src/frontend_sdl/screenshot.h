@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/draw_list.h"
+#include "engine/draw/draw_list.h"
 #include "frontend_sdl/log_sink.h"
 
 namespace bw::sdl {

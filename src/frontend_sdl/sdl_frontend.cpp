@@ -3,7 +3,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "engine/link_opening.h"
+#include "engine/links/link_opening.h"
 #include "frontend_sdl/link_opener.h"
 
 namespace bw::sdl {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/frontend.h"
+#include "engine/run/frontend.h"
 #include "frontend_sdl/input_mapper.h"
 #include "frontend_sdl/log_sink.h"
 #include "frontend_sdl/mixer_audio.h"

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/scene.h"
+#include "engine/scene/scene.h"
 #include "frontend_sdl/log_sink.h"
 #include "frontend_sdl/mapped_file.h"
 #include "frontend_sdl/picture_decoding.h"

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "engine/scene.h"
+#include "engine/scene/scene.h"
 #include "frontend_sdl/log_sink.h"
 #include "frontend_sdl/text_blocks.h"
 #include "frontend_sdl/texture_lru.h"

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "engine/frame_loop.h"
+#include "engine/run/frame_loop.h"
 #include "frontend_sdl/screenshot.h"
 #include "frontend_sdl/sdl_frontend.h"
 #include "frontend_sdl/sdl_libraries.h"

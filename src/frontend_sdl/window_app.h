@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/app_options.h"
-#include "engine/frontend.h"
+#include "engine/run/app_options.h"
+#include "engine/run/frontend.h"
 
 namespace bw::sdl {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/geometry.h"
+#include "engine/scene/geometry.h"
 
 namespace bw::web {
 

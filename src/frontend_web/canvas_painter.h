@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/draw_list.h"
+#include "engine/draw/draw_list.h"
 #include "look/letterbox.h"
 
 namespace bw::web {

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "engine/key_value_store.h"
+#include "engine/store/key_value_store.h"
 
 namespace bw::web {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/geometry.h"
+#include "engine/scene/geometry.h"
 
 namespace bw::look {
 

@@ -3,8 +3,8 @@
 // rectangle and centred, a disabled button faded, a box's outline at the screen's scale, a
 // text placed in its rectangle by its alignment.
 
-#include "engine/draw_list.h"
-#include "engine/scene.h"
+#include "engine/draw/draw_list.h"
+#include "engine/scene/scene.h"
 #include "look/letterbox.h"
 
 namespace bw::look {

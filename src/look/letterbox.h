@@ -3,7 +3,7 @@
 // rest left as bars in the scene's background colour. It maps both ways: scene rectangles
 // to output pixels for drawing, window points to scene coordinates for taps.
 
-#include "engine/geometry.h"
+#include "engine/scene/geometry.h"
 
 namespace bw::look {
 

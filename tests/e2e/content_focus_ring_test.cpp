@@ -8,11 +8,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/access/focus.h"
+#include "engine/content/resolver.h"
 #include "engine/contrast.h"
-#include "engine/draw_list.h"
-#include "engine/focus.h"
-#include "engine/resolver.h"
-#include "engine/scene_loader.h"
+#include "engine/draw/draw_list.h"
+#include "engine/scene/scene_loader.h"
 
 namespace bw::engine {
 namespace {

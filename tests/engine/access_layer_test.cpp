@@ -1,4 +1,4 @@
-#include "engine/access_layer.h"
+#include "engine/access/access_layer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/resolver.h"
-#include "engine/scene.h"
-#include "engine/scene_loader.h"
-#include "engine/session.h"
+#include "engine/content/resolver.h"
+#include "engine/run/session.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_loader.h"
 
 namespace bw::engine {
 namespace {

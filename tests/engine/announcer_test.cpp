@@ -1,4 +1,4 @@
-#include "engine/announcer.h"
+#include "engine/access/announcer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/content/resolver.h"
 #include "engine/content_index.h"
-#include "engine/resolver.h"
-#include "engine/scene.h"
-#include "engine/scene_loader.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_loader.h"
 #include "engine/scratch_folder.h"
 
 namespace bw::engine {

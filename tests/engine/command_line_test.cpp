@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/app_options.h"
+#include "engine/run/app_options.h"
 
 namespace bw::engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/content_check.h"
+#include "engine/content/content_check.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <map>
 #include <sstream>
 
-#include "engine/asset_probe.h"
+#include "engine/content/asset_probe.h"
 #include "engine/content_fixture.h"
 
 namespace bw::engine {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/content_index.h"
-#include "engine/operations.h"
+#include "engine/scene/operations.h"
 #include "engine/scratch_folder.h"
 #include "state/catalogue.h"
 #include "state/global_values.h"

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/resolver.h"
+#include "engine/content/resolver.h"
 
 namespace bw::testing {
 

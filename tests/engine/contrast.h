@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/geometry.h"
+#include "engine/scene/geometry.h"
 
 namespace bw::testing {
 

@@ -1,4 +1,4 @@
-#include "engine/draw_list.h"
+#include "engine/draw/draw_list.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,9 +7,9 @@
 #include <fstream>
 #include <map>
 
+#include "engine/content/resolver.h"
 #include "engine/content_index.h"
-#include "engine/resolver.h"
-#include "engine/scene_loader.h"
+#include "engine/scene/scene_loader.h"
 #include "engine/scratch_folder.h"
 
 namespace bw::engine {

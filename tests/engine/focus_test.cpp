@@ -1,4 +1,4 @@
-#include "engine/focus.h"
+#include "engine/access/focus.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/access_layer.h"
+#include "engine/access/access_layer.h"
 #include "engine/contrast.h"
-#include "engine/scene.h"
-#include "engine/scene_loader.h"
-#include "engine/session.h"
+#include "engine/run/session.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_loader.h"
 
 namespace bw::engine {
 namespace {

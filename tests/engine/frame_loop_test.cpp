@@ -1,4 +1,4 @@
-#include "engine/frame_loop.h"
+#include "engine/run/frame_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "engine/content_fixture.h"
-#include "engine/frontend.h"
-#include "engine/key_value_store.h"
-#include "engine/session.h"
+#include "engine/run/frontend.h"
+#include "engine/run/session.h"
+#include "engine/store/key_value_store.h"
 
 namespace bw::engine {
 namespace {

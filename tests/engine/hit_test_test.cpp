@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene.h"
-#include "engine/scene_loader.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_loader.h"
 
 namespace bw::engine {
 namespace {

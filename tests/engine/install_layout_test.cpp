@@ -1,4 +1,4 @@
-#include "engine/install_layout.h"
+#include "engine/content/install_layout.h"
 
 #include <gtest/gtest.h>
 

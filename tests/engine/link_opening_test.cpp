@@ -1,4 +1,4 @@
-#include "engine/link_opening.h"
+#include "engine/links/link_opening.h"
 
 #include <gtest/gtest.h>
 

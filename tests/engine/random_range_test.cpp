@@ -1,4 +1,4 @@
-#include "engine/random_range.h"
+#include "engine/run/random_range.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/routine_scheduler.h"
+#include "engine/run/routine_scheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/scene_loader.h"
+#include "engine/scene/scene_loader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/resolver.h"
 #include "engine/content_index.h"
-#include "engine/resolver.h"
 #include "engine/scratch_folder.h"
 
 namespace bw::engine {
@@ -93,7 +93,7 @@ TEST(SceneLoader, ReadsTheObjectTreeInDrawingOrder) {
   EXPECT_EQ(go.button->bindings[1].arg, (std::optional<Argument>(std::int32_t{7})));
 }
 
-// The content build leaves out every field at one of these values (tools/content/ui_kit.py,
+// The content build leaves out every field at one of these values (tools/content/scenes/ui_kit.py,
 // LOADER_DEFAULTS): the loader must take each of them for the field left out.
 TEST(SceneLoader, AFieldLeftOutTakesTheValueTheContentBuildLeavesOut) {
   const auto scene = load_scene_definition(

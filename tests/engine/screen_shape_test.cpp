@@ -1,4 +1,4 @@
-#include "engine/screen_shape.h"
+#include "engine/scene/screen_shape.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <map>
 #include <string>
 
-#include "engine/scene.h"
-#include "engine/scene_loader.h"
-#include "engine/session.h"
+#include "engine/run/session.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_loader.h"
 
 namespace bw::engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/session.h"
+#include "engine/run/session.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "controller/game_manager.h"
-#include "engine/ad_stand_in.h"
+#include "engine/ads/ad_stand_in.h"
+#include "engine/content/resolver.h"
 #include "engine/content_index.h"
-#include "engine/file_store.h"
-#include "engine/resolver.h"
 #include "engine/scratch_folder.h"
+#include "engine/store/file_store.h"
 #include "state/global_values.h"
 
 namespace bw::engine {

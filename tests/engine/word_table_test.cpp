@@ -1,4 +1,4 @@
-#include "engine/word_table.h"
+#include "engine/content/word_table.h"
 
 #include <gtest/gtest.h>
 

@@ -14,8 +14,8 @@
 #include <ostream>
 #include <string>
 
-#include "engine/file_store.h"
-#include "engine/session.h"
+#include "engine/run/session.h"
+#include "engine/store/file_store.h"
 #include "frontend_sdl/sdl_frontend.h"
 #include "frontend_sdl/sdl_libraries.h"
 #include "frontend_sdl/window_app.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "controller/game_manager.h"
-#include "engine/session.h"
+#include "engine/run/session.h"
 #include "support/test_scenes.h"
 
 namespace bw::test {

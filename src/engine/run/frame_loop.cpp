@@ -1,0 +1,140 @@
+#include "engine/run/frame_loop.h"
+
+#include <algorithm>
+#include <ctime>
+#include <random>
+
+#include "engine/run/calendar_day.h"
+#include "engine/run/session.h"
+#include "engine/store/file_store.h"
+
+namespace bw::engine {
+
+namespace {
+
+// While something is due every frame, frames come no faster than a display shows them.
+constexpr double frame_interval = 1.0 / 60.0;
+
+// A wait may end a little early (a window's clock ticks in milliseconds).
+constexpr double wake_slack = 0.001;
+
+}  // namespace
+
+AppLoop::AppLoop(Session& session, Frontend& frontend) : session_(session), frontend_(frontend) {
+  session_.attach_frontend(&frontend_);
+}
+
+bool AppLoop::start(double now, const std::string& scene) {
+  const std::string first = scene.empty() ? std::string(first_scene) : scene;
+  session_.request_scene(first);
+  run_frame(now);
+  if (session_.scene_name() != first) {
+    finished_ = true;
+    return false;
+  }
+  finished_ = session_.quit_requested();
+  redraw_ = true;
+  present_if_changed();
+  return true;
+}
+
+std::optional<double> AppLoop::step(std::span<const InputEvent> events, double now) {
+  if (finished_) return std::nullopt;
+  bool input = false;
+  for (const InputEvent& event : events) {
+    switch (event.kind) {
+      case InputEvent::Kind::tap:
+        // One frame per tap: a tap that switches scenes must not let the next one land on
+        // the scene it left.
+        session_.queue_tap(event.x, event.y);
+        run_frame(now);
+        input = true;
+        break;
+      case InputEvent::Kind::back:
+        session_.queue_back();
+        run_frame(now);
+        input = true;
+        break;
+      case InputEvent::Kind::key:
+        session_.queue_key(event.key);
+        run_frame(now);
+        input = true;
+        break;
+      case InputEvent::Kind::quit:
+        finished_ = true;
+        return std::nullopt;
+      case InputEvent::Kind::redraw:
+        redraw_ = true;
+        break;
+    }
+    if (session_.quit_requested()) {
+      finished_ = true;
+      return std::nullopt;
+    }
+  }
+  if (!input) {
+    // Woken by time: run a frame only when something is due by now.
+    session_.set_clock(now);
+    if (const auto due = session_.next_due(); due && *due <= now + wake_slack) {
+      run_frame(now);
+      if (session_.quit_requested()) {
+        finished_ = true;
+        return std::nullopt;
+      }
+    }
+  }
+  present_if_changed();
+  return next_wake();
+}
+
+std::optional<double> AppLoop::next_wake() const {
+  if (finished_) return std::nullopt;
+  const auto due = session_.next_due();
+  if (!due) return std::nullopt;
+  return std::max(*due, last_frame_ + frame_interval);
+}
+
+void AppLoop::run_frame(double now) {
+  session_.set_clock(now);
+  session_.run_frame();
+  last_frame_ = now;
+}
+
+void AppLoop::present_if_changed() {
+  if (session_.take_redraw() || redraw_) {
+    frontend_.present(session_.draw_list());
+    redraw_ = false;
+  }
+  // What the frame stored is saved once it shows, so that a tap's answer is not kept
+  // waiting for the disk.
+  session_.flush_store();
+}
+
+int run_app(WindowFrontend& frontend, const AppOptions& options, const std::string& scene) {
+  SessionOptions session_options;
+  session_options.content_root = options.content_dir;
+  const std::filesystem::path data =
+      options.data_dir.empty() ? frontend.data_folder() : std::filesystem::path(options.data_dir);
+  if (!data.empty()) session_options.open_store = file_store_in(data, FileStore::Writes::behind);
+  session_options.seed = options.seed ? *options.seed : std::random_device{}();
+  session_options.today = [] { return local_calendar_day(std::time(nullptr)); };
+
+  Session session(session_options);
+  AppLoop loop(session, frontend);
+  if (!loop.start(frontend.now(), scene)) {
+    frontend.log_line("the scene \"" + (scene.empty() ? std::string(first_scene) : scene) +
+                      "\" does not load from " + options.content_dir +
+                      "; bodywords --check-content says why");
+    return 1;
+  }
+  while (!loop.finished()) {
+    // Sleep until input comes, or until the next wake time when something waits for one.
+    std::optional<double> timeout;
+    if (const auto wake = loop.next_wake()) timeout = std::max(0.0, *wake - frontend.now());
+    const std::vector<InputEvent> events = frontend.wait_events(timeout);
+    loop.step(events, frontend.now());
+  }
+  return 0;
+}
+
+}  // namespace bw::engine

@@ -1,0 +1,101 @@
+#include "engine/scene/scene.h"
+
+#include <algorithm>
+
+#include "engine/scene/screen_shape.h"
+
+namespace bw::engine {
+
+std::string Binding::describe() const {
+  switch (kind) {
+    case Kind::show:
+      return "show(" + target + ")";
+    case Kind::hide:
+      return "hide(" + target + ")";
+    case Kind::call:
+      break;
+  }
+  std::string text = target + "(";
+  if (arg) {
+    if (const auto* s = std::get_if<std::string>(&*arg)) {
+      text += *s;
+    } else {
+      text += std::to_string(std::get<std::int32_t>(*arg));
+    }
+  }
+  return text + ")";
+}
+
+std::optional<std::size_t> SceneDefinition::index_of(const std::string& object_name) const {
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    if (objects[i].name == object_name) return i;
+  }
+  return std::nullopt;
+}
+
+Scene::Scene(std::shared_ptr<const SceneDefinition> definition, std::uint32_t first_id)
+    : definition_(std::move(definition)),
+      objects_(definition_->objects),
+      first_id_(first_id),
+      size_(definition_->size) {
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    objects_[i].id = first_id_ + static_cast<std::uint32_t>(i);
+  }
+}
+
+void Scene::grow_to(float height) {
+  const std::vector<Rect> rects = grown_rects(*definition_, height);
+  for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i].rect = rects[i];
+  size_ = {definition_->size.w, std::max(definition_->size.h, height)};
+}
+
+SceneObject* Scene::by_id(std::uint32_t id) {
+  if (id < first_id_ || id - first_id_ >= objects_.size()) return nullptr;
+  return &objects_[id - first_id_];
+}
+
+const SceneObject* Scene::by_id(std::uint32_t id) const {
+  if (id < first_id_ || id - first_id_ >= objects_.size()) return nullptr;
+  return &objects_[id - first_id_];
+}
+
+bool Scene::active_in_scene(std::size_t index) const {
+  for (int i = static_cast<int>(index); i >= 0; i = objects_[static_cast<std::size_t>(i)].parent) {
+    if (!objects_[static_cast<std::size_t>(i)].active) return false;
+  }
+  return true;
+}
+
+float Scene::drawn_opacity(std::size_t index) const {
+  float opacity = 1;
+  for (int i = static_cast<int>(index); i >= 0; i = objects_[static_cast<std::size_t>(i)].parent) {
+    opacity *= objects_[static_cast<std::size_t>(i)].opacity;
+  }
+  return opacity;
+}
+
+bool Scene::dimmed(std::size_t index) const {
+  for (int i = static_cast<int>(index); i >= 0; i = objects_[static_cast<std::size_t>(i)].parent) {
+    const auto& button = objects_[static_cast<std::size_t>(i)].button;
+    if (button && !button->enabled) return true;
+  }
+  return false;
+}
+
+std::optional<std::size_t> Scene::button_at(float x, float y) const {
+  // Later objects draw on top, so the search runs from the last one back. A button drawn at
+  // opacity 0 takes the tap only when no drawn button lies under it: a hidden answer spot
+  // over a shown one (as the markers of a diagram's two views lie) must not swallow it.
+  std::optional<std::size_t> hidden;
+  for (std::size_t i = objects_.size(); i-- > 0;) {
+    const SceneObject& object = objects_[i];
+    if (!object.button || !object.button->enabled) continue;
+    if (!object.rect.contains(x, y)) continue;
+    if (!active_in_scene(i)) continue;
+    if (drawn_opacity(i) > 0) return i;
+    if (!hidden) hidden = i;
+  }
+  return hidden;
+}
+
+}  // namespace bw::engine

@@ -1,0 +1,135 @@
+#pragma once
+// The scene model: a scene definition as the content describes it, and the scene in play,
+// a fresh copy of the definition's objects for one visit, with ids unique within the run.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/scene/geometry.h"
+
+namespace bw::engine {
+
+// The argument a scene control passes to an operation.
+using Argument = std::variant<std::string, std::int32_t>;
+
+// What a tap on a button does, from the scene data: call an operation of the scene's
+// controller (or its banner component), or show or hide another object of the scene.
+struct Binding {
+  enum class Kind { call, show, hide };
+  Kind kind = Kind::call;
+  std::string target;  // the operation, or the object shown or hidden
+  std::optional<Argument> arg;
+
+  // "operation(argument)", "show(name)", "hide(name)"; as the headless dump lists them.
+  std::string describe() const;
+};
+
+enum class HAlign { left, center, right };
+enum class VAlign { top, middle, bottom };
+
+struct TextStyle {
+  std::string value;
+  std::string font;  // asset path; empty: the frontend's default font
+  float size = 48;
+  Color color{0, 0, 0, 255};
+  HAlign align = HAlign::center;
+  VAlign valign = VAlign::middle;
+};
+
+struct BoxStyle {
+  Color fill{255, 255, 255, 255};
+  float radius = 0;
+  std::optional<Color> border;
+  float border_width = 0;
+};
+
+struct Button {
+  bool enabled = true;
+  // The control's accessible name, as a screen reader says it and the dump
+  // shows it. In a group of like controls named by place, "{position}" and
+  // "{count}" stand for where it is among them in reading order ("Picture
+  // {position} of {count}").
+  std::string label;
+  std::vector<Binding> bindings;                // from the scene data; never removed
+  std::vector<std::function<void()>> handlers;  // attached at run time
+};
+
+struct SceneObject {
+  std::string name;
+  Rect rect;
+  bool active = true;
+  float opacity = 1;
+  std::optional<std::string> picture;  // the asset path shown; none when nothing is
+  std::optional<TextStyle> text;
+  std::optional<BoxStyle> box;
+  std::optional<Button> button;
+  bool controller = false;
+  std::optional<std::string> click_sound;  // the controller's click sound
+  // Said by a polite live region when the object comes into view, and again
+  // when its text or picture changes while it is in view; see
+  // engine/announcer.h for the placeholders.
+  std::optional<std::string> announce;
+  bool ad_manager = false;
+  int parent = -1;       // index in the scene's objects, -1 at the top
+  std::uint32_t id = 0;  // 0 in a definition; unique within the run in play
+};
+
+struct SceneDefinition {
+  std::string name;
+  std::string file;  // where it came from, for messages
+  Size size;
+  Color background{255, 255, 255, 255};
+  // Depth first, a parent before its children: the drawing order.
+  std::vector<SceneObject> objects;
+  int controller = -1;
+  int ad_manager = -1;
+
+  // Index of the object of that name, active or not.
+  std::optional<std::size_t> index_of(const std::string& name) const;
+};
+
+class Scene {
+ public:
+  // Copies the definition's objects and numbers them from first_id on.
+  Scene(std::shared_ptr<const SceneDefinition> definition, std::uint32_t first_id);
+
+  const SceneDefinition& definition() const { return *definition_; }
+  const std::string& name() const { return definition_->name; }
+  // The scene's size as shown: the definition's, or taller on a taller screen.
+  Size size() const { return size_; }
+  // Lays the objects out for the scene grown to that height (see screen_shape.h); its own
+  // height puts them back where the definition has them.
+  void grow_to(float height);
+  std::vector<SceneObject>& objects() { return objects_; }
+  const std::vector<SceneObject>& objects() const { return objects_; }
+
+  // The object with that id, or none (an id of another visit finds nothing).
+  SceneObject* by_id(std::uint32_t id);
+  const SceneObject* by_id(std::uint32_t id) const;
+  std::optional<std::size_t> index_of(const std::string& name) const {
+    return definition_->index_of(name);
+  }
+
+  // Active in the scene: it and every ancestor are active.
+  bool active_in_scene(std::size_t index) const;
+  // Its own opacity multiplied by its ancestors'.
+  float drawn_opacity(std::size_t index) const;
+  // Under a disabled button (or one itself): drawn dimmed.
+  bool dimmed(std::size_t index) const;
+  // The topmost active, enabled button whose rectangle holds the point, preferring one that
+  // is drawn: a transparent button takes a tap only where no drawn button lies under it.
+  std::optional<std::size_t> button_at(float x, float y) const;
+
+ private:
+  std::shared_ptr<const SceneDefinition> definition_;
+  std::vector<SceneObject> objects_;
+  std::uint32_t first_id_;
+  Size size_;
+};
+
+}  // namespace bw::engine

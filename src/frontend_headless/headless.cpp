@@ -1,0 +1,304 @@
+#include "frontend_headless/headless.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <istream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+
+#include "engine/access/focus.h"
+#include "engine/limits.h"
+#include "engine/run/frontend.h"
+#include "engine/run/session.h"
+#include "engine/scene/operations.h"
+#include "engine/store/file_store.h"
+
+namespace bw::engine {
+
+namespace {
+
+class CommandError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::vector<std::string> split_words(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    std::size_t start = i;
+    while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    if (i > start) words.emplace_back(text.substr(start, i - start));
+  }
+  return words;
+}
+
+std::string_view trim(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+    text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    text.remove_suffix(1);
+  return text;
+}
+
+template <typename Number>
+Number number_of(const std::string& text, const char* what) {
+  Number value{};
+  const char* end = text.data() + text.size();
+  const auto [stop, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || stop != end) {
+    throw CommandError(std::string("expected ") + what + ", not \"" + text + "\"");
+  }
+  return value;
+}
+
+// A decimal number as from_chars reads one ("-12.5", "3e2"; no sign "+", no spaces, no hex),
+// written out here because not every standard library has from_chars for floating point.
+double decimal_of(const std::string& text, const char* what) {
+  std::size_t i = 0;
+  auto digits = [&] {
+    const std::size_t from = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    return i - from;
+  };
+  if (i < text.size() && text[i] == '-') ++i;
+  std::size_t mantissa = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  bool valid = mantissa > 0;
+  if (valid && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    valid = digits() > 0;
+  }
+  if (!valid || i != text.size()) {
+    throw CommandError(std::string("expected ") + what + ", not \"" + text + "\"");
+  }
+  return std::strtod(text.c_str(), nullptr);
+}
+
+float coordinate_of(const std::string& text) {
+  const double value = decimal_of(text, "a number");
+  if (!std::isfinite(value)) throw CommandError("expected a finite number, not \"" + text + "\"");
+  return static_cast<float>(value);
+}
+
+void expect_words(const std::vector<std::string>& words, std::size_t count, const char* usage) {
+  if (words.size() != count) throw CommandError(std::string("usage: ") + usage);
+}
+
+class Driver {
+ public:
+  Driver(Session& session, std::ostream& out, FrameRenderer* renderer)
+      : session_(session), out_(out), renderer_(renderer) {}
+
+  void run(std::string_view line) {
+    const std::string_view text = trim(line);
+    if (text.empty() || text.front() == '#') return;
+    const std::vector<std::string> words = split_words(text);
+    const std::string& command = words[0];
+
+    if (command == "tap") {
+      expect_words(words, 2, "tap NAME");
+      if (!session_.tap(words[1])) {
+        throw CommandError("no active object \"" + words[1] + "\" in scene \"" +
+                           session_.scene_name() + "\"");
+      }
+    } else if (command == "tapat") {
+      expect_words(words, 3, "tapat X Y");
+      session_.tap_at(coordinate_of(words[1]), coordinate_of(words[2]));
+    } else if (command == "back") {
+      expect_words(words, 1, "back");
+      session_.back();
+    } else if (command == "key") {
+      expect_words(words, 2, "key NAME");
+      const auto key = key_named(words[1]);
+      if (!key) {
+        throw CommandError("unknown key \"" + words[1] +
+                           "\" (tab, shift+tab, left, right, up, down, enter, space, escape)");
+      }
+      session_.key(*key);
+    } else if (command == "wait") {
+      expect_words(words, 2, "wait SECONDS");
+      const double seconds = decimal_of(words[1], "a number of seconds");
+      if (!(seconds >= 0) || seconds > limits::max_wait_seconds) {
+        throw CommandError("refused: a wait is from 0 to " +
+                           std::to_string(static_cast<int>(limits::max_wait_seconds)) +
+                           " seconds, not \"" + words[1] + "\"");
+      }
+      session_.wait(seconds);
+    } else if (command == "frames") {
+      expect_words(words, 2, "frames N");
+      const long long n = number_of<long long>(words[1], "a whole number of frames");
+      if (n < 0 || n > limits::max_frames_per_command) {
+        throw CommandError("refused: frames asks for 0 to " +
+                           std::to_string(limits::max_frames_per_command) +
+                           " frames at a time, not \"" + words[1] + "\"");
+      }
+      session_.frames(static_cast<int>(n));
+    } else if (command == "call") {
+      call(text, words);
+    } else if (command == "dump") {
+      expect_words(words, 1, "dump");
+      dump();
+    } else if (command == "shot") {
+      expect_words(words, 2, "shot FILE.png");
+      shot(words[1]);
+    } else {
+      throw CommandError("unknown command \"" + command +
+                         "\" (tap, tapat, back, key, wait, frames, call, dump, shot)");
+    }
+  }
+
+  void dump() { out_ << session_.dump_json() << '\n' << std::flush; }
+
+ private:
+  void call(std::string_view text, const std::vector<std::string>& words) {
+    if (words.size() < 2) throw CommandError("usage: call OPERATION [ARGUMENT]");
+    const OperationInfo* operation = find_operation(words[1]);
+    if (operation == nullptr) throw CommandError("unknown operation \"" + words[1] + "\"");
+    // The argument is the rest of the line: a word, or a JSON string for one with spaces
+    // or an empty one.
+    std::string_view rest =
+        trim(text.substr(text.find(words[1], words[0].size()) + words[1].size()));
+    std::optional<std::variant<std::string, std::int32_t>> arg;
+    switch (operation->arg) {
+      case ArgKind::none:
+        if (!rest.empty()) throw CommandError("\"" + words[1] + "\" takes no argument");
+        break;
+      case ArgKind::integer:
+        if (words.size() != 3) throw CommandError("\"" + words[1] + "\" takes an integer argument");
+        arg = number_of<std::int32_t>(words[2], "a 32-bit integer");
+        break;
+      case ArgKind::string:
+        if (rest.empty()) throw CommandError("\"" + words[1] + "\" takes a string argument");
+        if (rest.front() == '"') {
+          try {
+            const auto parsed = nlohmann::json::parse(rest);
+            if (!parsed.is_string()) throw CommandError("expected a quoted string");
+            arg = parsed.get<std::string>();
+          } catch (const nlohmann::json::exception&) {
+            throw CommandError("expected a quoted string, not " + std::string(rest));
+          }
+        } else {
+          if (words.size() != 3) {
+            throw CommandError("an argument with spaces is written as a quoted string");
+          }
+          arg = words[2];
+        }
+        break;
+    }
+    session_.call(words[1], std::move(arg));
+  }
+
+  void shot(const std::string& file) {
+    if (renderer_ == nullptr) {
+      throw CommandError("shot needs the window frontend's renderer; this build has none");
+    }
+    std::string error;
+    if (!renderer_->save_png(session_.draw_list(), file, error)) {
+      throw CommandError("could not write " + file + ": " + error);
+    }
+  }
+
+  Session& session_;
+  std::ostream& out_;
+  FrameRenderer* renderer_;
+};
+
+enum class LineRead { line, too_long, end };
+
+// One line without its end; at most limit bytes of it are kept, and a longer line is not
+// read past its limit.
+LineRead read_line(std::istream& in, std::string& line, std::size_t limit) {
+  line.clear();
+  std::streambuf* buffer = in.rdbuf();
+  if (buffer == nullptr) return LineRead::end;
+  while (true) {
+    const int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return line.empty() ? LineRead::end : LineRead::line;
+    }
+    if (c == '\n') return LineRead::line;
+    if (line.size() == limit) return LineRead::too_long;
+    line.push_back(static_cast<char>(c));
+  }
+}
+
+}  // namespace
+
+int run_headless(const AppOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
+                 FrameRenderer* renderer) {
+  SessionOptions session_options;
+  session_options.seed = options.seed.value_or(1);
+  session_options.content_root = options.content_dir;
+  if (!options.data_dir.empty()) session_options.open_store = file_store_in(options.data_dir);
+  Session session(session_options);
+  session.open(first_scene);
+  if (session.scene_name() != first_scene) {
+    err << "bodywords: no scene \"" << first_scene << "\" in the content at " << options.content_dir
+        << "; bodywords --check-content says why\n";
+    for (const Event& event : session.take_events()) {
+      if (event.kind == "log") err << "  " << event.value.value_or("") << '\n';
+    }
+    return 2;
+  }
+
+  Driver driver(session, out, renderer);
+  const std::string source =
+      options.script.empty() || options.script == "-" ? "<stdin>" : options.script;
+  int faults = 0;
+  std::string line;
+  for (int number = 1;; ++number) {
+    const LineRead read = read_line(in, line, limits::max_command_line_bytes);
+    if (read == LineRead::end) break;
+    if (read == LineRead::too_long) {
+      err << source << ":" << number << ": refused: a line longer than "
+          << limits::max_command_line_bytes << " bytes; the rest of the input is not read\n";
+      ++faults;
+      break;
+    }
+    try {
+      driver.run(line);
+    } catch (const CommandError& e) {
+      err << source << ":" << number << ": " << e.what() << ": " << trim(line) << '\n';
+      ++faults;
+    }
+    if (session.quit_requested()) {
+      driver.dump();
+      break;
+    }
+  }
+  return faults == 0 ? 0 : 1;
+}
+
+int run_headless(const AppOptions& options, std::ostream& out, std::ostream& err,
+                 FrameRenderer* renderer) {
+  if (options.script.empty() || options.script == "-") {
+    return run_headless(options, std::cin, out, err, renderer);
+  }
+  std::error_code error;
+  if (std::filesystem::is_directory(options.script, error)) {
+    err << "bodywords: the script " << options.script << " is a folder, not a file of commands\n";
+    return 2;
+  }
+  std::ifstream script(options.script, std::ios::binary);
+  if (!script) {
+    err << "bodywords: cannot read the script " << options.script << ": "
+        << std::generic_category().message(errno) << '\n';
+    return 2;
+  }
+  return run_headless(options, script, out, err, renderer);
+}
+
+}  // namespace bw::engine
