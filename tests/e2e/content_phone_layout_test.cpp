@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/resolver.h"
 #include "engine/contrast.h"
-#include "engine/draw_list.h"
-#include "engine/resolver.h"
-#include "engine/scene.h"
-#include "engine/scene_loader.h"
-#include "engine/screen_shape.h"
+#include "engine/draw/draw_list.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/scene/screen_shape.h"
 
 namespace bw::engine {
 namespace {
