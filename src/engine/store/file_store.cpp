@@ -137,6 +137,18 @@ bool is_same_file(const fs::path& path, const BoundedRead& read) {
          info.st_ino == read.inode;
 }
 
+// Renames from to to unless a file has the name to already (errno EEXIST then).
+int rename_no_replace(const char* from, const char* to) {
+#ifdef RENAME_NOREPLACE
+  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+#else
+  // A system without that rename (the browser's in-memory one): a hard link takes the name
+  // only while it is free, and the old name goes after it.
+  if (::link(from, to) != 0) return -1;
+  return ::unlink(from);
+#endif
+}
+
 }  // namespace
 
 StoreText parse_store_text(std::string_view text) {
@@ -249,14 +261,14 @@ bool FileStore::set_aside(const std::string& reason, const BoundedRead& read) {
   fs::path aside;
   for (int n = 1;; ++n) {
     aside = folder_ / ("store.damaged-" + std::to_string(n) + ".json");
-    if (::renameat2(AT_FDCWD, file_.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) break;
+    if (rename_no_replace(file_.c_str(), aside.c_str()) == 0) break;
     if (errno == ENOENT) return false;  // gone meanwhile: set aside by another copy
     if (errno != EEXIST) return failed(std::strerror(errno));
   }
   if (!is_same_file(aside, read)) {
     // Another copy wrote a good store between the look and the move: it goes back, unless a
     // newer one is there already (the last to write wins), and is read.
-    if (::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, file_.c_str(), RENAME_NOREPLACE) != 0) {
+    if (rename_no_replace(aside.c_str(), file_.c_str()) != 0) {
       ::unlink(aside.c_str());
     }
     return false;
