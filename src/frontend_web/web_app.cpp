@@ -9,14 +9,17 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/access/access_layer.h"
+#include "engine/links/link_opening.h"
 #include "engine/run/app_options.h"
 #include "engine/run/calendar_day.h"
 #include "engine/run/frame_loop.h"
@@ -77,6 +80,19 @@ class PageCanvas final : public Canvas {
   }
 };
 
+// A browser opens web and mail links; a store app's scheme ("market") it does not, so the
+// store link opens the store's web page.
+class PageLinkOpener final : public engine::LinkOpener {
+ public:
+  bool has_handler(std::string_view scheme) override {
+    return scheme == "https" || scheme == "http" || scheme == "mailto";
+  }
+  bool open(const std::string& url) override {
+    bw_page_open_url(url.c_str());
+    return true;
+  }
+};
+
 class PageFrontend final : public engine::Frontend {
  public:
   void present(const engine::DrawList& frame) override {
@@ -87,7 +103,10 @@ class PageFrontend final : public engine::Frontend {
     bw_page_play(source, url_of(clip).c_str());
   }
   void stop_sound(std::uint32_t source) override { bw_page_stop(source); }
-  void open_url(const std::string& url) override { bw_page_open_url(url.c_str()); }
+  void open_url(const std::string& url) override {
+    PageLinkOpener opener;
+    bw_page_log(engine::open_link(url, opener).c_str());
+  }
   void log_line(const std::string& line) override { bw_page_log(line.c_str()); }
 
   void set_viewport(const Viewport& viewport) { viewport_ = viewport; }
@@ -183,9 +202,18 @@ using bw::web::app;
 
 extern "C" {
 
-// A value the page's store held, handed in before the app starts.
-EMSCRIPTEN_KEEPALIVE void bw_preset_stored(const char* key, std::int32_t value) {
-  if (app == nullptr && key != nullptr) bw::web::stored_before_start()[key] = value;
+// A value the page's store held, handed in before the app starts: 1 when it was kept, 0 when
+// it is no integer the store can hold (a fraction, or beyond 32 bits), which is dropped, as
+// the desktop's store drops a key it cannot read.
+EMSCRIPTEN_KEEPALIVE int bw_preset_stored(const char* key, double value) {
+  if (app != nullptr || key == nullptr) return 0;
+  if (!(value >= static_cast<double>(std::numeric_limits<std::int32_t>::min()) &&
+        value <= static_cast<double>(std::numeric_limits<std::int32_t>::max()) &&
+        std::trunc(value) == value)) {
+    return 0;
+  }
+  bw::web::stored_before_start()[key] = static_cast<std::int32_t>(value);
+  return 1;
 }
 
 // Opens the app's first scene on a canvas of pixel_w x pixel_h device pixels.

@@ -86,12 +86,14 @@ const SCENES = [
            '- button "Quiz"', '- button "Quit"'] },
   // The panel covers the start screen: none of its texts or controls are read.
   { kind: 'start, credits open', path: [['btn_credits']],
-    tree: ['- heading "Credits" [level=2]', /^- paragraph: \S/, ...CREDITS, '- button "Close"'] },
+    // The sources come a page at a time: the first page's two, and a button to the next.
+    tree: ['- heading "Credits" [level=2]', /^- paragraph: 1 of \d+$/, /^- paragraph: \S/,
+           ...CREDITS.slice(0, 2 * 3), '- button "Close"', '- button "Next page of credits"'] },
   { kind: 'learn_menu', path: [['btn_learn', 'learn_menu']],
-    tree: ['- button "Back"', '- button "Sound on"', '- heading "Learn" [level=1]',
+    tree: ['- button "Back"', '- heading "Learn" [level=1]', '- button "Sound on"',
            ...SETS('Everyday words', 'Body systems')] },
   { kind: 'learn (picture set)', path: [['btn_learn', 'learn_menu'], ['btn_easy', 'learn']],
-    tree: ['- button "Back"', '- button "Sound on"', '- heading "Learn" [level=1]',
+    tree: ['- button "Back"', '- heading "Learn" [level=1]', '- button "Sound on"',
            '- text: {word}', '- button "Hear the word again"', /^- paragraph: 1 \/ \d+$/,
            '- button "Next word"'] },
   { kind: 'learn (diagram set)',
@@ -101,7 +103,7 @@ const SCENES = [
            '- button "Sound on"', /^- paragraph: \S/, /^- paragraph: \S/,
            '- button "Hear the word again"', '- button "Next word"'] },
   { kind: 'test_type', path: [['btn_quiz', 'test_type']],
-    tree: ['- button "Back"', '- button "Sound on"', '- heading "Quiz" [level=1]',
+    tree: ['- button "Back"', '- heading "Quiz" [level=1]', '- button "Sound on"',
            '- paragraph: How do you want to practice?', '- button "Listen"', '- button "Read"',
            /^- paragraph: Each quiz goes on as long as you like\./] },
   { kind: 'test_listen',
@@ -111,14 +113,14 @@ const SCENES = [
            '- paragraph: Listen, then tap the picture of the word.'] },
   { kind: 'test_read',
     path: [['btn_quiz', 'test_type'], ['btn_type_read', 'test_menu'], ['btn_easy', 'test_read']],
-    tree: ['- button "Back"', '- button "Sound on"', '- heading "Read and tap" [level=1]',
+    tree: ['- button "Back"', '- heading "Read and tap" [level=1]', '- button "Sound on"',
            '- text: {word}', ...QUIZ_ANSWERS('Picture'),
            '- paragraph: Read the word, then tap its picture.'] },
   { kind: 'diagram quiz (two views)',
     path: [['btn_quiz', 'test_type'], ['btn_type_read', 'test_menu'],
            ['btn_muscular', 'test_muscles']],
     // The word to find lies below the diagram.
-    tree: ['- button "Back"', '- button "Sound on"', '- heading "Muscles" [level=1]',
+    tree: ['- button "Back"', '- heading "Muscles" [level=1]', '- button "Sound on"',
            ...QUIZ_ANSWERS('Spot'), '- text: {word}'] },
   { kind: 'rate', rating: true,
     tree: ['- heading "Rate Body Words" [level=1]', '- paragraph: Do you enjoy Body Words?',
@@ -129,7 +131,7 @@ const SCENES = [
 // test_menu lists the same sets as learn_menu, each group headed by what its quizzes ask.
 SCENES.splice(6, 0, {
   kind: 'test_menu', path: [['btn_quiz', 'test_type'], ['btn_type_listen', 'test_menu']],
-  tree: ['- button "Back"', '- button "Sound on"', '- heading "Quiz" [level=1]',
+  tree: ['- button "Back"', '- heading "Quiz" [level=1]', '- button "Sound on"',
          ...SETS('"Everyday words: tap the picture"', '"Body systems: tap the spot"')],
 });
 
@@ -343,6 +345,27 @@ test('the live region after a wrong and a right answer; a faded answer keeps the
   await h.tap(page, object);
   await page.waitForFunction(() => document.querySelector('.access-said').innerText !== 'Not this one');
   assert.equal(await said(), `Right: ${word}`);
+
+  // A new quiz opens with nothing said: the last quiz's answer is not read out again.
+  await press('Escape', 'test_menu');
+  assert.equal(await said(), '');
+  await walk([['btn_medium', 'test_read']]);
+  assert.equal(await said(), '');
+});
+
+test('a held Escape goes back once: its repeats are not back keys', async () => {
+  await relaunch();
+  await walk([['btn_quiz', 'test_type'], ['btn_type_listen', 'test_menu'], ['btn_easy', 'test_listen']]);
+  // The key held down: the browser sends one keydown and then repeats of it.
+  await page.keyboard.down('Escape');
+  await h.waitScene(page, 'test_menu');
+  for (let i = 0; i < 5; ++i) await page.keyboard.down('Escape');
+  await page.keyboard.up('Escape');
+  await page.waitForTimeout(300);
+  assert.equal((await h.dump(page)).scene, 'test_menu');
+  assert.equal(await page.evaluate(() => window.bodywords.quitted), false);
+  // Pressed again, it goes back again.
+  await press('Escape', 'test_type');
 });
 
 test('the layer hands its focus and its clicks to the engine', async () => {
