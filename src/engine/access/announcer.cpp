@@ -23,9 +23,8 @@ bool in_view(const Scene& scene, std::size_t index) {
 
 std::vector<std::string> read_words(const Resolver& content, const std::string& set) {
   std::vector<std::string> words;
-  const auto file = content.resolve("words/" + set, AssetKind::json);
-  if (!file) return words;
-  const BoundedRead text = read_bounded_file(*file, limits::max_content_file_bytes);
+  const BoundedRead text =
+      content.read("words/" + set, AssetKind::json, limits::max_content_file_bytes);
   if (!text.ok()) return words;
   // The content check reports a damaged table; here it only leaves the words unnamed.
   std::vector<std::string> faults;
