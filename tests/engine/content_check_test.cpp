@@ -139,6 +139,27 @@ INSTANTIATE_TEST_SUITE_P(
                            nlohmann::json{{"set", "muscles"}, {"words", words}}.dump());
                  },
                  {"words/muscles.json: word 6", "field \"view\"", "expected 1"}},
+        Breakage{"word that contains itself",
+                 [](ContentFixture& c) {
+                   c.write("words/urinary.json",
+                           R"({"set": "urinary", "words": [{"word": "a", "contains": [2]},
+                               {"word": "b", "contains": [1]}, {"word": "c"}, {"word": "d"},
+                               {"word": "e"}]})");
+                 },
+                 {"words/urinary.json: word 1", "field \"contains\"", "within itself"}},
+        Breakage{"relations leaving no four words apart",
+                 [](ContentFixture& c) {
+                   // View 1 of muscles has 6 words: with 1 holding 2 and 3 and 4 holding 5, a
+                   // turn that drew 1, 4 and 6 has no fourth word left.
+                   nlohmann::json words = nlohmann::json::array();
+                   for (int n = 1; n <= 14; ++n)
+                     words.push_back({{"word", "w"}, {"view", n <= 6 ? 1 : 2}});
+                   words[0]["contains"] = {2, 3};
+                   words[3]["contains"] = {5};
+                   c.write("words/muscles.json",
+                           nlohmann::json{{"set", "muscles"}, {"words", words}}.dump());
+                 },
+                 {"words/muscles.json", "field \"contains\"", "view 1 relates too many"}},
         Breakage{"missing word table",
                  [](ContentFixture& c) { c.remove("words/hard.json"); },
                  {"words/hard.json", "missing"}},

@@ -1,6 +1,8 @@
 #include "engine/content/content_check.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -243,6 +245,35 @@ class Checker {
     if (table.has_words && table.words.size() != static_cast<std::size_t>(count)) {
       fault(file + ": " + std::to_string(table.words.size()) + " words; the catalogue says " +
             std::to_string(count));
+      return;
+    }
+    if (!table.has_relations()) return;
+    if (split == nullptr) {
+      check_room_apart(table, file, 1, count, "the set");
+    } else {
+      check_room_apart(table, file, 1, split->split, "view 1");
+      check_room_apart(table, file, split->split + 1, count, "view 2");
+    }
+  }
+
+  // A quiz turn draws four words of a view that are not related to each other. Whatever
+  // three it has drawn, a fourth must be left: the three words related to the most others
+  // leave at least one.
+  void check_room_apart(const WordTable& table, const std::string& file, std::int32_t first,
+                        std::int32_t last, const std::string& where) {
+    std::vector<std::int32_t> related_count;
+    for (std::int32_t a = first; a <= last; ++a) {
+      std::int32_t n = 0;
+      for (std::int32_t b = first; b <= last; ++b) n += table.related(a, b) ? 1 : 0;
+      related_count.push_back(n);
+    }
+    std::sort(related_count.begin(), related_count.end(), std::greater<>());
+    std::int32_t most = 0;
+    for (std::size_t i = 0; i < related_count.size() && i < 3; ++i) most += related_count[i];
+    const std::int32_t words = last - first + 1;
+    if (words - 3 - most < 1) {
+      fault(file + ": field \"contains\": " + where + " relates too many of its " +
+            std::to_string(words) + " words for four unrelated ones to be drawn in every turn");
     }
   }
 

@@ -399,6 +399,9 @@ struct Session::Impl final : platform::Scenes,
   platform::SoundRef load_sound(const std::string& path) override {
     return load_asset(path, AssetKind::sound);
   }
+  bool words_related(const std::string& set, std::int32_t a, std::int32_t b) override {
+    return words.related(set, a, b);
+  }
 
   // --- audio ---------------------------------------------------------------------------
 

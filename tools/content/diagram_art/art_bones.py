@@ -7,7 +7,7 @@ from __future__ import annotations
 import math
 
 from art_shapes import band, ellipse_points, mirror, outline, polygon
-from art_svg import BONE, document, group, path, tight_view_box
+from art_svg import BONE, document, group, path, tight_view_box, with_contains
 
 M = 260.0
 HOLE = ("#B8AD93", "#A89C82")
@@ -21,6 +21,9 @@ WORDS = [
     ("sacrum", "sacrum"), ("coccyx", "coccyx"), ("femur", "femur"), ("patella", "patella"),
     ("tibia", "tibia"), ("fibula", "fibula"), ("tarsals", "tarsals"), ("metatarsals", "metatarsals"),
 ]
+
+# Whole and part: the words whose structure lies within another's (a turn shows only one).
+CONTAINS = {"skull": ["mandible"], "vertebral column": ["sacrum", "coccyx"]}
 
 
 def both(points_fn) -> list[str]:
@@ -279,4 +282,4 @@ def build() -> tuple[dict[str, str], list[dict]]:
     for word, region in WORDS:
         entry = {"word": word, "region": region}
         words.append(entry)
-    return {"main": svg}, words
+    return {"main": svg}, with_contains(words, CONTAINS)

@@ -7,7 +7,7 @@ from __future__ import annotations
 import json
 
 from art_shapes import band, outline
-from art_svg import ARTERY, HAIR, REPO, SKIN, VEIN, document, group, path, tight_view_box
+from art_svg import ARTERY, HAIR, REPO, SKIN, VEIN, document, group, path, tight_view_box, with_contains
 
 SOURCE = REPO / "content" / "art" / "third_party" / "body-highlighter" / "male_body.json"
 NOTE1 = ("Body outline from npm react-native-body-highlighter 3.2.0 (MIT, content/art/third_party/"
@@ -33,6 +33,12 @@ WORDS = [
     ("left atrium", "left_atrium", 2), ("left ventricle", "left_ventricle", 2),
     ("tricuspid valve", "tricuspid_valve", 2), ("mitral valve", "mitral_valve", 2),
 ]
+
+# Whole and part: the words whose structure lies within another's (a turn shows only one).
+# The chambers and valves of the second view are the heart's of the first.
+CONTAINS = {
+    "heart": ["right atrium", "right ventricle", "left atrium", "left ventricle", "tricuspid valve", "mitral valve"],
+}
 
 
 # What the voice reads where it says the word wrongly (it says "bah-silick").
@@ -139,4 +145,4 @@ def build() -> tuple[dict[str, str], list[dict]]:
         if word in SAY:
             entry["say"] = SAY[word]
         words.append(entry)
-    return {"circulatory1": body_view(), "circulatory2": heart_view()}, words
+    return {"circulatory1": body_view(), "circulatory2": heart_view()}, with_contains(words, CONTAINS)

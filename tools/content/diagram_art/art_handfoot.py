@@ -6,7 +6,7 @@ from __future__ import annotations
 import math
 
 from art_shapes import band, ellipse_points, outline, polygon
-from art_svg import NAIL, SKIN, document, group, path, tight_view_box
+from art_svg import NAIL, SKIN, document, group, path, tight_view_box, with_contains
 
 NOTE = "Hand and foot drawn for this project"
 
@@ -22,6 +22,10 @@ WORDS = [
     ("big toe", "big_toe"), ("ball of the foot", "ball_of_foot"), ("arch", "arch"),
     ("heel", "heel"), ("ankle", "ankle"), ("instep", "instep"), ("Achilles tendon", "achilles_tendon"),
 ]
+
+# Whole and part: the words whose structure lies within another's (a turn shows only one).
+# The fingernail drawn is the thumb's.
+CONTAINS = {"thumb": ["fingernail"]}
 
 # Fingers: (name, base x, base y, length, width, lean in degrees from vertical)
 FINGERS = [
@@ -107,4 +111,4 @@ def foot() -> list[str]:
 def build() -> tuple[dict[str, str], list[dict]]:
     items = hand() + foot()
     svg = document(tight_view_box(items), items, NOTE)
-    return {"main": svg}, [{"word": w, "region": r} for w, r in WORDS]
+    return {"main": svg}, with_contains([{"word": w, "region": r} for w, r in WORDS], CONTAINS)

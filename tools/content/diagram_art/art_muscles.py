@@ -5,7 +5,8 @@ from __future__ import annotations
 
 import json
 
-from art_svg import HAIR, MUSCLE, MUSCLE_LIGHT, REPO, SKIN, alpha_mask, document, group, path, tight_view_box
+from art_svg import (HAIR, MUSCLE, MUSCLE_LIGHT, REPO, SKIN, alpha_mask, document, group, path, tight_view_box,
+                     with_contains)
 
 SOURCE = REPO / "content" / "art" / "third_party" / "body-highlighter" / "male_body.json"
 NOTE = ("Body figure and muscle regions from npm react-native-body-highlighter 3.2.0 (MIT, "
@@ -28,6 +29,9 @@ WORDS = [
     ("hamstrings", "hamstrings", "back", "hamstring", "all"),
     ("gastrocnemius", "gastrocnemius", "back", "calves", "largest2"),
 ]
+
+# Whole and part: the words whose structure lies within another's (a turn shows only one).
+CONTAINS = {"abdominals": ["obliques"]}
 SAY = {"gastrocnemius": "gastrock neemius", "triceps": "try seps"}
 
 # Vendored regions drawn as part of another word's muscle: on the back, the strips up the
@@ -100,4 +104,4 @@ def build() -> tuple[dict[str, str], list[dict]]:
         if word in SAY:
             entry["say"] = SAY[word]
         table.append(entry)
-    return views, table
+    return views, with_contains(table, CONTAINS)

@@ -59,6 +59,15 @@ def write_art(set_name: str, view: str, text: str) -> Path:
     return out
 
 
+def with_contains(words: list[dict], contains: dict[str, list[str]]) -> list[dict]:
+    """The table's entries with each whole's "contains": the word numbers of the words whose
+    structure lies within its own, given here by word."""
+    number = {entry["word"]: n for n, entry in enumerate(words, start=1)}
+    for whole, parts in contains.items():
+        words[number[whole] - 1]["contains"] = [number[part] for part in parts]
+    return words
+
+
 def write_words(set_name: str, words: list[dict]) -> Path:
     out = WORDS_DIR / f"{set_name}.json"
     out.write_text(json.dumps({"set": set_name, "words": words}, indent=2, ensure_ascii=False) + "\n",
