@@ -3,6 +3,7 @@
 
 #include "platform/ads.h"
 #include "platform/audio.h"
+#include "platform/calendar.h"
 #include "platform/device.h"
 #include "platform/random.h"
 #include "platform/resources.h"
@@ -23,6 +24,7 @@ struct Platform {
   Random& random;
   Device& device;
   Ads& ads;
+  Calendar& calendar;
 };
 
 }  // namespace bw::platform

@@ -10,6 +10,9 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import stages  # noqa: E402
+
+stages.on_path()
 
 import recognition  # noqa: E402
 import recognition_check  # noqa: E402

@@ -2,7 +2,7 @@
 """Regenerates the organ-system diagram art and word tables from the vendored body figures
 and the structures drawn here.
 
-usage: /usr/bin/python3 tools/content/organs/build.py [SET ...]   (all sets when none given)
+usage: /usr/bin/python3 tools/content/art/organs/build.py [SET ...]   (all sets when none given)
 
 Writes content/art/diagrams/<set>/<view>.svg and content/words/<set>.json. Coordinates are
 body coordinates (see art.py): the midline is x = 297, the crown of the head y = 0, the soles
@@ -20,7 +20,7 @@ import sets_nerves  # noqa: E402
 import sets_repro  # noqa: E402
 import sets_trunk  # noqa: E402
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..", ".."))
 NOTE = ("Body figure and some organ shapes from the Expression Atlas anatomograms (EMBL-EBI, "
         "CC BY 4.0), recoloured and redrawn; see content/CREDITS.md")
 

@@ -23,7 +23,7 @@ from PIL import Image, ImageDraw, ImageFont
 
 SVG_NS = "http://www.w3.org/2000/svg"
 ET.register_namespace("", SVG_NS)
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..", ".."))
 WIDTH = 900
 VIEW_ORDER = {"muscles": ["muscles_front", "muscles_back"],
               "circulatory": ["circulatory1", "circulatory2"],

@@ -13,7 +13,7 @@ that object, fitted to its size there (small_copies.py).
 
 The quality measure is the PSNR of the premultiplied RGBA pixels over the picture's drawn
 area (the pixels of the full-quality render at drawn size that are not fully transparent),
-so that a transparent margin cannot lift the figure. check_pictures.py measures the shipped
+so that a transparent margin cannot lift the figure. check_shipped_pictures.py measures the shipped
 root against the same floor.
 """
 

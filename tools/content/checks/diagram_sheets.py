@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Contact sheets of the diagram views, drawn from the built scenes themselves.
 
-    /usr/bin/python3 tools/content/diagram_sheets.py --content build/dev/content \
+    /usr/bin/python3 tools/content/checks/diagram_sheets.py --content build/dev/content \
         --out build/dev/content-sheets [SET ...]
 
 For every view of every diagram set one PNG, <set>_<view>.png: the quiz scene as the app
@@ -23,7 +23,10 @@ from pathlib import Path
 
 from PIL import Image, ImageDraw, ImageFont
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import stages  # noqa: E402
+
+stages.on_path()
 
 import diagram_layout as dl  # noqa: E402
 import diagram_scenes as ds  # noqa: E402

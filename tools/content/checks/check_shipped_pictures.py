@@ -2,7 +2,7 @@
 """Checks that the pictures of a built content root are shipped at their drawn size and look
 the same as the full-quality render.
 
-    /usr/bin/python3 tools/content/check_pictures.py build/dev/content build/dev/content-cache
+    /usr/bin/python3 tools/content/checks/check_shipped_pictures.py build/dev/content build/dev/content-cache
 
 For every PNG of the root: the root's index (files.json) lists it, a scene draws it, it is no
 larger than the largest size the scenes draw it at (drawn_sizes.py), and its PSNR against the
@@ -19,7 +19,10 @@ from pathlib import Path
 
 from PIL import Image
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import stages  # noqa: E402
+
+stages.on_path()
 
 import drawn_sizes  # noqa: E402
 import pipeline  # noqa: E402

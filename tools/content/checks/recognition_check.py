@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The recogniser check: every word clip of a built content root, heard by pocketsphinx.
 
-    /usr/bin/python3 tools/content/recognition_check.py build/ci/content [--write-record]
+    /usr/bin/python3 tools/content/checks/recognition_check.py build/ci/content [--write-record]
 
 Each clip, decoded as the app plays it, is heard against the words of its own set and against
 all the words of the app. Within its own set every word must be heard right (a quiz asks for
@@ -18,7 +18,7 @@ when the thresholds are missed, and passes otherwise, asking for the record to b
 After changing a word, a respelling (speech.py) or a pronunciation (pronunciations.dict), build
 the content and refresh the record:
 
-    cmake --build --preset ci && /usr/bin/python3 tools/content/recognition_check.py \\
+    cmake --build --preset ci && /usr/bin/python3 tools/content/checks/recognition_check.py \\
         build/ci/content --write-record
 """
 
@@ -34,7 +34,10 @@ import sys
 import time
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import stages  # noqa: E402
+
+stages.on_path()
 
 import recognition  # noqa: E402
 
@@ -197,7 +200,7 @@ def main(argv: list[str] | None = None) -> int:
         print(f"recognition: FAILED {fault}")
     if not faults and record.get("key") != key and not args.write_record:
         print(f"recognition: passed, but {args.record.name} is not of these clips: refresh it with "
-              f"tools/content/recognition_check.py {args.root} --write-record")
+              f"tools/content/checks/recognition_check.py {args.root} --write-record")
     return 1 if faults else 0
 
 

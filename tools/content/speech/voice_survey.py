@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Which flite voice the recogniser hears best: the measurement behind speech.VOICE.
 
-    /usr/bin/python3 tools/content/voice_survey.py [--voices awb rms slt kal16] [--jobs N]
+    /usr/bin/python3 tools/content/speech/voice_survey.py [--voices awb rms slt kal16] [--jobs N]
 
 Makes every word of the word tables with each voice, as the content build makes them (the
 same respellings, trimming, loudness and MP3 encoding), in a temporary folder, and hears
@@ -22,8 +22,10 @@ import sys
 import tempfile
 from pathlib import Path
 
-TOOLS_DIR = Path(__file__).resolve().parent
-sys.path.insert(0, str(TOOLS_DIR))
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import stages  # noqa: E402
+
+stages.on_path()
 
 import build  # noqa: E402
 import recognition_check  # noqa: E402

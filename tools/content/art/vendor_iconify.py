@@ -2,7 +2,7 @@
 
 Developer tool, run by hand when the set of vendored icons changes (not part of the build):
 
-    /usr/bin/python3 tools/content/vendor_iconify.py \
+    /usr/bin/python3 tools/content/art/vendor_iconify.py \
         --package /tmp/scratch/node_modules/@iconify-json/noto \
         --out content/art/third_party/noto-emoji eye ear nose
 

@@ -14,7 +14,7 @@ import svgpath as sp
 SVG = "{http://www.w3.org/2000/svg}"
 XLINK = "{http://www.w3.org/1999/xlink}"
 HERE = os.path.dirname(os.path.abspath(__file__))
-VENDOR = os.path.join(HERE, "..", "..", "..", "content", "art", "third_party", "anatomogram")
+VENDOR = os.path.join(HERE, "..", "..", "..", "..", "content", "art", "third_party", "anatomogram")
 
 
 def _ellipse_path(cx, cy, rx, ry):

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Regenerates the art and word tables of the diagram sets drawn here.
 
-    /usr/bin/python3 tools/content/diagram_art/make_art.py [SET ...]   (all when none given)
+    /usr/bin/python3 tools/content/art/diagram_art/make_art.py [SET ...]   (all when none given)
 
 Writes content/art/diagrams/<set>/<view>.svg and content/words/<set>.json.
 """

@@ -5,9 +5,12 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import stages  # noqa: E402
+
+stages.on_path()
 
 import figures  # noqa: E402
-import picture_check  # noqa: E402
+import check_pictures_distinct as picture_check  # noqa: E402
 from figures import ellipse, union  # noqa: E402
 
 

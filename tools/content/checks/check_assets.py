@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks the generated assets of a built content root for what a learner would notice.
 
-    /usr/bin/python3 tools/content/check_assets.py build/dev/content
+    /usr/bin/python3 tools/content/checks/check_assets.py build/dev/content
 
 For every word of every word table in the root: its sound exists, is an MP3 of at most
 32 kbit/s, is long enough to hold a word, starts promptly once decoded, is not clipped and is
@@ -20,7 +20,10 @@ from pathlib import Path
 import numpy as np
 from PIL import Image
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import stages  # noqa: E402
+
+stages.on_path()
 
 import ink  # noqa: E402
 import speech  # noqa: E402

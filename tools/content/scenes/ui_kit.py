@@ -102,7 +102,7 @@ def scene(name: str, objects: list[dict], background: str = BACKGROUND) -> dict:
             "objects": objects}
 
 
-# What the scene loader (src/engine/scene_loader.cpp, scene.h) takes for a field a scene
+# What the scene loader (src/engine/scene/scene_loader.cpp, scene.h) takes for a field a scene
 # leaves out: a field of an object, or of its text, box or button, with one of these values
 # is left out of the file.
 LOADER_DEFAULTS = {

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks that every picture of the picture sets reads as its own word and no other.
 
-    /usr/bin/python3 tools/content/picture_check.py [content/words] [--sheets DIR]
+    /usr/bin/python3 tools/content/checks/check_pictures_distinct.py [content/words] [--sheets DIR]
 
 A quiz turn shows four pictures drawn at random from one set, so any two pictures of a set
 can share a screen. For every picture this finds its highlight (the pixels in which the
@@ -34,7 +34,10 @@ from pathlib import Path
 import numpy as np
 from PIL import Image
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import stages  # noqa: E402
+
+stages.on_path()
 
 import figures  # noqa: E402
 import ink  # noqa: E402
@@ -42,7 +45,7 @@ import palette  # noqa: E402
 import pictures  # noqa: E402
 from words import PICTURE_SETS  # noqa: E402
 
-REPO = Path(__file__).resolve().parents[2]
+REPO = Path(__file__).resolve().parents[3]
 PX = 160                  # the size the pictures are checked at
 DIFF_LEVEL = 40           # a pixel differs from the plain drawing by more than this (0 ... 255)
 MIN_HIGHLIGHT = 0.015     # share of the picture a highlight (with its ring) takes at least

@@ -11,7 +11,7 @@ from pathlib import Path
 import numpy as np
 from PIL import Image
 
-REPO = Path(__file__).resolve().parents[3]
+REPO = Path(__file__).resolve().parents[4]
 ART_DIR = REPO / "content" / "art" / "diagrams"
 WORDS_DIR = REPO / "content" / "words"
 
