@@ -11,6 +11,7 @@
 #include "platform/scenes.h"
 #include "platform/store.h"
 #include "platform/ui.h"
+#include "platform/words.h"
 
 namespace bw::platform {
 
@@ -25,6 +26,7 @@ struct Platform {
   Device& device;
   Ads& ads;
   Calendar& calendar;
+  Words& words;
 };
 
 }  // namespace bw::platform

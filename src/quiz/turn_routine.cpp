@@ -61,7 +61,7 @@ void game_manager::draw_cards_and_pick_target() {
   const Cards cards = draw_four(
       *word_list, platform_.random,
       [this, &set](std::int32_t a, std::int32_t b) {
-        return platform_.resources.words_related(set, a, b);
+        return platform_.words.related(set, a, b);
       },
       shown);
   card1 = cards[0];

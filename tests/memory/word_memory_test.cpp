@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/scratch_folder.h"
 #include "engine/store/file_store.h"
 #include "engine/store/key_value_store.h"
-#include "engine/scratch_folder.h"
 #include "rating/rating_reminder.h"
 
 namespace bw::memory {

@@ -39,6 +39,10 @@ const WordTable& WordBook::table(const std::string& set) const {
   return it->second;
 }
 
+bool WordBook::related(const std::string& set, std::int32_t a, std::int32_t b) const {
+  return words_related(table(set), a, b);
+}
+
 std::string WordBook::word(const std::string& set, std::int32_t number) const {
   const auto& words = table(set).words;
   if (number >= 1 && static_cast<std::size_t>(number) <= words.size() &&
@@ -46,10 +50,6 @@ std::string WordBook::word(const std::string& set, std::int32_t number) const {
     return words[static_cast<std::size_t>(number - 1)].word;
   }
   return "word " + std::to_string(number);
-}
-
-bool WordBook::related(const std::string& set, std::int32_t a, std::int32_t b) const {
-  return table(set).related(a, b);
 }
 
 std::optional<std::string> WordBook::word_on_picture(const std::string& picture) const {

@@ -25,22 +25,21 @@ class Resolver;
 class Scene;
 struct SceneObject;
 
-// The written words of the sets and their relations, from the word tables of
-// the content (words/<set>.json), read once per set; "word N" where a table or
-// its word is missing.
+// The written words of the sets, from the word tables of the content
+// (words/<set>.json), read once per set; "word N" where a table or its word is
+// missing.
 class WordBook {
  public:
   explicit WordBook(const Resolver& content) : content_(content) {}
   std::string word(const std::string& set, std::int32_t number) const;
-  // Whether one of the two words contains the other (WordTable::related).
-  bool related(const std::string& set, std::int32_t a, std::int32_t b) const;
   // The word a picture of text shows: a text image or a reading prompt; none
   // for any other picture.
   std::optional<std::string> word_on_picture(const std::string& picture) const;
+  // One of the two words contains the other (engine/content/word_table.h).
+  bool related(const std::string& set, std::int32_t a, std::int32_t b) const;
 
  private:
   const WordTable& table(const std::string& set) const;
-
   const Resolver& content_;
   mutable std::map<std::string, WordTable> sets_;
 };

@@ -43,6 +43,11 @@ struct WordTable {
   std::vector<std::vector<bool>> within_;
 };
 
+// True when one of the two words contains the other, directly or through others.
+inline bool words_related(const WordTable& table, std::int32_t a, std::int32_t b) {
+  return table.related(a, b);
+}
+
 // Reads the table of `set` (file: its name in messages, "words/easy.json"). Each fault is
 // appended to faults as "file: where: what". A "contains" must list other words of the
 // table, each once, and no word may contain itself through others (a cycle); a number at

@@ -59,7 +59,8 @@ struct Session::Impl final : platform::Scenes,
                              platform::Random,
                              platform::Device,
                              platform::Store,
-                             platform::Calendar {
+                             platform::Calendar,
+                             platform::Words {
   explicit Impl(SessionOptions session_options)
       : options(std::move(session_options)),
         resolver(options.content_root.empty()
@@ -70,7 +71,7 @@ struct Session::Impl final : platform::Scenes,
         ads(resolver, options.any_asset_exists),
         words(resolver),
         rng(options.seed),
-        platform{*this, *this, *this, *this, *this, *this, *this, *this, ads, *this} {
+        platform{*this, *this, *this, *this, *this, *this, *this, *this, ads, *this, *this} {
     if (!resolver.index_error().empty() && !options.any_asset_exists) {
       log_info("content: " + resolver.index_error());
     }
@@ -91,6 +92,13 @@ struct Session::Impl final : platform::Scenes,
   std::int32_t today() const override {
     if (options.today) return options.today() + days_waited;
     return virtual_first_day + static_cast<std::int32_t>(clock() / 86400.0) + days_waited;
+  }
+
+  std::string written_word(const std::string& set, std::int32_t word_no) const override {
+    return words.word(set, word_no);
+  }
+  bool related(const std::string& set, std::int32_t a, std::int32_t b) const override {
+    return words.related(set, a, b);
   }
 
   ~Impl() override { drop_scene(); }
@@ -404,9 +412,6 @@ struct Session::Impl final : platform::Scenes,
   }
   platform::SoundRef load_sound(const std::string& path) override {
     return load_asset(path, AssetKind::sound);
-  }
-  bool words_related(const std::string& set, std::int32_t a, std::int32_t b) override {
-    return words.related(set, a, b);
   }
 
   // --- audio ---------------------------------------------------------------------------

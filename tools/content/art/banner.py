@@ -20,7 +20,7 @@ NOTO_DIR = Path("art/third_party/noto-emoji")
 
 BANNERS = {
     "learning": {"emoji": "brain", "headline": "Five new words a day",
-                 "line": "Practise with a quick quiz: listen, read, tap",
+                 "line": "Practice with a quick quiz: listen, read, tap",
                  "ground": ui.SYSTEM, "ground_dark": ui.SYSTEM_DARK},
 }
 

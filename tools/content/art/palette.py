@@ -20,25 +20,25 @@ CARD = "#FFFFFF"         # cards and picture tiles
 CARD_BORDER = "#EADFCC"  # hairline around cards
 INK = "#23324A"          # body text, titles on light ground
 INK_SOFT = "#5E6B80"     # secondary text (counters, captions)
-ON_COLOUR = "#FFFFFF"    # text and icons on coloured buttons
+ON_COLOUR = "#FFFFFF"    # text and icons on coloured buttons: every colour under it keeps 4.5:1
 
-PRIMARY = "#2F7DE1"      # learning side, title bars
+PRIMARY = "#2072DC"      # learning side, title bars
 PRIMARY_DARK = "#1F5FB5"
 PRIMARY_LIGHT = "#BFD8FF"    # rings of the picture tiles on the start screen's blue band
 ON_PRIMARY_SOFT = "#DCEBFF"  # secondary text on the blue band
-QUIZ = "#D4650F"         # quiz side (white text on it keeps a contrast of 3.7)
+QUIZ = "#BA590D"         # quiz side
 QUIZ_DARK = "#A8500B"
-GOOD = "#23A566"         # check mark, "yes"
+GOOD = "#1C8552"         # check mark, "yes"
 GOOD_DARK = "#14603B"    # the check mark's hairline
 BAD = "#E0524D"          # cross mark
 BAD_DARK = "#8C231F"     # the cross mark's hairline
-NEUTRAL = "#8A94A6"      # "no", quiet controls
+NEUTRAL = "#69758A"      # "no", quiet controls
 SYSTEM = "#7A5AE0"       # body-system buttons
 SYSTEM_DARK = "#5B3FBF"
 ON_SYSTEM_SOFT = "#E6DEFF"   # secondary text on the purple of the house banner
-EASY = "#1F8A58"         # the three picture sets (white captions readable on each)
-MEDIUM = "#2F7DE1"
-HARD = "#D9534F"
+EASY = "#1E8454"         # the three picture sets
+MEDIUM = "#2072DC"
+HARD = "#D43C38"
 DIM = "#23324ACC"        # behind a panel over the scene
 
 # --- picture sets: body figures in the emoji's style (fill, outline) ---------------------

@@ -449,16 +449,52 @@ def label_size(lines: list[str], font: ImageFont.FreeTypeFont) -> tuple[int, int
     return (math.ceil(w) + 2 * LABEL_PAD_X + 4, len(lines) * LABEL_LINE_H + 2 * LABEL_PAD_Y)
 
 
+# Where a word wider than a label column breaks, between the parts a reader knows; another
+# such word breaks after the most letters that fit.
+HYPHENATION = {
+    "bulbourethral": ("bulbo", "urethral"),
+    "endometrium": ("endo", "metrium"),
+    "gastrocnemius": ("gastroc", "nemius"),
+    "musculocutaneous": ("musculo", "cutaneous"),
+}
+
+
+def hyphenated(word: str, font: ImageFont.FreeTypeFont, width: float) -> list[str]:
+    """The word in pieces that each fit the width, every piece but the last ending in a
+    hyphen."""
+    if font.getlength(word) <= width:
+        return [word]
+    head, tail = HYPHENATION.get(word.lower(), ("", ""))
+    if not head or font.getlength(head + "-") > width:
+        cut = max((n for n in range(2, len(word) - 1) if font.getlength(word[:n] + "-") <= width),
+                  default=0)
+        if not cut:
+            return [word]
+        head, tail = word[:cut], word[cut:]
+    else:
+        head, tail = word[:len(head)], word[len(head):]
+    return [head + "-", *hyphenated(tail, font, width)]
+
+
 def fit_label(text: str, font_file: str) -> tuple[int, list[str], tuple[int, int]]:
     """The font size, lines and card size of a label: the text wrapped at the column
-    width, and set smaller when a single word is wider than the column."""
+    width, at the label size, which stays readable on a phone; a word wider than the column
+    is broken with a hyphen."""
     width = COLUMN_W - 2 * LABEL_PAD_X - 4
-    for size in range(LABEL_FONT_SIZE, 20, -2):
-        font = _font(font_file, size)
-        lines = wrap_text(text, font, width)
-        if max(font.getlength(line) for line in lines) <= width:
-            return size, lines, label_size(lines, font)
-    raise LayoutError(f"the label {text!r} does not fit the column")
+    font = _font(font_file, LABEL_FONT_SIZE)
+    lines: list[str] = []
+    for word in text.split():
+        pieces = hyphenated(word, font, width)
+        for i, piece in enumerate(pieces):
+            joins = i == 0 and lines and font.getlength(lines[-1] + " " + piece) <= width
+            if joins:
+                lines[-1] += " " + piece
+            else:
+                lines.append(piece)
+    lines = lines or [""]
+    if max(font.getlength(line) for line in lines) > width:
+        raise LayoutError(f"the label {text!r} does not fit the column")
+    return LABEL_FONT_SIZE, lines, label_size(lines, font)
 
 
 _FONTS: dict[tuple[str, int], ImageFont.FreeTypeFont] = {}

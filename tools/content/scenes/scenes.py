@@ -60,7 +60,7 @@ def start(credits: list[dict]) -> dict:
     objs += ui.sound_switch(ui.PRIMARY_DARK, (W - 36 - ui.ROUND_BUTTON, 48))
     objs.append(ui.text("title", [60, 190, W - 120, 150], "Body Words", 120, ui.ON_COLOUR, bold=True))
     objs.append(ui.text("subtitle", [60, 335, W - 120, 70], "Learn the parts of the body in English",
-                        44, ui.ON_PRIMARY_SOFT))
+                        44, ui.ON_COLOUR))
     # A row of picture tiles from the easy set: eye, hand, heart, foot, ear.
     tiles = [4, 13, 24, 22, 5]
     size, gap = 168, 28
@@ -120,12 +120,20 @@ def line_skip(font_file: str, size: int) -> int:
     return ascent + descent
 
 
+# The credits' text sizes: a phone 412 CSS px wide shows the 1080 px scene at 0.38, and
+# running text stays at 16 CSS px there, the rest at 12 or more.
+CREDIT_TITLE_SIZE = 46
+CREDIT_SOURCE_SIZE = 38
+CREDIT_NOTE_SIZE = 42
+
+
 def credits_panel(credits: list[dict]) -> dict:
     """The credits: a card over a dimmed screen, opened by btn_credits, closed by a tap.
 
     The card ends above the banner, which is drawn over the scene. Every source gets its
     title, author and licence, and a note of the package, what it is used for and what we
-    changed; the sizes shrink until all notes fit the card.
+    changed, at sizes a phone shows legibly; the sources take as many pages as they need,
+    turned by the Next and Previous buttons of each page.
     """
     from assets import FONTS
     regular, bold = FONTS[ui.FONT_REGULAR + ".ttf"], FONTS[ui.FONT_BOLD + ".ttf"]
@@ -138,57 +146,73 @@ def credits_panel(credits: list[dict]) -> dict:
         ui.text("credits_intro", [x + 50, y + 112, w - 100, 60],
                 "Made with these free materials. Thank you!", 34, ui.INK_SOFT),
     ]
-    top, bottom, text_w = y + 190, y + h - 170, w - 100
+    top, text_w, gap = y + 190, w - 100, 28
+    button_h = 132
+    bottom = y + h - 40 - button_h - 24
 
-    def rows(title_size, note_size):
-        heights = []
-        for entry, note in zip(credits, notes):
-            title_h = line_skip(bold, title_size)
-            source_h = line_skip(regular, note_size + 4)
-            note_h = line_skip(regular, note_size) * wrapped_lines(note, regular, note_size, text_w)
-            heights.append((title_h, source_h, note_h))
-        return heights
+    def entry_rows(entry: dict) -> list[tuple[str, str, int, str, bool]]:
+        note = f"{entry['package']} {entry['version']}, for {entry['used_for']}. Changed: {entry['changes']}."
+        rows = [("title", entry["title"], CREDIT_TITLE_SIZE, bold, True),
+                ("source", f"{entry['author']} · {entry['licence']}", CREDIT_SOURCE_SIZE, regular, False),
+                ("detail", note, CREDIT_NOTE_SIZE, regular, False)]
+        return [(kind, text, size, font, strong,
+                 line_skip(font, size) * wrapped_lines(text, font, size, text_w))
+                for kind, text, size, font, strong in rows]
 
-    gap = 14
-
-    # Full notes at the largest size that fits; with very many sources, first the changes
-    # and then the notes are left to CREDITS.md, so what shows stays readable.
-    def note_for(entry, level):
-        if level == 2:
-            return ""
-        text = f"{entry['package']} {entry['version']}, for {entry['used_for']}."
-        return text + (f" Changed: {entry['changes']}." if level == 0 else "")
-
-    for level in (0, 1, 2):
-        notes = [note_for(e, level) for e in credits]
-        title_size, note_size = 38, 26
-        while True:
-            heights = rows(title_size, note_size)
-            fits = sum(sum(r) for r in heights) + gap * (len(credits) - 1) <= bottom - top
-            if fits or note_size <= 20:
-                break
-            title_size, note_size = title_size - 2, note_size - 1
-        if fits:
-            break
-    for i, (entry, note, (title_h, source_h, note_h)) in enumerate(zip(credits, notes, heights), start=1):
-        children.append(ui.text(f"credits_{i}_title", [x + 50, top, text_w, title_h],
-                                entry["title"], title_size, ui.INK, bold=True, align="left"))
-        children.append(ui.text(f"credits_{i}_source", [x + 50, top + title_h, text_w, source_h],
-                                f"{entry['author']} · {entry['licence']}", note_size + 4,
-                                ui.PRIMARY_DARK, align="left"))
-        if note:
-            children.append(ui.text(f"credits_{i}_detail", [x + 50, top + title_h + source_h, text_w, note_h],
-                                    note, note_size, ui.INK_SOFT, align="left", valign="top"))
-        top += title_h + source_h + note_h + gap
-    children.append(ui.button("btn_credits_close", [x + w // 2 - 200, y + h - 150, 400, 120], "Close",
+    # The sources in order, a page filled before the next begins.
+    pages: list[list[tuple[int, list]]] = [[]]
+    used = 0
+    for i, entry in enumerate(credits, start=1):
+        rows = entry_rows(entry)
+        height = sum(r[5] for r in rows)
+        if pages[-1] and used + height > bottom - top:
+            pages.append([])
+            used = 0
+        pages[-1].append((i, rows))
+        used += height + gap
+    count = len(pages)
+    button_y = y + h - 40 - button_h
+    for number, page in enumerate(pages, start=1):
+        name = f"credits_page{number}"
+        objects = []
+        row_top = top
+        for i, rows in page:
+            for kind, text, size, _font_file, strong, height in rows:
+                colour = {"title": ui.INK, "source": ui.PRIMARY_DARK, "detail": ui.INK_SOFT}[kind]
+                objects.append(ui.text(f"credits_{i}_{kind}", [x + 50, row_top, text_w, height], text, size,
+                                       colour, bold=strong, align="left", valign="top"))
+                row_top += height
+            row_top += gap
+        if count > 1:
+            objects.append(ui.text(f"{name}_number", [x + w - 260, y + 40, 220, 60], f"{number} of {count}",
+                                   36, ui.INK_SOFT, align="right"))
+        if number > 1:
+            objects.append(ui.button(f"{name}_prev", [x + 40, button_y, 260, button_h], "Back",
+                                     color=ui.PRIMARY, label_size=46,
+                                     spoken="Previous page of credits",
+                                     clicks=[binding("button_sound"), {"hide": name},
+                                             {"show": f"credits_page{number - 1}"}]))
+        if number < count:
+            objects.append(ui.button(f"{name}_next", [x + w - 300, button_y, 260, button_h], "More",
+                                     color=ui.PRIMARY, label_size=46,
+                                     spoken="Next page of credits",
+                                     clicks=[binding("button_sound"), {"hide": name},
+                                             {"show": f"credits_page{number + 1}"}]))
+        page_obj = {"name": name, "rect": [x, y, w, h], "children": objects}
+        if number > 1:
+            page_obj["active"] = False
+        children.append(page_obj)
+    # Closing on any page opens the first page again next time.
+    first_again = [{"hide": f"credits_page{n}"} for n in range(2, count + 1)] + [{"show": "credits_page1"}]
+    children.append(ui.button("btn_credits_close", [x + w // 2 - 170, button_y, 340, button_h], "Close",
                               icon=ui.ICON["close"], color=ui.PRIMARY,
-                              clicks=[binding("button_sound"), {"hide": "credits_panel"}], label_size=50))
+                              clicks=[binding("button_sound"), *first_again, {"hide": "credits_panel"}],
+                              label_size=46))
     return {"name": "credits_panel", "active": False, "rect": [0, 0, W, ui.SCREEN_H],
-            "box": ui.box_style(ui.DIM, 0), "button": ui.button_field([{"hide": "credits_panel"}], "Close credits"),
+            "box": ui.box_style(ui.DIM, 0),
+            "button": ui.button_field([*first_again, {"hide": "credits_panel"}], "Close credits"),
             "children": children}
 
-
-# --- rate --------------------------------------------------------------------------------
 
 def rate() -> dict:
     objs = [ui.controller(), *ui.title_bar("Rate Body Words")]
@@ -282,7 +306,7 @@ def set_word_count(set_name: str) -> int:
 def test_type() -> dict:
     objs = [ui.controller(), *ui.title_bar("Quiz", ui.QUIZ), ui.back_button(ui.QUIZ_DARK),
             *ui.sound_switch(ui.QUIZ_DARK)]
-    objs.append(ui.text("prompt", [80, 270, W - 160, 120], "How do you want to practise?", 56,
+    objs.append(ui.text("prompt", [80, 270, W - 160, 120], "How do you want to practice?", 56,
                         ui.INK, bold=True))
     objs.append(ui.text("hint", [100, 1420, W - 200, 200],
                         "Each quiz goes on as long as you like. Tap the back arrow when you are done.",

@@ -308,7 +308,7 @@ def title_bar(title: str, color: str = PRIMARY, height: int = TITLE_BAR_H) -> li
     """The coloured band at the top with the scene title in white ("title_bar", "title")."""
     return [
         {"name": "title_bar", "rect": [0, 0, SCREEN_W, height], "box": box_style(color, 0)},
-        text("title", [180, 8, SCREEN_W - 360, height], title, TITLE_SIZE, ON_COLOUR, bold=True),
+        text("title", [180, 16, SCREEN_W - 360, height - 16], title, TITLE_SIZE, ON_COLOUR, bold=True),
     ]
 
 

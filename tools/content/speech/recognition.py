@@ -38,8 +38,9 @@ def package_versions() -> str:
 
 
 def tokens(phrase: str) -> list[str]:
-    """The dictionary words of a written word: lower case, split at spaces and hyphens."""
-    return [t for t in re.split(r"[\s\-]+", phrase.strip().lower()) if t]
+    """The dictionary words of a written word: lower case, split at spaces and hyphens, a
+    typographic apostrophe read as the dictionary's plain one."""
+    return [t for t in re.split(r"[\s\-]+", phrase.strip().lower().replace("\u2019", "'")) if t]
 
 
 def read_dictionary(path: Path, entries: dict[str, list[str]] | None = None) -> dict[str, list[str]]:

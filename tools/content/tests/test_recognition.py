@@ -30,6 +30,7 @@ def speech_tables() -> dict[str, Path]:
 class DictionaryAndGrammarTest(unittest.TestCase):
     def test_tokens_and_grammar(self):
         self.assertEqual(recognition.tokens(" Adam's  apple "), ["adam's", "apple"])
+        self.assertEqual(recognition.tokens("Adam\u2019s apple"), ["adam's", "apple"])
         self.assertEqual(recognition.tokens("Achilles tendon"), ["achilles", "tendon"])
         grammar = recognition.grammar(["knee", "Big toe", "knee"])
         self.assertIn("public <word> = big toe | knee ;", grammar)
