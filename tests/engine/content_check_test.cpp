@@ -366,6 +366,37 @@ TEST(ContentCheck, MarkersMayCoverOnlyThoseOfTheOtherView) {
   fs::remove_all(content.root());
 }
 
+// Round tap areas of one view may touch but not overlap; the other view's may lie over them.
+TEST(ContentCheck, TapAreasOfOneViewMustNotOverlap) {
+  ContentFixture content(fixture_root());
+  nlohmann::json objects = {ContentFixture::image("img_read"),
+                            ContentFixture::object("sound_group"),
+                            ContentFixture::image("img_word")};
+  for (int n = 1; n <= 14; ++n) {
+    const std::string s = std::to_string(n);
+    for (const std::string& name : {s, "check" + s, "cross" + s}) {
+      objects.push_back(ContentFixture::object(name));
+    }
+    auto marker = content.button("t" + s, ContentFixture::calls("advanced_muscles_test_result", n));
+    // Front spots 1 ... 6 in a row 120 px apart, each reaching 60 (touching), but 6 reaching
+    // 61 into 5's; back spots 7 ... 14 in a row of their own, 7 ... 10 just over the front row.
+    const bool front = n <= 6;
+    const int x = 100 + 120 * (front ? n - 1 : n - 7);
+    marker["rect"] = {x - 45, front ? 155 : (n <= 10 ? 175 : 455), 90, 90};
+    marker["button"]["reach"] = n == 6 ? 61 : 60;
+    objects.push_back(marker);
+  }
+  content.write_scene(content.scene("test_muscles", objects));
+  const ContentReport report = check_content(content.root().string(), "learning");
+  std::vector<std::string> overlaps;
+  for (const auto& fault : report.faults) {
+    if (fault.find("tap areas") != std::string::npos) overlaps.push_back(fault);
+  }
+  ASSERT_EQ(overlaps.size(), 1u) << all(report);
+  EXPECT_NE(overlaps[0].find("\"t5\" and \"t6\" overlap"), std::string::npos) << overlaps[0];
+  fs::remove_all(content.root());
+}
+
 TEST(ContentCheck, AMissingRootIsOneFault) {
   const ContentReport report = check_content("/nonexistent/content", "learning");
   ASSERT_EQ(report.faults.size(), 1u);
