@@ -20,31 +20,20 @@ from PIL import Image, ImageDraw, ImageFont
 import diagram_layout as dl
 import ui_kit
 from assets import FONTS
+from catalogue import CATALOGUE
 from pipeline import Task, write_atomic
 
-RESOURCE_PATH = "images/words/english/bodyparts"
+RESOURCE_PATH = CATALOGUE.resource_path
 TOOLS_DIR = Path(__file__).resolve().parent
 FONT_FILE = FONTS[ui_kit.FONT_BOLD + ".ttf"]
 
-# The views of every diagram set, in order; a two-view set's words 1 … split are on the
-# first view.
-VIEWS = {
-    "muscles": ["muscles_front", "muscles_back"],
-    "bones": ["main"],
-    "circulatory": ["circulatory1", "circulatory2"],
-    "respiratory": ["main"],
-    "digestive": ["main"],
-    "nervous": ["main"],
-    "endocrine": ["main"],
-    "lymphatic": ["main"],
-    "urinary": ["main"],
-    "reproductive": ["reproductive_male", "reproductive_female"],
-    "handfoot": ["main"],
-}
-SPLITS = {"muscles": 6, "circulatory": 15, "reproductive": 16}
-ANSWER_HANDLERS = {"muscles": "advanced_muscles_test_result",
-                   "circulatory": "advanced_circulatory_test_result",
-                   "reproductive": "advanced_reproductive_test_result"}
+# The views of every diagram set of the catalogue, in order ("main" for a set of one view,
+# whose art is content/art/diagrams/<set>/main.svg); a two-view set's words 1 … split are
+# on the first view.
+VIEWS = {s.name: [v.name for v in s.views] or ["main"] for s in CATALOGUE.sets if s.is_diagram}
+SPLITS = {s.name: s.split for s in CATALOGUE.sets if s.views}
+# What each set's target markers call with their word number.
+ANSWER_HANDLERS = {s.name: s.answer_operation for s in CATALOGUE.sets if s.is_diagram}
 TITLES = ui_kit.SET_LABELS
 
 MARKER = "images/diagrams/marker"
@@ -253,7 +242,7 @@ def learn_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, 
 
 
 def test_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, list[int]]) -> dict:
-    handler = ANSWER_HANDLERS.get(set_name, "advanced_test_result")
+    handler = ANSWER_HANDLERS[set_name]
     sound = ui_kit.sound_switch(ui_kit.QUIZ_DARK)
     x, y = sound[0]["rect"][:2]
     objs = [ui_kit.controller(), *ui_kit.title_bar(TITLES[set_name], ui_kit.QUIZ),

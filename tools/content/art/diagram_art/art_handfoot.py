@@ -1,12 +1,12 @@
 """The hand and foot diagram: a right hand seen from the back, fingers up, above a right foot
-seen from the inner side, toes to the right; and its word table."""
+seen from the inner side, toes to the right."""
 
 from __future__ import annotations
 
 import math
 
 from art_shapes import band, ellipse_points, outline, polygon
-from art_svg import NAIL, SKIN, document, group, path, tight_view_box, with_contains
+from art_svg import NAIL, SKIN, document, group, path, tight_view_box
 
 NOTE = "Hand and foot drawn for this project"
 
@@ -15,17 +15,6 @@ KNUCKLE = ("#E9BFA3", "#B98E72")
 TENDON = ("#EDD2BF", "#B98E72")
 CREASE = "#C9A58C"
 
-WORDS = [
-    ("thumb", "thumb"), ("index finger", "index_finger"), ("middle finger", "middle_finger"),
-    ("ring finger", "ring_finger"), ("little finger", "little_finger"), ("fingernail", "fingernail"),
-    ("knuckle", "knuckle"), ("wrist", "wrist"),
-    ("big toe", "big_toe"), ("ball of the foot", "ball_of_foot"), ("arch", "arch"),
-    ("heel", "heel"), ("ankle", "ankle"), ("instep", "instep"), ("Achilles tendon", "achilles_tendon"),
-]
-
-# Whole and part: the words whose structure lies within another's (a turn shows only one).
-# The fingernail drawn is the thumb's.
-CONTAINS = {"thumb": ["fingernail"]}
 
 # Fingers: (name, base x, base y, length, width, lean in degrees from vertical)
 FINGERS = [
@@ -108,7 +97,7 @@ def foot() -> list[str]:
     return items
 
 
-def build() -> tuple[dict[str, str], list[dict]]:
+def build() -> dict[str, str]:
     items = hand() + foot()
     svg = document(tight_view_box(items), items, NOTE)
-    return {"main": svg}, with_contains([{"word": w, "region": r} for w, r in WORDS], CONTAINS)
+    return {"main": svg}

@@ -3,7 +3,6 @@
 from __future__ import annotations
 
 import io
-import json
 import subprocess
 import sys
 from pathlib import Path
@@ -56,22 +55,6 @@ def write_art(set_name: str, view: str, text: str) -> Path:
     out = ART_DIR / set_name / f"{view}.svg"
     out.parent.mkdir(parents=True, exist_ok=True)
     out.write_text(text, encoding="utf-8")
-    return out
-
-
-def with_contains(words: list[dict], contains: dict[str, list[str]]) -> list[dict]:
-    """The table's entries with each whole's "contains": the word numbers of the words whose
-    structure lies within its own, given here by word."""
-    number = {entry["word"]: n for n, entry in enumerate(words, start=1)}
-    for whole, parts in contains.items():
-        words[number[whole] - 1]["contains"] = [number[part] for part in parts]
-    return words
-
-
-def write_words(set_name: str, words: list[dict]) -> Path:
-    out = WORDS_DIR / f"{set_name}.json"
-    out.write_text(json.dumps({"set": set_name, "words": words}, indent=2, ensure_ascii=False) + "\n",
-                   encoding="utf-8")
     return out
 
 
