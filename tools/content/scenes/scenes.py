@@ -342,7 +342,7 @@ def picture_quiz(name: str) -> dict:
     listen = name == "test_listen"
     objs = [ui.controller(), *ui.title_bar("Listen and tap" if listen else "Read and tap", ui.QUIZ),
             ui.back_button(ui.QUIZ_DARK)]
-    size, gap = 480, 40
+    size, gap = ui.PICTURE_CARD, 40
     if listen:
         # The quiz speaks every question itself, whatever the switch says: no switch here.
         objs.append(ui.listen_button([W // 2 - 84, 240], ui.GOOD))
@@ -366,7 +366,7 @@ def picture_quiz(name: str) -> dict:
                      "button": ui.button_field([], "Picture {position} of {count}")})
         if listen:
             objs.append(ui.image(f"img_english{i + 1}", [x, y + size + 10, size, label_h]))
-        marks.append(ui.mark("check", f"check{i + 1}", ui.mark_rect_for(rect)))
+        marks.append(ui.mark("check", f"check{i + 1}", ui.check_badge_rect(rect)))
         marks.append(ui.mark("cross", f"cross{i + 1}", ui.mark_rect_for(rect)))
     bottom = top + row_step + size + (label_h + 10 if listen else 0)
     objs.append(ui.text("hint", [80, bottom + 40, W - 160, 80], hint, 40, ui.INK_SOFT))
