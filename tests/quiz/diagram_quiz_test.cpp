@@ -8,11 +8,14 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/content_index.h"
+#include "engine/run/random_range.h"
 #include "engine/scratch_folder.h"
 #include "state/catalogue.h"
 #include "state/global_values.h"
@@ -331,30 +334,60 @@ TEST_F(DiagramQuiz, TwoViewTurnsAskOnOneViewAtATime) {
   }
 }
 
-TEST_F(DiagramQuiz, TwoViewFirstTurnWaitsExactlyWhenTheSetUpPickedTheSecondView) {
-  int waited = 0, at_once = 0;
-  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+// The first turn waits a second exactly when the set-up picked the second view. That second
+// shows the view the first question is then asked on, and no reading prompt: the scene's own
+// picture in "img_read" names a word that is not asked. The first turn's view is the second
+// draw of the seeded source, as when it was picked after the wait, so a seed gives the same
+// session as before.
+TEST_F(DiagramQuiz, TwoViewFirstTurnWaitsOnItsOwnViewWithNoPrompt) {
+  nlohmann::json scene = nlohmann::json::parse(test::scene_json("test_circulatory"));
+  for (auto& object : scene["objects"]) {
+    if (object["name"] == "img_read") object["image"] = kRoot + "circulatory/read_text/1";
+  }
+  int waited = 0, at_once = 0, on_first_view = 0;
+  for (std::uint32_t seed = 1; seed <= 16; ++seed) {
     SCOPED_TRACE(seed);
-    enter("read", "circulatory", seed);
-    if (controller().card(1) != 0) {
+    start_session(seed);
+    add_scene(scene.dump());
+    GlobalValues::selected_test_type = "read";
+    GlobalValues::selected_set_name = "circulatory";
+    total_ = 21;
+    std::mt19937 source(seed);
+    const bool setup_second = engine::random_range(source, 0, 2) == 1;
+    const bool turn_second = engine::random_range(source, 0, 2) == 1;
+    session().open("test_circulatory");
+    if (!setup_second) {
       ++at_once;
+      EXPECT_NE(controller().card(1), 0);
       continue;
     }
-    // The set-up's second view, every word hidden, no question for a second.
     ++waited;
+    if (!turn_second) ++on_first_view;
+    const std::string view = turn_second ? "circulatory2" : "circulatory1";
+    EXPECT_EQ(controller().card(1), 0);
     EXPECT_EQ(controller().pool()->size(), 6u);
     EXPECT_EQ(GlobalValues::word_count, 21);
-    EXPECT_EQ(picture("img_word"), kRoot + "circulatory/images/circulatory2");
+    EXPECT_EQ(picture("img_word"), kRoot + "circulatory/images/" + view);
+    EXPECT_EQ(picture("img_read"), std::nullopt);
     EXPECT_EQ(shown("t"), Words{});
     EXPECT_EQ(shown(""), Words{});
     session().wait(0.9);
     EXPECT_EQ(controller().card(1), 0);
+    EXPECT_EQ(picture("img_read"), std::nullopt);
     session().wait(0.2);
-    EXPECT_NE(controller().card(1), 0);
+    ASSERT_NE(controller().card(1), 0);
+    EXPECT_EQ(picture("img_word"), kRoot + "circulatory/images/" + view);
+    EXPECT_EQ(GlobalValues::word_count, turn_second ? 21 : 15);
+    for (const std::int32_t card : cards()) EXPECT_EQ(card > 15, turn_second) << card;
     EXPECT_EQ(shown("t"), cards());
+    EXPECT_EQ(picture("img_read"), kRoot + "circulatory/read_text/" + std::to_string(target()));
+    // Later turns pick their views again.
+    answer_and_wait();
+    EXPECT_NE(controller().card(1), 0);
   }
   EXPECT_GT(waited, 0);
   EXPECT_GT(at_once, 0);
+  EXPECT_GT(on_first_view, 0);
 }
 
 TEST_F(DiagramQuiz, EveryTurnAfterARightAnswerWaitsOneSecond) {
