@@ -2,6 +2,7 @@
 
 import concurrent.futures
 import json
+import math
 import os
 import sys
 import unittest
@@ -60,9 +61,10 @@ def layouts_of(set_name):
 
 
 def scenes_of(set_name):
-    _, layouts = layouts_of(set_name)
+    table, layouts = layouts_of(set_name)
     leaders = {label.word: ds.leader_png(label)[0] for layout in layouts for label in layout.labels}
-    return ds.learn_scene(set_name, layouts, leaders), ds.test_scene(set_name, layouts, leaders)
+    checks = ds.check_rects(layouts, ds.word_masks(table, layouts, load(set_name)[1]))
+    return ds.learn_scene(set_name, layouts, leaders), ds.test_scene(set_name, layouts, leaders, checks)
 
 
 class DiagramSetsTest(unittest.TestCase):
@@ -169,6 +171,66 @@ class SceneObjectsTest(unittest.TestCase):
                 broken["words"][n - 1].update(change)
                 with self.assertRaisesRegex(dl.LayoutError, f"word {n} "):
                     ds.view_words("muscles", broken)
+
+
+class CheckPlaceTest(unittest.TestCase):
+    """The check after a right answer covers none of the answer: not the spot, its label or
+    leader line, nor another marker, and it stays on the diagram area."""
+
+    def test_every_check_sits_beside_its_spot_clear_of_the_label_and_every_marker(self):
+        for set_name in SETS:
+            with self.subTest(set=set_name):
+                _, layouts = layouts_of(set_name)
+                test = scenes_of(set_name)[1]
+                by_name = {o["name"]: o for o in flatten(test["objects"])}
+                for layout in layouts:
+                    for label in layout.labels:
+                        x, y, w, h = by_name[f"check{label.word}"]["rect"]
+                        cx, cy = x + w / 2, y + h / 2
+                        where = f"word {label.word} ({label.text})"
+                        self.assertTrue(0 <= x and x + w <= 1080 and dl.AREA_TOP <= y and y + h <= dl.AREA_BOTTOM, where)
+                        for n, (sx, sy) in layout.spots.items():
+                            self.assertGreaterEqual(math.hypot(cx - sx, cy - sy), w / 2 + dl.MARKER_D / 2,
+                                                    f"{where}: over the marker of word {n}")
+                        self.assertFalse(dl.rects_overlap([x, y, w, h], label.rect), f"{where}: over its label")
+                        # the leader line, sampled along its length
+                        (ax, ay), (sx, sy) = label.anchor, label.spot
+                        for t in np.linspace(0, 1, 50):
+                            px, py = ax + t * (sx - ax), ay + t * (sy - ay)
+                            self.assertGreater(math.hypot(cx - px, cy - py), w / 2, f"{where}: over its leader")
+
+    def fixture(self, spot, label_rect, other_spots=()):
+        label = dl.Label(word=1, text="word", lines=["word"], spot=spot, rect=label_rect, side="left")
+        spots = {1: spot, **{n + 2: s for n, s in enumerate(other_spots)}}
+        return dl.ViewLayout(name="v", picture_rect=[0, 0, 1080, 1584], spots=spots, labels=[label], depth={})
+
+    def test_the_check_moves_off_the_edge_a_neighbour_and_the_structure(self):
+        side = ds.CHECK_SIZE
+        # (spot, other spots, structure mask, where the check's centre must be from the spot)
+        right_half = np.zeros((1584, 1080), bool)
+        right_half[:, 500:] = True
+        cases = [
+            ("top right by default", (500, 700), (), None, lambda dx, dy: dx > 0 and dy < 0),
+            ("off the screen's right edge", (1060, 700), (), None, lambda dx, dy: dx < 0),
+            ("off the top of the diagram area", (500, dl.AREA_TOP + 20), (), None, lambda dx, dy: dy > 0),
+            ("clear of a neighbour at the top right", (500, 700), [(580, 620)], None,
+             lambda dx, dy: not (dx > 0 and dy < 0)),
+            ("off its own structure", (500, 700), (), right_half, lambda dx, dy: dx < 0),
+        ]
+        for name, spot, others, mask, wanted in cases:
+            with self.subTest(name):
+                layout = self.fixture(spot, [14, 1400, 228, 60], others)
+                x, y, w, h = ds.check_rects([layout], None if mask is None else {1: mask})[1]
+                self.assertEqual((w, h), (side, side))
+                dx, dy = x + w / 2 - spot[0], y + h / 2 - spot[1]
+                self.assertTrue(wanted(dx, dy), (dx, dy))
+                self.assertGreaterEqual(math.hypot(dx, dy), side / 2 + dl.MARKER_D / 2)
+
+    def test_a_spot_hemmed_in_on_every_side_is_a_fault_of_the_layout(self):
+        spot = (500, 700)
+        ring = [(500 + 112 * math.cos(a), 700 + 112 * math.sin(a)) for a in np.linspace(0, 2 * math.pi, 12, endpoint=False)]
+        with self.assertRaisesRegex(dl.LayoutError, "word 1 .*no place beside its spot"):
+            ds.check_rects([self.fixture(spot, [14, 1400, 228, 60], ring)])
 
 
 if __name__ == "__main__":
