@@ -33,7 +33,7 @@ TEST(ContentCheck, ACompleteContentRootHasNoFault) {
   ContentFixture content(fixture_root());
   const ContentReport report = check_content(content.root().string(), "learning");
   EXPECT_TRUE(report.faults.empty()) << all(report);
-  EXPECT_EQ(report.scenes, 30);
+  EXPECT_EQ(report.scenes, 43);
   // Every word's assets by its set's kind, the six diagram views and the banner.
   EXPECT_EQ(report.assets, 3 * 64 + 2 * 179 + 6 + 1);
   std::ostringstream out, err;
@@ -139,6 +139,27 @@ INSTANTIATE_TEST_SUITE_P(
                            nlohmann::json{{"set", "muscles"}, {"words", words}}.dump());
                  },
                  {"words/muscles.json: word 6", "field \"view\"", "expected 1"}},
+        Breakage{"word that contains itself",
+                 [](ContentFixture& c) {
+                   c.write("words/urinary.json",
+                           R"({"set": "urinary", "words": [{"word": "a", "contains": [2]},
+                               {"word": "b", "contains": [1]}, {"word": "c"}, {"word": "d"},
+                               {"word": "e"}]})");
+                 },
+                 {"words/urinary.json: word 1", "field \"contains\"", "within itself"}},
+        Breakage{"relations leaving no four words apart",
+                 [](ContentFixture& c) {
+                   // View 1 of muscles has 6 words: with 1 holding 2 and 3 and 4 holding 5, a
+                   // turn that drew 1, 4 and 6 has no fourth word left.
+                   nlohmann::json words = nlohmann::json::array();
+                   for (int n = 1; n <= 14; ++n)
+                     words.push_back({{"word", "w"}, {"view", n <= 6 ? 1 : 2}});
+                   words[0]["contains"] = {2, 3};
+                   words[3]["contains"] = {5};
+                   c.write("words/muscles.json",
+                           nlohmann::json{{"set", "muscles"}, {"words", words}}.dump());
+                 },
+                 {"words/muscles.json", "field \"contains\"", "view 1 relates too many"}},
         Breakage{"missing word table",
                  [](ContentFixture& c) { c.remove("words/hard.json"); },
                  {"words/hard.json", "missing"}},
@@ -345,6 +366,37 @@ TEST(ContentCheck, MarkersMayCoverOnlyThoseOfTheOtherView) {
   fs::remove_all(content.root());
 }
 
+// Round tap areas of one view may touch but not overlap; the other view's may lie over them.
+TEST(ContentCheck, TapAreasOfOneViewMustNotOverlap) {
+  ContentFixture content(fixture_root());
+  nlohmann::json objects = {ContentFixture::image("img_read"),
+                            ContentFixture::object("sound_group"),
+                            ContentFixture::image("img_word")};
+  for (int n = 1; n <= 14; ++n) {
+    const std::string s = std::to_string(n);
+    for (const std::string& name : {s, "check" + s, "cross" + s}) {
+      objects.push_back(ContentFixture::object(name));
+    }
+    auto marker = content.button("t" + s, ContentFixture::calls("advanced_muscles_test_result", n));
+    // Front spots 1 ... 6 in a row 120 px apart, each reaching 60 (touching), but 6 reaching
+    // 61 into 5's; back spots 7 ... 14 in a row of their own, 7 ... 10 just over the front row.
+    const bool front = n <= 6;
+    const int x = 100 + 120 * (front ? n - 1 : n - 7);
+    marker["rect"] = {x - 45, front ? 155 : (n <= 10 ? 175 : 455), 90, 90};
+    marker["button"]["reach"] = n == 6 ? 61 : 60;
+    objects.push_back(marker);
+  }
+  content.write_scene(content.scene("test_muscles", objects));
+  const ContentReport report = check_content(content.root().string(), "learning");
+  std::vector<std::string> overlaps;
+  for (const auto& fault : report.faults) {
+    if (fault.find("tap areas") != std::string::npos) overlaps.push_back(fault);
+  }
+  ASSERT_EQ(overlaps.size(), 1u) << all(report);
+  EXPECT_NE(overlaps[0].find("\"t5\" and \"t6\" overlap"), std::string::npos) << overlaps[0];
+  fs::remove_all(content.root());
+}
+
 TEST(ContentCheck, AMissingRootIsOneFault) {
   const ContentReport report = check_content("/nonexistent/content", "learning");
   ASSERT_EQ(report.faults.size(), 1u);
@@ -360,10 +412,29 @@ class RecordingProbe final : public AssetProbe {
     if (auto it = refuse.find(file.filename().string()); it != refuse.end()) return it->second;
     return std::nullopt;
   }
+  std::optional<std::string> text(const fs::path&, const TextStyle& style, float) override {
+    ++texts;
+    if (auto it = refuse.find(style.value); it != refuse.end()) return it->second;
+    return std::nullopt;
+  }
+  int texts = 0;
   std::map<std::string, int> opened;
   std::map<std::string, AssetKind> kinds;
   std::map<std::string, std::string> refuse;
 };
+
+TEST(ContentCheck, MeasuresEveryTextOfEveryScene) {
+  ContentFixture content(fixture_root());
+  auto label = ContentFixture::object("label");
+  label["text"] = {{"value", "too large to draw"}};
+  content.write_scene(content.scene("rate", {label}));
+  RecordingProbe probe;
+  probe.refuse["too large to draw"] = "its lines make a block of 9 x 9";
+  const ContentReport report = check_content(content.root().string(), "learning", &probe);
+  ASSERT_EQ(report.faults.size(), 1u) << all(report);
+  EXPECT_EQ(report.faults[0],
+            "scenes/rate.json: object \"label\": field \"text\": its lines make a block of 9 x 9");
+}
 
 TEST(ContentCheck, OpensEveryAssetFoundOnceAndNamesTheOnesThatDoNotOpen) {
   ContentFixture content(fixture_root());

@@ -51,6 +51,22 @@ bool is_int32(const nlohmann::json& value) {
          v <= std::numeric_limits<std::int32_t>::max();
 }
 
+// Renames from to to unless to exists (then fails with EEXIST). Where the C library lacks
+// a rename that never replaces (WebAssembly's, where one process alone uses its files), the
+// look and the rename are two calls.
+int rename_no_replace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+#else
+  struct stat there {};
+  if (::lstat(to.c_str(), &there) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return ::rename(from.c_str(), to.c_str());
+#endif
+}
+
 // Creates a temporary file of this process's own in the folder: exclusively, so that
 // another copy's file (or a link planted under the name) is never opened.
 int create_temporary(const fs::path& folder, fs::path& name) {
@@ -135,18 +151,6 @@ bool is_same_file(const fs::path& path, const BoundedRead& read) {
   struct stat info {};
   return read.opened && ::stat(path.c_str(), &info) == 0 && info.st_dev == read.device &&
          info.st_ino == read.inode;
-}
-
-// Renames from to to unless a file has the name to already (errno EEXIST then).
-int rename_no_replace(const char* from, const char* to) {
-#ifdef RENAME_NOREPLACE
-  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
-#else
-  // A system without that rename (the browser's in-memory one): a hard link takes the name
-  // only while it is free, and the old name goes after it.
-  if (::link(from, to) != 0) return -1;
-  return ::unlink(from);
-#endif
 }
 
 }  // namespace
@@ -261,14 +265,14 @@ bool FileStore::set_aside(const std::string& reason, const BoundedRead& read) {
   fs::path aside;
   for (int n = 1;; ++n) {
     aside = folder_ / ("store.damaged-" + std::to_string(n) + ".json");
-    if (rename_no_replace(file_.c_str(), aside.c_str()) == 0) break;
+    if (rename_no_replace(file_, aside) == 0) break;
     if (errno == ENOENT) return false;  // gone meanwhile: set aside by another copy
     if (errno != EEXIST) return failed(std::strerror(errno));
   }
   if (!is_same_file(aside, read)) {
     // Another copy wrote a good store between the look and the move: it goes back, unless a
     // newer one is there already (the last to write wins), and is read.
-    if (rename_no_replace(aside.c_str(), file_.c_str()) != 0) {
+    if (rename_no_replace(aside, file_) != 0) {
       ::unlink(aside.c_str());
     }
     return false;

@@ -25,7 +25,8 @@ SWITCH = ["btn_sound_on", "btn_sound_off"]
 
 # scene -> (objects it must hold, objects it must not hold)
 CONTRACT = {
-    "start": (["ad_manager", "btn_learn", "btn_quiz", "btn_quit", "btn_credits"] + SWITCH,
+    "start": (["ad_manager", "btn_learn", "btn_quiz", "btn_review", "btn_review_caption", "btn_quit", "btn_credits",
+               "btn_reset_progress", "btn_reset_confirm", "btn_reset_cancel"] + SWITCH,
               ["btn_back"]),
     "rate": (["btn_rate_yes", "btn_rate_maybe", "btn_rate_no"], ["btn_back"] + SWITCH),
     "learn_menu": (["btn_easy", "btn_medium", "btn_hard", "btn_handfoot", "btn_back"] + SYSTEM_BUTTONS + SWITCH, []),
@@ -36,6 +37,13 @@ CONTRACT = {
     "test_listen": (QUIZ_OBJECTS + [f"img_english{i}" for i in range(1, 5)] + ["btn_listen", "btn_back"],
                     SWITCH + ["img_english"]),
     "test_read": (QUIZ_OBJECTS + ["img_english", "btn_back"] + SWITCH, ["btn_listen", "img_english1"]),
+    "review": (["btn_back", "txt_review_progress", "feedback_card", "txt_feedback", "find_group", "name_group",
+                "btn_review_listen", "img_review_word", "img_review_picture"]
+               + [f"{o}{i}" for o in ("btn_card", "card_check", "card_cross", "btn_name", "name_check",
+                                      "name_cross") for i in range(1, 5)], ["btn_listen"]),
+    "review_summary": (["btn_back", "txt_summary_result", "txt_summary_missed", "btn_practice", "btn_review_done"]
+                       + [f"{o}{i}" for o in ("btn_missed", "img_missed", "txt_missed") for i in range(1, 11)],
+                       []),
 }
 
 
@@ -113,6 +121,18 @@ class SceneContractTest(unittest.TestCase):
             ("test_listen", "btn_listen", [("listen_current_word", None)]),
             # Answer buttons: wired by each quiz turn, nothing in the data.
             ("test_listen", "btn_word3", []),
+            # Review: answers by place, the words missed by row; resetting asks first.
+            ("start", "btn_review", [CLICK, ("load_review", None)]),
+            ("review", "btn_card2", [("review_answer", 2)]),
+            ("review", "btn_name4", [("review_answer", 4)]),
+            ("review", "btn_review_listen", [("review_listen", None)]),
+            ("review_summary", "btn_missed3", [("review_hear_missed", 3)]),
+            ("review_summary", "btn_practice", [CLICK, ("review_practice_missed", None)]),
+            ("review_summary", "btn_review_done", [("load_start_menu", None)]),
+            ("start", "btn_reset_progress", [CLICK, ("reset_panel", None)]),
+            ("start", "btn_reset_confirm", [CLICK, ("reset_progress", None), ("reset_panel", None),
+                                            ("credits_panel", None)]),
+            ("start", "btn_reset_cancel", [CLICK, ("reset_panel", None)]),
         ]
         for scene, name, expected in cases:
             with self.subTest(scene=scene, control=name):
@@ -135,6 +155,10 @@ class SceneContractTest(unittest.TestCase):
             ("rate", "btn_rate_maybe", "Maybe later"), ("test_type", "btn_type_read", "Read"),
             ("test_listen", "btn_word3", "Picture {position} of {count}"),
             ("test_read", "btn_word1", "Picture {position} of {count}"),
+            # The written answers and the words missed are named by their words.
+            ("review", "btn_name2", "{text}"), ("review_summary", "btn_missed1", "{text}"),
+            ("review", "btn_card1", "Picture {position} of {count}"),
+            ("start", "btn_review", "Review"),
         ]
         for scene, control, label in cases:
             with self.subTest(scene=scene, control=control):
@@ -195,19 +219,24 @@ class SceneContractTest(unittest.TestCase):
                 with self.subTest(scene=name, text=obj["name"]):
                     self.assertGreaterEqual(contrast(obj["text"]["color"][:7], ground[:7]), 3.0)
 
-    def test_each_quiz_mark_sits_in_the_middle_of_its_own_word_button(self):
+    def test_the_cross_sits_in_the_middle_of_its_card_and_the_check_in_its_corner(self):
         # A wrong answer leaves only the cross in its slot: at a corner, next to the
-        # neighbouring picture, it would seem to mark that one.
+        # neighbouring picture, it would seem to mark that one. The check marks a picture
+        # still in full view: a badge inside the card's top right corner, clear of the
+        # middle where the part just named is drawn.
         for scene in ("test_listen", "test_read"):
             objects = self.objects(scene)
             for i in range(1, 5):
                 bx, by, bw, bh = objects[f"btn_word{i}"]["rect"]
-                for kind in ("check", "cross"):
-                    x, y, w, h = objects[f"{kind}{i}"]["rect"]
-                    cx, cy = x + w / 2, y + h / 2
-                    with self.subTest(scene=scene, mark=f"{kind}{i}"):
-                        self.assertLess(abs(cx - (bx + bw / 2)), bw / 6)
-                        self.assertLess(abs(cy - (by + bh / 2)), bh / 6)
+                x, y, w, h = objects[f"cross{i}"]["rect"]
+                with self.subTest(scene=scene, mark=f"cross{i}"):
+                    self.assertLess(abs(x + w / 2 - (bx + bw / 2)), bw / 6)
+                    self.assertLess(abs(y + h / 2 - (by + bh / 2)), bh / 6)
+                x, y, w, h = objects[f"check{i}"]["rect"]
+                with self.subTest(scene=scene, mark=f"check{i}"):
+                    self.assertTrue(bx + bw / 2 < x and x + w <= bx + bw)
+                    self.assertTrue(by <= y and y + h < by + bh / 2)
+                    self.assertLessEqual(w, bw / 4)
 
     def test_quiz_marks_sit_beside_the_word_buttons_not_inside_them(self):
         # A wrong answer makes its button transparent; a mark inside it would vanish too.
