@@ -83,12 +83,13 @@ const SCENES = [
   { kind: 'start', path: [],
     tree: ['- button "Credits"', '- button "Sound on"', '- heading "Body Words" [level=1]',
            '- paragraph: Learn the parts of the body in English', '- button "Learn"',
-           '- button "Quiz"', '- button "Quit"'] },
+           '- button "Quiz"', '- button "Review"', '- button "Quit"'] },
   // The panel covers the start screen: none of its texts or controls are read.
   { kind: 'start, credits open', path: [['btn_credits']],
     // The sources come a page at a time: the first page's two, and a button to the next.
     tree: ['- heading "Credits" [level=2]', /^- paragraph: 1 of \d+$/, /^- paragraph: \S/,
-           ...CREDITS.slice(0, 2 * 3), '- button "Close"', '- button "Next page of credits"'] },
+           ...CREDITS.slice(0, 2 * 3), '- \'button "Reset progress: forget which words you know"\'',
+           '- button "Close"', '- button "Next page of credits"'] },
   { kind: 'learn_menu', path: [['btn_learn', 'learn_menu']],
     tree: ['- button "Back"', '- heading "Learn" [level=1]', '- button "Sound on"',
            ...SETS('Everyday words', 'Body systems')] },
@@ -146,7 +147,7 @@ async function reach(row) {
   // A quiz whose first turn waits (a two-view set's second view) has its answers a second
   // later; the credits panel leaves one control.
   const controls = row.tree.filter((line) =>
-    (line instanceof RegExp ? line.source.slice(1) : line).startsWith('- button')).length;
+    /^- '?button/.test(line instanceof RegExp ? line.source.slice(1) : line)).length;
   await page.waitForFunction((n) => window.bodywords.dump().controls.length === n, controls,
                              { timeout: 5000 });
 }
@@ -375,7 +376,7 @@ test('the layer hands its focus and its clicks to the engine', async () => {
   assert.equal(await engineFocus(), 'Quiz');
   assert.equal((await h.dump(page)).focus.ring, true);
   await press('Tab');
-  assert.equal(await pageFocus(), 'Quit', 'the keys go on from there');
+  assert.equal(await pageFocus(), 'Review', 'the keys go on from there');
 
   // A screen reader's double tap clicks the button: the engine's tap on its control.
   await page.locator('.access-control[aria-label="Learn"]').dispatchEvent('click');
