@@ -89,6 +89,15 @@ class Refusals(unittest.TestCase):
         ("a menu button the controller does not bind", lambda d: d["bound_objects"].remove("@menu_buttons"),
          "the menu button 'btn_muscular' is not bound"),
         ("no test types", lambda d: d.pop("test_types"), "test_types\": missing"),
+        ("a diagram set without its title", lambda d: set_entry(d, "lymphatic").pop("label"),
+         "(lymphatic).label\": missing"),
+        ("a blank title", lambda d: set_entry(d, "lymphatic").update(label=" "), "a diagram set has a title"),
+        ("a tile icon that is no symbol name", lambda d: set_entry(d, "bones").update(menu_icon="../x.svg"),
+         "(bones).menu_icon\": expected the name of a material symbol"),
+        ("a title on a picture set", lambda d: set_entry(d, "easy").update(label="Easy"),
+         "(easy).label\": a picture set has none"),
+        ("two buttons for one set", lambda d: d["menu_buttons"].append({"object": "btn_bones", "set": "bones"}),
+         "menu_buttons[10].set\": 'bones' has a button already"),
     ]
 
     def run_generator(self, data) -> subprocess.CompletedProcess:
@@ -121,7 +130,7 @@ class Refusals(unittest.TestCase):
     def test_a_fifteenth_set_gets_its_count_field_and_entry(self):
         data = repo_catalogue()
         data["sets"].append({"name": "senses", "count": 5, "kind": "diagram",
-                             "answer_operation": "advanced_test_result"})
+                             "answer_operation": "advanced_test_result", "label": "Senses", "menu_icon": "eye"})
         files = catalogue_cpp.outputs(catalogue.parse(data, "catalogue.json"))
         self.assertIn("static std::int32_t senses_count;", files["state/count_fields.inc"])
         self.assertIn("catalogue_set_count = 15;", files["state/catalogue_names.h"])
