@@ -211,7 +211,7 @@ class SceneContractTest(unittest.TestCase):
                     with self.subTest(sets_added=added, scene=name):
                         menu = {o["name"]: o for o in walk(scenes.set_menu(name, CREDITS)["objects"])}
                         tiles = [menu[button] for button, _, _ in scenes.CATALOGUE.menu_tiles()]
-                        self.assertEqual(len(tiles), 11 + added)
+                        self.assertEqual(len(tiles), len(CATALOGUE.diagram_sets) + added)
                         for i, tile in enumerate(tiles):
                             x, y, w, h = tile["rect"]
                             self.assertTrue(x >= 0 and x + w <= ui_kit.SCREEN_W and y + h <= scenes.MENU_BOTTOM,
