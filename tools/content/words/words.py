@@ -46,7 +46,7 @@ def table_problems(set_name: str, table: dict) -> list[str]:
 
 # The fields of a word the app reads (src/engine/content/word_table.cpp); the others (its picture's
 # source) are for the content build only and stay out of the root.
-APP_FIELDS = ("word", "say", "view")
+APP_FIELDS = ("word", "say", "view", "contains")
 
 
 def copy_table(task: Task, root: Path) -> None:
