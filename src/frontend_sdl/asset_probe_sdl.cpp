@@ -7,6 +7,7 @@
 #include "engine/limits.h"
 #include "frontend_sdl/late_libraries.h"
 #include "frontend_sdl/picture_decoding.h"
+#include "frontend_sdl/quit_signals.h"
 #include "frontend_sdl/sdl_libraries.h"
 #include "frontend_sdl/text_blocks.h"
 
@@ -22,7 +23,11 @@ constexpr float largest_drawn_h = 1920;
 
 class SdlAssetProbe final : public engine::AssetProbe {
  public:
-  explicit SdlAssetProbe(std::string default_font) : default_font_(std::move(default_font)) {}
+  explicit SdlAssetProbe(std::string default_font) : default_font_(std::move(default_font)) {
+    // Nothing reads SDL's events here: a signal caught into its queue would never end the
+    // check.
+    leave_quit_signals_alone();
+  }
   ~SdlAssetProbe() override {
     if (audio_open_) {
       mix_->close_audio();

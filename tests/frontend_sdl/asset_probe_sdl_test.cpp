@@ -1,7 +1,10 @@
 #include "frontend_sdl/asset_probe_sdl.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -107,6 +110,28 @@ TEST_F(AssetProbeTest, AFolderOrADeviceInPlaceOfAnAssetIsNotRead) {
   fs::create_symlink("/dev/zero", folder_ / "zero.wav");
   EXPECT_NE(probe->open(folder_ / "folder.ttf", AssetKind::font), std::nullopt);
   EXPECT_NE(probe->open(folder_ / "zero.wav", AssetKind::sound), std::nullopt);
+}
+
+// The check opens SDL's audio to decode the clips; SDL must not swallow SIGTERM into an event
+// queue that the check never reads, or a busy check could not be stopped.
+TEST_F(AssetProbeTest, ASignalStillEndsTheCheckOnceSoundIsOpen) {
+  const fs::path tone = folder_ / "tone.wav";
+  write_tone(tone, 0.2, 440);
+  for (const int signal_number : {SIGTERM, SIGINT}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto probe = make_asset_probe();
+      if (probe->open(tone, AssetKind::sound)) ::_exit(3);
+      ::raise(signal_number);
+      ::_exit(0);  // the signal was caught and the check went on
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "signal " << signal_number << " did not end it; status "
+                                     << status;
+    EXPECT_EQ(WTERMSIG(status), signal_number);
+  }
 }
 
 }  // namespace
