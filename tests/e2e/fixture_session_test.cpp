@@ -260,6 +260,14 @@ TEST_F(FixtureSession, TheContentCheckRejectsHostileFilesNamingThem) {
                  R"(<rect width="10" height="10"/></svg>)");
        },
        "circulatory/images/circulatory2.svg: the picture does not open"},
+      {"an SVG line cut into billions of dashes",
+       [](ContentFixture& c) {
+         c.write("images/words/english/bodyparts/circulatory/images/circulatory2.svg",
+                 R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><line )"
+                 R"(x1="-10000" y1="-10000" x2="10000" y2="10000" stroke="#000" )"
+                 R"(stroke-dasharray="0.00001"/></svg>)");
+       },
+       "circulatory/images/circulatory2.svg: the picture does not open: its shapes make"},
       {"a scene linked out of the content",
        [](ContentFixture& c) {
          fs::create_symlink("/etc/hostname", c.root() / "scenes" / "host.json");
