@@ -446,11 +446,12 @@ SurfacePtr shrunk_copy(SDL_Surface* view, int halvings) {
   return SurfacePtr(SDL_DuplicateSurface(view));
 }
 
-DecodedPicture decode_png(std::string_view bytes, PictureSize size, float draw_w, float draw_h) {
+DecodedPicture decode_png(std::string_view bytes, PictureSize size, float draw_w, float draw_h,
+                          float scene_w, float scene_h) {
   DecodedPicture d;
   d.width = size.width;
   d.height = size.height;
-  if (std::string refused = picture_size_refused(size, draw_w, draw_h); !refused.empty()) {
+  if (std::string refused = picture_size_refused(size, scene_w, scene_h); !refused.empty()) {
     d.error = std::move(refused);
     return d;
   }
@@ -706,7 +707,8 @@ SDL_Surface* shrink_surface(const SDL_Surface* src, int halvings) {
   return dst;
 }
 
-DecodedPicture decode_picture_bytes(std::string_view bytes, float draw_w, float draw_h) {
+DecodedPicture decode_picture_bytes(std::string_view bytes, float draw_w, float draw_h,
+                                    float scene_w, float scene_h) {
   const PictureHeader header = read_picture_header(bytes);
   if (!header.size) {
     DecodedPicture d;
@@ -714,16 +716,25 @@ DecodedPicture decode_picture_bytes(std::string_view bytes, float draw_w, float 
     return d;
   }
   return header.svg ? decode_svg(bytes, *header.size, draw_w, draw_h)
-                    : decode_png(bytes, *header.size, draw_w, draw_h);
+                    : decode_png(bytes, *header.size, draw_w, draw_h, scene_w, scene_h);
 }
 
-DecodedPicture decode_picture(const std::string& file, float draw_w, float draw_h) {
+DecodedPicture decode_picture_bytes(std::string_view bytes, float draw_w, float draw_h) {
+  return decode_picture_bytes(bytes, draw_w, draw_h, draw_w, draw_h);
+}
+
+DecodedPicture decode_picture(const std::string& file, float draw_w, float draw_h, float scene_w,
+                              float scene_h) {
   DecodedPicture d;
   const std::optional<std::vector<unsigned char>> bytes = read_picture_file(file, d.error);
   if (!bytes) return d;
   return decode_picture_bytes(
       std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), draw_w,
-      draw_h);
+      draw_h, scene_w, scene_h);
+}
+
+DecodedPicture decode_picture(const std::string& file, float draw_w, float draw_h) {
+  return decode_picture(file, draw_w, draw_h, draw_w, draw_h);
 }
 
 }  // namespace bw::sdl

@@ -28,9 +28,17 @@ struct DecodedPicture {
   std::string error;  // why there are no pixels
 };
 
-// Decodes the file for drawing in a draw_w x draw_h rectangle of output pixels.
+// Decodes the file for drawing in a draw_w x draw_h rectangle of output pixels, which decides
+// how far it is shrunk. Its own size is judged (picture_size_refused) against the rectangle
+// it fills in scene units, scene_w x scene_h: the window, at whatever size, and the content
+// check, which has no window, then refuse the same pictures. Without a scene size, against
+// the drawn size.
+DecodedPicture decode_picture(const std::string& file, float draw_w, float draw_h, float scene_w,
+                              float scene_h);
 DecodedPicture decode_picture(const std::string& file, float draw_w, float draw_h);
 // The same for a file's bytes, already read.
+DecodedPicture decode_picture_bytes(std::string_view bytes, float draw_w, float draw_h,
+                                    float scene_w, float scene_h);
 DecodedPicture decode_picture_bytes(std::string_view bytes, float draw_w, float draw_h);
 
 struct PictureSize {

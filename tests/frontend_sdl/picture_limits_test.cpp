@@ -161,6 +161,12 @@ TEST_F(PictureLimitsTest, APictureFarLargerThanDrawnIsRefusedButOneDrawnLargeIsD
   const DecodedPicture tile = decode_picture(write("tile.png", png(1000, 1000)), 20, 20);
   ASSERT_TRUE(tile.pixels) << tile.error;
   EXPECT_EQ(tile.pixels->w, 32);
+  // Judged by the rectangle it fills in the scene, not by the window's size: in a small
+  // window the same picture is accepted, and shrunk further; an icon is refused in any.
+  const DecodedPicture small_window = decode_picture(file, 150, 150, 600, 600);
+  ASSERT_TRUE(small_window.pixels) << small_window.error;
+  EXPECT_EQ(small_window.halvings, 3);
+  EXPECT_FALSE(decode_picture(file, 1520, 1520, 76, 76).pixels) << "a large window";
 }
 
 TEST_F(PictureLimitsTest, AnSvgIsRasterisedAtItsDrawnSize) {
