@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,12 +13,12 @@
 #include "controller/scene_bindings.h"
 #include "platform/handles.h"
 #include "platform/platform.h"
+#include "quiz/word_pool.h"
 
 namespace bw {
 
 class AdManager;
 struct ViewSplit;
-struct ViewPick;
 
 // The objects it finds when its scene opens are the fields of SceneBindings,
 // generated from the catalogue.
@@ -130,6 +131,9 @@ class game_manager : private SceneBindings {
   platform::SoundRef word_sound;
   std::string active_scene_name;
   const ViewSplit *quiz_split = nullptr;  // the running diagram quiz's, if it has two views
+  // The view a two-view quiz's first turn asks on, when it was picked at the set-up to be
+  // shown during the first turn's wait.
+  std::optional<ViewPick> first_turn_view;
 };
 
 }  // namespace bw

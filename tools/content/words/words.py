@@ -3,17 +3,16 @@
 from __future__ import annotations
 
 import json
+import re
 from pathlib import Path
 
+from catalogue import CATALOGUE
 from pipeline import Task, write_atomic
 
-PICTURE_SETS = ("easy", "medium", "hard")
-DIAGRAM_SETS = ("muscles", "bones", "circulatory", "respiratory", "digestive", "nervous",
-                "endocrine", "lymphatic", "urinary", "reproductive", "handfoot")
-WORD_COUNTS = {"easy": 26, "medium": 22, "hard": 16, "muscles": 14, "bones": 22,
-               "circulatory": 21, "respiratory": 17, "digestive": 14, "nervous": 23,
-               "endocrine": 10, "lymphatic": 12, "urinary": 5, "reproductive": 26,
-               "handfoot": 15}
+# The sets of the catalogue (content/catalogue.json), for the tools that go through them.
+PICTURE_SETS = CATALOGUE.picture_sets
+DIAGRAM_SETS = CATALOGUE.diagram_sets
+WORD_COUNTS = CATALOGUE.word_counts
 
 
 def tasks(ctx) -> list[Task]:
@@ -47,7 +46,7 @@ def table_problems(set_name: str, table: dict) -> list[str]:
 
 # The fields of a word the app reads (src/engine/content/word_table.cpp); the others (its picture's
 # source) are for the content build only and stay out of the root.
-APP_FIELDS = ("word", "say", "view")
+APP_FIELDS = ("word", "say", "view", "contains")
 
 
 def copy_table(task: Task, root: Path) -> None:
@@ -56,3 +55,27 @@ def copy_table(task: Task, root: Path) -> None:
                       for entry in table["words"]]
     text = json.dumps(table, separators=(",", ":"), ensure_ascii=False) + "\n"
     write_atomic(root / task.outputs[0], text.encode("utf-8"))
+
+
+def drawn_table_problems(set_name: str, table: dict, view_svgs: list[str]) -> list[str]:
+    """What keeps a diagram set's committed word table from its drawn art: besides the
+    faults of any table (its count, a word twice), each word must be on the view the
+    catalogue's split gives it and its region an element drawn on that view. The art
+    generators check this and never write the table: it is written by hand, and the art
+    follows it."""
+    file = f"content/words/{set_name}.json"
+    problems = [f"{file}: {problem}" for problem in table_problems(set_name, table)]
+    entry = CATALOGUE.set(set_name)
+    if len(view_svgs) != max(1, len(entry.views)):
+        problems.append(f"{file}: the art has {len(view_svgs)} view(s), the catalogue {max(1, len(entry.views))}")
+        return problems
+    drawn = [set(re.findall(r'\bid="([^"]+)"', svg)) for svg in view_svgs]
+    for n, word in enumerate(table["words"], start=1):
+        wanted = 1 if entry.split is None or n <= entry.split else 2
+        view = word.get("view", 1)
+        if entry.views and view != wanted:
+            problems.append(f"{file}: word {n} field \"view\": {view!r}, the catalogue puts it on view {wanted}")
+        region = word.get("region")
+        if region not in drawn[wanted - 1]:
+            problems.append(f"{file}: word {n} field \"region\": {region!r} is not drawn on view {wanted}")
+    return problems
