@@ -86,10 +86,10 @@ const SCENES = [
            '- button "Quiz"', '- button "Review"', '- button "Quit"'] },
   // The panel covers the start screen: none of its texts or controls are read.
   { kind: 'start, credits open', path: [['btn_credits']],
-    // The sources come a page at a time: the first page's two, and a button to the next.
-    tree: ['- heading "Credits" [level=2]', /^- paragraph: 1 of \d+$/, /^- paragraph: \S/,
-           ...CREDITS.slice(0, 2 * 3), '- \'button "Reset progress: forget which words you know"\'',
-           '- button "Close"', '- button "Next page of credits"'] },
+    // Its first page: two sources, the reset of the learner's progress, the pages' controls.
+    tree: ['- heading "Credits" [level=2]', '- paragraph: 1 of 4', /^- paragraph: \S/,
+           ...CREDITS.slice(0, 6), `- 'button "Reset progress: forget which words you know"'`, '- button "Close"',
+           '- button "Next page of credits"'] },
   { kind: 'learn_menu', path: [['btn_learn', 'learn_menu']],
     tree: ['- button "Back"', '- heading "Learn" [level=1]', '- button "Sound on"',
            ...SETS('Everyday words', 'Body systems')] },
