@@ -26,6 +26,8 @@ inline constexpr double max_coordinate = 16384;
 // A box's corner radius and border width.
 inline constexpr double max_box_radius = 16384;
 inline constexpr double max_border_width = 1024;
+// A round button's reach (its tap area's radius).
+inline constexpr double max_button_reach = 16384;
 
 // --- text ---------------------------------------------------------------------------------
 // Bytes of one text value (UTF-8). The longest shipped text is under 300.
@@ -84,5 +86,8 @@ inline constexpr std::size_t max_command_line_bytes = std::size_t{64} * 1024;
 // at 60 frames a second, a fraction of a second to run.
 inline constexpr int max_frames_per_command = 216000;
 inline constexpr double max_wait_seconds = 3600;
+// Days one `wait-days N` may move the calendar on: ten years, past the longest interval of a
+// word's schedule many times over.
+inline constexpr int max_wait_days = 3650;
 
 }  // namespace bw::engine::limits
