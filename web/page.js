@@ -26,7 +26,7 @@
     firstFrameAt: null,
     quitted: false,
     ready: null,
-    dump() { return module ? JSON.parse(module.UTF8ToString(module._bw_dump())) : null; },
+    dump() { return module ? JSON.parse(module.app.dump()) : null; },
     // Pictures asked for and not yet decoded.
     picturesLoading() {
       let n = 0;
@@ -270,7 +270,7 @@
     tx.onabort = () => failed(tx.error || new Error('aborted'));
   }
 
-  // --- what the app calls (web/library.js) ---
+  // --- what the app calls (src/frontend_web/page.h; the build makes the glue from it) ---
 
   const page = {
     begin(rgba, x, y, w, h) {
@@ -343,6 +343,8 @@
       }
       return m;
     },
+    ascent(font, size) { return page.fontMetrics(font, size).ascent; },
+    descent(font, size) { return page.fontMetrics(font, size).descent; },
     pictureSize,
     play(source, url) {
       page.stop(source);
@@ -718,32 +720,20 @@
     // Only the files the engine reads itself are handed to it (its content index, the
     // scenes, the word tables); every other asset it finds in that index and names to the
     // page, which fetches it by address.
-    for (const [file, text] of Object.entries(index.scenes)) {
-      const f = module.allocateUTF8(file);
-      const t = module.allocateUTF8(text);
-      module._bw_content_file(f, t);
-      module._free(t);
-      module._free(f);
-    }
+    for (const [file, text] of Object.entries(index.scenes)) module.app.contentFile(file, text);
     const stored = await Promise.race([storeRequest.catch(() => []), storeWait]);
     if (stored === null) {
       page.log(`the store did not answer in ${STORE_WAIT_MS / 1000} s: the app starts without ` +
                'what it holds, and saves once it answers');
     }
+    // The app keeps what it can hold and says what it drops.
     for (const [key, value] of stored || []) {
-      if (typeof key !== 'string' || typeof value !== 'number') continue;
-      const k = module.allocateUTF8(key);
-      if (!module._bw_preset_stored(k, value)) page.log(`the store's ${key} is dropped: ${value}`);
-      module._free(k);
+      if (typeof key === 'string' && typeof value === 'number') module.app.presetStored(key, value);
     }
-    const withText = (call) => (text) => {
-      const t = module.allocateUTF8(text);
-      try { return call(t) !== 0; } finally { module._free(t); }
-    };
     access = createAccessLayer(document.getElementById('app'), {
-      key: withText((t) => module._bw_key(t)),
-      focus: withText((t) => module._bw_focus(t)),
-      activate: withText((t) => module._bw_activate(t)),
+      key: (name) => module.app.key(name) !== 0,
+      focus: (object) => module.app.focus(object) !== 0,
+      activate: (object) => module.app.activate(object) !== 0,
     }, unlockAudio);
     fitCanvas(null);
     new ResizeObserver((entries) => fitCanvas(entries[0]))

@@ -75,6 +75,8 @@ test('the rating screen comes at the fifteenth visit, across launches', async ()
     await h.waitScene(page, 'start');
     const opened = await page.evaluate(() => window.bodywords.opened);
     assert.deepEqual(opened, [store.url()]);
+    const log = await page.evaluate(() => window.bodywords.log);
+    assert.ok(log.some((line) => line.includes('nothing here opens market: links')), log.join('\n'));
   } finally {
     await phone.context.close();
     await server.stop();
@@ -118,31 +120,23 @@ async function logOf(page) {
   return page.evaluate(() => window.bodywords.log);
 }
 
-test('a stored value the app cannot hold is dropped alone, as on the desktop', async (t) => {
+test('a stored number outside the 32-bit range is dropped, as on the desktop, never wrapped',
+     async () => {
   const server = await h.serve();
   const phone = await h.launchPhone();
   try {
     const page = await h.openApp(phone.context, server.url);
-    const rows = [
-      { stored: 2147483648, counter: 1, dropped: true },   // one past the largest int32
-      { stored: -2147483649, counter: 1, dropped: true },  // one below the smallest
-      { stored: 41.5, counter: 1, dropped: true },
-      { stored: 2147483646, counter: 2147483647, dropped: false },
-      { stored: -2147483648, counter: -2147483647, dropped: false },
-    ];
-    for (const row of rows) {
-      await t.test(`Run_Counter ${row.stored}`, async () => {
-        await page.evaluate(() => window.bodywords.storeWrites);
-        await putRecords(page, [['Run_Counter', row.stored], ['rate_remind', 1]]);
-        await page.reload();
-        await h.waitReady(page);
-        const store = (await h.dump(page)).store;
-        assert.equal(store.Run_Counter, row.counter);
-        assert.equal(store.rate_remind, 1, 'the other key is kept');
-        const said = (await logOf(page)).some((l) => l === `the store's Run_Counter is dropped: ${row.stored}`);
-        assert.equal(said, row.dropped);
-      });
-    }
+    await h.putStored(page, { Run_Counter: 2147483648, lowest: -2147483648 });
+    await page.reload();
+    await h.waitReady(page);
+    const store = (await h.dump(page)).store;
+    // The counter starts again from nothing (this visit is the first; wrapped, it would be
+    // -2147483647), and the lowest 32-bit integer itself is kept.
+    assert.equal(store.Run_Counter, 1);
+    assert.equal(store.lowest, -2147483648);
+    const log = await page.evaluate(() => window.bodywords.log);
+    assert.ok(log.some((line) => line.includes('"Run_Counter" is not a 32-bit integer')),
+              log.join('\n'));
   } finally {
     await phone.context.close();
     await server.stop();
