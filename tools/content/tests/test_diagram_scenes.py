@@ -88,6 +88,19 @@ class DiagramSetsTest(unittest.TestCase):
                     ds.view_words(entry.name, broken)
 
 
+    def test_a_spots_tap_area_reaches_half_way_to_its_neighbour_and_stops_at_other_controls(self):
+        def view(spots):
+            return dl.ViewLayout("v", [0, 0, 1080, 1920], spots, [], {})
+        # Marker rects are whole pixels: spots on x.5 keep their centres where they are.
+        a, b, lone, near_control = (200.5, 400.5), (330.5, 400.5), (700.5, 1000.5), (500.5, 1500.5)
+        reach = ds.tap_reach([view({1: a, 2: b, 3: lone, 4: near_control})], [[440, 1560, 120, 120]])
+        self.assertEqual(reach, {1: 65, 2: 65, 3: ds.TAP_REACH_MAX, 4: 59})
+        # The other view's spots may lie anywhere: each view is measured on its own.
+        self.assertEqual(ds.tap_reach([view({1: a}), view({2: (230.5, 400.5)})], [])[1], ds.TAP_REACH_MAX)
+        with self.assertRaisesRegex(dl.LayoutError, "word 1: its tap area is 110 px across"):
+            ds.tap_reach([view({1: a, 2: (310.5, 400.5)})], [])
+
+
 class BuiltScenesTest(unittest.TestCase):
     """The learning and quiz scene of every diagram set in the built root."""
 
@@ -136,6 +149,26 @@ class BuiltScenesTest(unittest.TestCase):
                     for i, (a, rect_a) in enumerate(labels):
                         for b, rect_b in labels[i + 1:]:
                             self.assertFalse(dl.rects_overlap(rect_a, rect_b), (a, b))
+
+    def test_tap_areas_of_a_view_are_a_finger_wide_apart_and_clear_of_other_controls(self):
+        for entry in DIAGRAM_SETS:
+            with self.subTest(set=entry.name):
+                _, test = self.scenes[entry.name]
+                objs = list(flatten(test["objects"]))
+                by_name = {o["name"]: o for o in objs}
+                markers = {f"t{n}" for n in range(1, entry.count + 1)}
+                controls = [o["rect"] for o in objs if "button" in o and o["name"] not in markers]
+                for numbers in view_numbers(entry):
+                    discs = {n: (*centre(by_name[f"t{n}"]["rect"]), by_name[f"t{n}"]["button"]["reach"])
+                             for n in numbers}
+                    for n, (x, y, r) in discs.items():
+                        self.assertGreaterEqual(2 * r, dl.SPOT_SPACING, f"word {n}")
+                        for m, (ox, oy, o_r) in discs.items():
+                            if m > n:
+                                self.assertGreaterEqual(np.hypot(x - ox, y - oy), r + o_r, (n, m))
+                        for cx, cy, cw, ch in controls:
+                            gap = np.hypot(max(cx - x, 0, x - cx - cw), max(cy - y, 0, y - cy - ch))
+                            self.assertGreaterEqual(gap, r, f"word {n} reaches onto a control")
 
     def test_every_word_has_its_objects_and_every_marker_calls_its_sets_handler(self):
         for entry in DIAGRAM_SETS:
