@@ -101,6 +101,41 @@ class DiagramSetsTest(unittest.TestCase):
             ds.tap_reach([view({1: a, 2: (310.5, 400.5)})], [])
 
 
+    def test_relations_follow_contains_through_the_words_between(self):
+        table = {"words": [{"word": "hand", "contains": [2]}, {"word": "thumb", "contains": [3]},
+                           {"word": "fingernail"}, {"word": "wrist"}]}
+        related = ds.relations(table)
+        for a, b, expected in ((1, 2, True), (2, 1, True), (1, 3, True), (3, 1, True), (2, 3, True),
+                               (1, 4, False), (3, 4, False)):
+            self.assertEqual(related(a, b), expected, (a, b))
+
+    def test_a_spot_on_the_structure_of_an_unrelated_word_fails_the_set(self):
+        # A nail drawn on a thumb, and a bone that shows only below the thumb, 400 x 200 px:
+        # the thumb's spot lies over the bone where the thumb hides it.
+        art = dl.parse_art('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 200">'
+                           '<rect id="bone" x="0" y="100" width="400" height="100" fill="#EED"/>'
+                           '<rect id="thumb" x="0" y="0" width="400" height="150" fill="#C96"/>'
+                           '<circle id="nail" cx="300" cy="70" r="30" fill="#FCC"/></svg>')
+        words = [(1, "thumb", "thumb"), (2, "fingernail", "nail"), (3, "bone", "bone")]
+        layout = dl.ViewLayout("main", [0, 0, 400, 200], {1: (100.5, 110.5), 2: (300.5, 70.5), 3: (200.5, 175.5)},
+                               [], {})
+        cases = [
+            ("unrelated: the nail's spot marks the thumb too", {}, r"^hand: word 2 \('fingernail'\): its spot lies on the structure of word 1 \('thumb'\)"),
+            ("related", {"contains": [2]}, None),
+        ]
+        for what, thumb, fault in cases:
+            with self.subTest(what):
+                table = {"words": [{"word": "thumb", **thumb}, {"word": "fingernail"}, {"word": "bone"}]}
+                check = lambda: ds.check_spots_on_other_structures(  # noqa: E731
+                    "hand", [layout], [art], [words], ds.relations(table))
+                if fault:
+                    with self.assertRaisesRegex(dl.LayoutError, fault) as raised:
+                        check()
+                    self.assertNotIn("word 3", str(raised.exception))
+                else:
+                    check()   # the bone lies under the thumb's spot, but shows nowhere near it
+
+
 class BuiltScenesTest(unittest.TestCase):
     """The learning and quiz scene of every diagram set in the built root."""
 
