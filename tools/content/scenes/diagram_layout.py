@@ -826,7 +826,8 @@ def _box(width: int) -> tuple[int, int, int, int]:
 
 
 def layout_views(views: list[tuple[str, Art, list[tuple[int, str, str]]]], font_file: str,
-                 related: Callable[[int, int], bool] | None = None) -> list[ViewLayout]:
+                 related: Callable[[int, int], bool] | None = None,
+                 accept: Callable[[ViewLayout], bool] | None = None) -> list[ViewLayout]:
     """Lays out the views of one set; `views` are (name, art, words), words being
     (number, word, region). The views of a two-view set share one picture rect, the shape
     of the first view's art, so that each view fills its picture.
@@ -836,7 +837,9 @@ def layout_views(views: list[tuple[str, Art, list[tuple[int, str, str]]]], font_
     spots of each view are kept apart from each other; those of the other view may lie
     anywhere, as its markers are hidden and a hidden marker lets a tap through to a shown one.
     With `related` (whether two word numbers are whole and part), a spot keeps off the
-    structures of the words it is not related to wherever its own structure allows.
+    structures of the words it is not related to wherever its own structure allows. With
+    `accept`, a placement of a view (its spots and labels) that the caller
+    refuses is tried afresh, like one whose labels find no room.
     """
     # The first view's art decides the shape of the picture; another view is fitted into it.
     aspect = views[0][1].aspect
@@ -849,11 +852,12 @@ def layout_views(views: list[tuple[str, Art, list[tuple[int, str, str]]]], font_
         rects = [fit_rect(aspect, _box(width))] * len(views)
         if rects[0][2] <= narrow[2]:
             break
-        layouts = _layout(views, rects, font_file, wide=True, outlines=outlines, related=related)
+        layouts = _layout(views, rects, font_file, wide=True, outlines=outlines, related=related,
+                          accept=accept)
         if layouts is not None:
             return layouts
     return _layout(views, [fit_rect(aspect)] * len(views), font_file, wide=False, outlines=outlines,
-                   related=related)
+                   related=related, accept=accept)
 
 
 # The spots of a view may be placed afresh this many times until none clashes and, beside a
@@ -861,7 +865,8 @@ def layout_views(views: list[tuple[str, Art, list[tuple[int, str, str]]]], font_
 SPOT_ATTEMPTS = 8
 
 
-def _layout(views, rects, font_file, wide: bool, outlines=None, related=None) -> list[ViewLayout] | None:
+def _layout(views, rects, font_file, wide: bool, outlines=None, related=None,
+            accept=None) -> list[ViewLayout] | None:
     layouts = []
     for k, ((name, art, words), rect) in enumerate(zip(views, rects)):
         cands = view_candidates(name, art, words, rect, outlines[k] if outlines else None, related)
@@ -883,12 +888,15 @@ def _layout(views, rects, font_file, wide: bool, outlines=None, related=None) ->
             view_spots = {c.word: (spots[c.word][0] + 0.5, spots[c.word][1] + 0.5) for c in cands}
             if not wide:
                 labels = place_labels(pairs, view_spots, font_file, centre_x)
-                break
-            blocked = obstacles.copy()
-            r = MARKER_D // 2 + 2
-            for sx, sy in view_spots.values():
-                blocked[max(0, int(sy) - r):int(sy) + r, max(0, int(sx) - r):int(sx) + r] = True
-            labels = place_labels_around(pairs, view_spots, font_file, centre_x, blocked)
+            else:
+                blocked = obstacles.copy()
+                r = MARKER_D // 2 + 2
+                for sx, sy in view_spots.values():
+                    blocked[max(0, int(sy) - r):int(sy) + r, max(0, int(sx) - r):int(sx) + r] = True
+                labels = place_labels_around(pairs, view_spots, font_file, centre_x, blocked)
+            if labels is not None and accept is not None and not accept(
+                    ViewLayout(name, list(rect), view_spots, labels, {})):
+                labels = None
             if labels is not None:
                 break
         if labels is None:

@@ -181,13 +181,23 @@ def check_spots_on_other_structures(set_name: str, layouts: list[dl.ViewLayout],
         raise dl.LayoutError(f"{set_name}: " + "; ".join(faults))
 
 
+def _has_room_for_checks(layout: dl.ViewLayout) -> bool:
+    """Whether every word of a placed view finds a place for its check (see check_rects)."""
+    try:
+        check_rects([layout])
+    except dl.LayoutError:
+        return False
+    return True
+
+
 def layout_set(set_name: str, table: dict, art_texts: list[str]) -> list[dl.ViewLayout]:
     """Lays out every view of a set (see diagram_layout.layout_views) and checks that no spot
     seems to mark a word it is not related to."""
     arts = [dl.parse_art(text) for text in art_texts]
     per_view = view_words(set_name, table)
     related = relations(table)
-    layouts = dl.layout_views(list(zip(VIEWS[set_name], arts, per_view)), FONT_FILE, related)
+    layouts = dl.layout_views(list(zip(VIEWS[set_name], arts, per_view)), FONT_FILE, related,
+                              _has_room_for_checks)
     if layouts[0].clashes:
         message = (f"{set_name}: {layouts[0].clashes} answer spots are closer than {dl.SPOT_SPACING} px "
                    f"to another; their structures need more room in the art")
