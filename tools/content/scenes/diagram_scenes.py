@@ -66,6 +66,10 @@ COUNTER_RECT = [180, 132, 720, 56]
 CAPTION_RECT = [40, 1592, 1000, 124]
 CAPTION_SIZE = 84
 READ_PROMPT_TOP = 1626
+# Learning: the badge of a word the learner knows, in the title bar beside the counter.
+KNOWN_MARK_RECT = [730, 138, 170, 54]
+# Review: the written answers of a name-it question, in two rows below the diagram.
+REVIEW_NAMES_TOP = 1596
 
 
 def picture_asset(set_name: str, view: str) -> str:
@@ -97,7 +101,8 @@ def tasks(ctx) -> list[Task]:
         count = len(ctx.words[set_name]["words"])
         outputs = [picture_asset(set_name, view) + ".png" for view in views]
         outputs += [leader_asset(set_name, n) + ".png" for n in range(1, count + 1)]
-        outputs += [f"scenes/learn_{set_name}.json", f"scenes/test_{set_name}.json"]
+        outputs += [f"scenes/learn_{set_name}.json", f"scenes/test_{set_name}.json",
+                    f"scenes/review_{set_name}.json"]
         out.append(Task("diagram_scenes:make_set", outputs,
                         [str(ctx.word_files[set_name])] + [str(p) for p in arts] + helpers,
                         {"set": set_name}))
@@ -324,6 +329,7 @@ def learn_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, 
             objs.append(obj)
     objs += [ui_kit.prev_button(LEARN_PREV_XY), ui_kit.listen_button(LEARN_LISTEN_XY, size=LISTEN_SIZE),
              ui_kit.next_button(LEARN_NEXT_XY)]
+    objs.append(ui_kit.known_mark(KNOWN_MARK_RECT))
     return ui_kit.scene(f"learn_{set_name}", objs)
 
 
@@ -388,6 +394,37 @@ def tap_reach(layouts: list[dl.ViewLayout], controls: list[list[int]]) -> dict[i
     return out
 
 
+def review_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, list[int]]) -> dict:
+    """A review question on a word of the set: find its spot (hear or read the word) or name
+    the spot shown (four written words). Labels show a word once it is answered."""
+    objs = [ui_kit.controller(), *ui_kit.review_header(TITLES[set_name]), picture_object(set_name, layouts)]
+    labels = [label for layout in layouts for label in layout.labels]
+    spots = {n: s for layout in layouts for n, s in layout.spots.items()}
+    objs += [label_object(set_name, label, leaders[label.word]) for label in labels]
+    find = {"name": "find_group", "rect": [0, REVIEW_NAMES_TOP, ui_kit.SCREEN_W, ui_kit.SCREEN_H - REVIEW_NAMES_TOP],
+            "children": [ui_kit.image("img_review_word",
+                                      ui_kit.text_image_rect(ui_kit.SCREEN_W // 2, READ_PROMPT_TOP)),
+                         ui_kit.round_button("btn_review_listen", LISTEN_XY, ui_kit.ICON["listen"],
+                                             [ui_kit.binding("review_listen")], ui_kit.REVIEW, LISTEN_SIZE,
+                                             spoken="Hear the word again")]}
+    name = {"name": "name_group", "rect": [0, REVIEW_NAMES_TOP, ui_kit.SCREEN_W, ui_kit.SCREEN_H - REVIEW_NAMES_TOP],
+            "children": ui_kit.name_buttons(REVIEW_NAMES_TOP, 150, 12)}
+    # The spots take taps only beside the find-it controls: a name-it question hides those
+    # and shows its written answers instead, with the spots disabled.
+    controls = [obj["rect"] for obj in _flatten(objs + [find]) if "button" in obj]
+    reach = tap_reach(layouts, controls)
+    for n in sorted(spots):
+        button = ui_kit.button_field([ui_kit.binding("review_spot", n)], "Spot {position} of {count}")
+        button["reach"] = reach[n]
+        objs.append({"name": f"t{n}", "rect": centred(spots[n], dl.MARKER_D), "image": MARKER,
+                     "button": button})
+    # No announcement of their own: the feedback line says what was tapped.
+    for n in sorted(spots):
+        objs.append(ui_kit.image(f"cross{n}", centred(spots[n], MARK_SIZE), ui_kit.CROSS))
+    objs += [find, name]
+    return ui_kit.scene(f"review_{set_name}", objs)
+
+
 def make_set(task: Task, root: Path) -> None:
     set_name = task.params["set"]
     table_path, *rest = task.inputs
@@ -404,5 +441,6 @@ def make_set(task: Task, root: Path) -> None:
             leaders[label.word] = rect
             write_atomic(root / (leader_asset(set_name, label.word) + ".png"), png)
     checks = check_rects(layouts, word_masks(table, layouts, art_texts))
-    for scene in (learn_scene(set_name, layouts, leaders), test_scene(set_name, layouts, leaders, checks)):
+    for scene in (learn_scene(set_name, layouts, leaders), test_scene(set_name, layouts, leaders, checks),
+                  review_scene(set_name, layouts, leaders)):
         write_atomic(root / "scenes" / f"{scene['scene']}.json", ui_kit.scene_text(scene).encode("utf-8"))
