@@ -11,6 +11,7 @@
 
 #include "engine/content/asset_probe.h"
 #include "engine/content_fixture.h"
+#include "state/catalogue.h"
 
 namespace bw::engine {
 namespace {
@@ -33,9 +34,14 @@ TEST(ContentCheck, ACompleteContentRootHasNoFault) {
   ContentFixture content(fixture_root());
   const ContentReport report = check_content(content.root().string(), "learning");
   EXPECT_TRUE(report.faults.empty()) << all(report);
-  EXPECT_EQ(report.scenes, 43);
-  // Every word's assets by its set's kind, the six diagram views and the banner.
-  EXPECT_EQ(report.assets, 3 * 64 + 2 * 179 + 6 + 1);
+  // Every word's assets by its set's kind, the two views of each two-view set and the banner.
+  int picture_words = 0, diagram_words = 0, views = 0;
+  for (const auto& set : catalogue_sets) {
+    (set.kind == SetKind::picture ? picture_words : diagram_words) += *set.count;
+    views += set.kind == SetKind::two_view_diagram ? 2 : 0;
+  }
+  EXPECT_EQ(report.scenes, static_cast<int>(scene_names().size()));
+  EXPECT_EQ(report.assets, 3 * picture_words + 2 * diagram_words + views + 1);
   std::ostringstream out, err;
   EXPECT_EQ(run_content_check(content.root().string(), "learning", out, err), 0);
   EXPECT_NE(out.str().find("no fault"), std::string::npos);

@@ -715,7 +715,9 @@ nlohmann::ordered_json Session::memory_json() const {
   for (const memory::WordRef& word : memory::words_by_need(memory, day, memory::kSessionWords)) {
     queue.push_back(memory::to_string(word));
   }
-  return {{"today", day}, {"due_today", memory.due_count(day)}, {"words", words},
+  return {{"today", day},
+          {"due_today", memory.due_count(day)},
+          {"words", words},
           {"review_queue", queue}};
 }
 
