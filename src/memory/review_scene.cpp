@@ -25,9 +25,9 @@ using memory::QuestionKind;
 using memory::ReviewSession;
 using memory::ReviewState;
 
-constexpr double kAfterRight = 1.0;     // the next question comes a second after a right answer
-constexpr double kAfterReveal = 2.5;    // and a little later after the right one was shown
-constexpr double kTargetAgain = 1.2;    // the target said again after the tapped word
+constexpr double kAfterRight = 1.0;   // the next question comes a second after a right answer
+constexpr double kAfterReveal = 2.5;  // and a little later after the right one was shown
+constexpr double kTargetAgain = 1.2;  // the target said again after the tapped word
 constexpr std::size_t kSummaryRows = 10;
 
 // Waits, then runs its step once.
@@ -84,7 +84,7 @@ void game_manager::go_to_review_question() {
   GlobalValues::selected_set_name = q.target.set;
   GlobalValues::current_word_no = q.target.word;
   platform_.scenes.load_scene(on_diagram(q.target.set) ? scene::diagram_review_prefix + q.target.set
-                                                           : std::string(scene::review));
+                                                       : std::string(scene::review));
 }
 
 void game_manager::setup_review_scene() {
@@ -295,14 +295,8 @@ void game_manager::show_review_result(std::int32_t order, int outcome_value) {
 }
 
 void game_manager::end_review_question(double pause) {
-  // The answers take no more taps; the session ignores them too.
-  for (const char *prefix : {"btn_card", "btn_name"}) {
-    for (int i = 1; i <= 4; ++i) {
-      if (const auto button = platform_.ui.find_object(prefix + std::to_string(i))) {
-        platform_.ui.enable_button(button, false);
-      }
-    }
-  }
+  // The answers stay as they are, bright, for the learner to see which was right; the
+  // session takes no more answers to this question.
   platform_.routines.start_routine(std::make_unique<ReviewPause>(pause, [this] {
     if (ReviewState::session) ReviewState::session->next();
     go_to_review_question();
@@ -321,7 +315,7 @@ void game_manager::setup_review_summary() {
   }
   if (const auto heading = ui.find_object("txt_summary_missed")) {
     ui.write_text(heading, missed == 0 ? (answered == 0 ? "" : "No words missed. Well done!")
-                                       : "Words to practise:");
+                                       : "Words to practice:");
   }
   for (std::size_t i = 0; i < kSummaryRows; ++i) {
     const std::string n = std::to_string(i + 1);

@@ -60,11 +60,12 @@ async function launchToRating() {
 const QUIZ_ANSWERS = (word) => [1, 2, 3, 4].map((i) => `- button "${word} ${i} of 4"`);
 const SETS = (everyday, systems) => [
   `- paragraph: ${everyday}`,
-  ...['Easy', 'Medium', 'Hard'].map((set) => new RegExp(`^- button "${set}, \\d+ words"$`)),
+  ...['Easy', 'Medium', 'Hard']
+    .map((set) => new RegExp(`^- button "${set}, \\d+ words, \\d+ of \\d+ known"$`)),
   `- paragraph: ${systems}`,
   ...['Muscles', 'Bones', 'Circulation', 'Breathing', 'Digestion', 'Nerves', 'Glands', 'Lymph',
       'Urinary', 'Reproduction', 'Hands and feet']
-    .map((set) => new RegExp(`^- button "${set}, \\d+ words"$`)),
+    .map((set) => new RegExp(`^- button "${set}, \\d+ words, \\d+ of \\d+ known"$`)),
 ];
 const literally = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 // The credits panel reads as the content's credits: a heading for each source, its author and
@@ -83,10 +84,17 @@ const SCENES = [
   { kind: 'start', path: [],
     tree: ['- button "Credits"', '- button "Sound on"', '- heading "Body Words" [level=1]',
            '- paragraph: Learn the parts of the body in English', '- button "Learn"',
-           '- button "Quiz"', '- button "Quit"'] },
+           '- button "Quiz"', /^- button "Review, (New words to learn|\d+ words? due today|All done for today)"$/,
+           '- button "Quit"'] },
   // The panel covers the start screen: none of its texts or controls are read.
   { kind: 'start, credits open', path: [['btn_credits']],
-    tree: ['- heading "Credits" [level=2]', /^- paragraph: \S/, ...CREDITS, '- button "Close"'] },
+    tree: ['- heading "Credits" [level=2]', /^- paragraph: \S/, ...CREDITS,
+           `- 'button "Reset progress: forget which words you know"'`, '- button "Close"'] },
+  // Resetting asks first, over the credits.
+  { kind: 'start, reset asked', path: [['btn_credits'], ['btn_reset_progress']],
+    tree: ['- heading "Start again?" [level=2]',
+           /^- paragraph: The app forgets which words you know/, '- button "Reset my progress"',
+           '- button "Keep it"'] },
   { kind: 'learn_menu', path: [['btn_learn', 'learn_menu']],
     tree: ['- button "Back"', '- button "Sound on"', '- heading "Learn" [level=1]',
            ...SETS('Everyday words', 'Body systems')] },
@@ -100,6 +108,11 @@ const SCENES = [
     tree: ['- button "Back"', '- heading "Bones" [level=1]', /^- paragraph: 1 \/ \d+$/,
            '- button "Sound on"', /^- paragraph: \S/, /^- paragraph: \S/,
            '- button "Hear the word again"', '- button "Next word"'] },
+  // The first question of a first review: the first word of the first set, by ear.
+  { kind: 'review', path: [['btn_review', 'review']],
+    tree: ['- button "Back"', '- heading "Review" [level=1]', /^- paragraph: Question 1 of \d+$/,
+           '- button "Hear the word again"', ...QUIZ_ANSWERS('Picture'),
+           '- paragraph: Tap the picture of the word.'] },
   { kind: 'test_type', path: [['btn_quiz', 'test_type']],
     tree: ['- button "Back"', '- button "Sound on"', '- heading "Quiz" [level=1]',
            '- paragraph: How do you want to practice?', '- button "Listen"', '- button "Read"',
@@ -127,7 +140,7 @@ const SCENES = [
 ];
 
 // test_menu lists the same sets as learn_menu, each group headed by what its quizzes ask.
-SCENES.splice(6, 0, {
+SCENES.splice(8, 0, {
   kind: 'test_menu', path: [['btn_quiz', 'test_type'], ['btn_type_listen', 'test_menu']],
   tree: ['- button "Back"', '- button "Sound on"', '- heading "Quiz" [level=1]',
          ...SETS('"Everyday words: tap the picture"', '"Body systems: tap the spot"')],
