@@ -365,7 +365,7 @@ test('the layer hands its focus and its clicks to the engine', async () => {
   assert.equal(await engineFocus(), 'Quiz');
   assert.equal((await h.dump(page)).focus.ring, true);
   await press('Tab');
-  assert.equal(await pageFocus(), 'Quit', 'the keys go on from there');
+  assert.match(await pageFocus(), /^Review, /, 'the keys go on from there');
 
   // A screen reader's double tap clicks the button: the engine's tap on its control.
   await page.locator('.access-control[aria-label="Learn"]').dispatchEvent('click');
