@@ -31,7 +31,9 @@ class SceneRenderer {
   void forget_textures();
 
  private:
-  void draw_picture(const std::string& file, const engine::Rect& out, float opacity);
+  // `out` in output pixels, `in_scene` the same rectangle in scene units.
+  void draw_picture(const std::string& file, const engine::Rect& out, const engine::Rect& in_scene,
+                    float opacity);
   // The file of a frame's asset on the disk; empty for no asset.
   std::string file_of(const engine::Asset& asset) const;
 

@@ -88,18 +88,20 @@ const SCENES = [
            '- button "Quit"'] },
   // The panel covers the start screen: none of its texts or controls are read.
   { kind: 'start, credits open', path: [['btn_credits']],
-    tree: ['- heading "Credits" [level=2]', /^- paragraph: \S/, ...CREDITS,
-           `- 'button "Reset progress: forget which words you know"'`, '- button "Close"'] },
+    // Its first page: two sources, the reset of the learner's progress, the pages' controls.
+    tree: ['- heading "Credits" [level=2]', '- paragraph: 1 of 4', /^- paragraph: \S/,
+           ...CREDITS.slice(0, 6), `- 'button "Reset progress: forget which words you know"'`, '- button "Close"',
+           '- button "Next page of credits"'] },
   // Resetting asks first, over the credits.
   { kind: 'start, reset asked', path: [['btn_credits'], ['btn_reset_progress']],
     tree: ['- heading "Start again?" [level=2]',
            /^- paragraph: The app forgets which words you know/, '- button "Reset my progress"',
            '- button "Keep it"'] },
   { kind: 'learn_menu', path: [['btn_learn', 'learn_menu']],
-    tree: ['- button "Back"', '- button "Sound on"', '- heading "Learn" [level=1]',
+    tree: ['- button "Back"', '- heading "Learn" [level=1]', '- button "Sound on"',
            ...SETS('Everyday words', 'Body systems')] },
   { kind: 'learn (picture set)', path: [['btn_learn', 'learn_menu'], ['btn_easy', 'learn']],
-    tree: ['- button "Back"', '- button "Sound on"', '- heading "Learn" [level=1]',
+    tree: ['- button "Back"', '- heading "Learn" [level=1]', '- button "Sound on"',
            '- text: {word}', '- button "Hear the word again"', /^- paragraph: 1 \/ \d+$/,
            '- button "Next word"'] },
   { kind: 'learn (diagram set)',
@@ -114,7 +116,7 @@ const SCENES = [
            '- button "Hear the word again"', ...QUIZ_ANSWERS('Picture'),
            '- paragraph: Tap the picture of the word.'] },
   { kind: 'test_type', path: [['btn_quiz', 'test_type']],
-    tree: ['- button "Back"', '- button "Sound on"', '- heading "Quiz" [level=1]',
+    tree: ['- button "Back"', '- heading "Quiz" [level=1]', '- button "Sound on"',
            '- paragraph: How do you want to practice?', '- button "Listen"', '- button "Read"',
            /^- paragraph: Each quiz goes on as long as you like\./] },
   { kind: 'test_listen',
@@ -124,14 +126,14 @@ const SCENES = [
            '- paragraph: Listen, then tap the picture of the word.'] },
   { kind: 'test_read',
     path: [['btn_quiz', 'test_type'], ['btn_type_read', 'test_menu'], ['btn_easy', 'test_read']],
-    tree: ['- button "Back"', '- button "Sound on"', '- heading "Read and tap" [level=1]',
+    tree: ['- button "Back"', '- heading "Read and tap" [level=1]', '- button "Sound on"',
            '- text: {word}', ...QUIZ_ANSWERS('Picture'),
            '- paragraph: Read the word, then tap its picture.'] },
   { kind: 'diagram quiz (two views)',
     path: [['btn_quiz', 'test_type'], ['btn_type_read', 'test_menu'],
            ['btn_muscular', 'test_muscles']],
     // The word to find lies below the diagram.
-    tree: ['- button "Back"', '- button "Sound on"', '- heading "Muscles" [level=1]',
+    tree: ['- button "Back"', '- heading "Muscles" [level=1]', '- button "Sound on"',
            ...QUIZ_ANSWERS('Spot'), '- text: {word}'] },
   { kind: 'rate', rating: true,
     tree: ['- heading "Rate Body Words" [level=1]', '- paragraph: Do you enjoy Body Words?',
@@ -142,7 +144,7 @@ const SCENES = [
 // test_menu lists the same sets as learn_menu, each group headed by what its quizzes ask.
 SCENES.splice(8, 0, {
   kind: 'test_menu', path: [['btn_quiz', 'test_type'], ['btn_type_listen', 'test_menu']],
-  tree: ['- button "Back"', '- button "Sound on"', '- heading "Quiz" [level=1]',
+  tree: ['- button "Back"', '- heading "Quiz" [level=1]', '- button "Sound on"',
          ...SETS('"Everyday words: tap the picture"', '"Body systems: tap the spot"')],
 });
 
@@ -157,7 +159,7 @@ async function reach(row) {
   // A quiz whose first turn waits (a two-view set's second view) has its answers a second
   // later; the credits panel leaves one control.
   const controls = row.tree.filter((line) =>
-    (line instanceof RegExp ? line.source.slice(1) : line).startsWith('- button')).length;
+    /^- '?button/.test(line instanceof RegExp ? line.source.slice(1) : line)).length;
   await page.waitForFunction((n) => window.bodywords.dump().controls.length === n, controls,
                              { timeout: 5000 });
 }
@@ -285,7 +287,7 @@ test('a keyboard-only session: open a set, page, answer a quiz turn rightly, go 
   assert.equal(await pageFocus(), 'Back', 'a new scene: its first control, in the page too');
   await press('ArrowRight');
   await press('ArrowRight');
-  assert.match(await pageFocus(), /^Easy, \d+ words$/);
+  assert.match(await pageFocus(), /^Easy, \d+ words, \d+ of \d+ known$/);
   await press(' ', 'learn');
   const count = (await h.dump(page)).globals.word_count;
   assert.equal(await said(), `${await shownWord()}, 1 of ${count}`);
