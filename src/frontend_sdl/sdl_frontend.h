@@ -52,6 +52,7 @@ class SdlFrontend : public engine::WindowFrontend {
   std::filesystem::path data_folder() override;
   void open_url(const std::string& url) override;
   void log_line(const std::string& line) override;
+  std::optional<engine::Size> screen_size() const override;
 
   // Opens the sound device now rather than after the first frame; false when it runs silent.
   bool open_audio();
