@@ -13,8 +13,9 @@ A clip is shipped at the lowest bit rate of BIT_RATES at which the recogniser
 words, as the app plays it; a clip heard wrongly at every rate is shipped at the highest.
 Speech at 24 kbit/s loses what lies above 5.8 kHz, which most words do without, a few not.
 
-The voice was chosen by the recogniser (voice_survey.py): of flite's voices, awb is the one
-whose words are all heard right within their sets, and the most of them app-wide.
+The voice was chosen by the recogniser (voice_survey.py, tools/content/voice_survey.md): of
+the English voices of Debian's main archive, flite's and festival's, awb is the one whose
+words are all heard right within their sets, the most of them app-wide, and the smallest.
 """
 
 from __future__ import annotations
@@ -202,12 +203,32 @@ def speech_span(samples: np.ndarray, rate: int) -> tuple[int, int]:
             min(len(samples), last * frame + int(rate * KEEP_AFTER_S)))
 
 
+# Festival's English voices in Debian's main archive, by the name the survey gives them, with
+# the command that selects each (voice_survey.py compares them with flite's).
+FESTIVAL_VOICES = {
+    "festival-slt-hts": "(voice_cmu_us_slt_arctic_hts)",   # festvox-us-slt-hts, 32 kHz
+    "festival-kal": "(voice_kal_diphone)",                  # festvox-kallpc16k
+    "festival-ked": "(voice_ked_diphone)",                  # festvox-kdlpc16k
+}
+
+
+def speak(text: str, voice: str, wav: Path) -> None:
+    """Writes the voice's reading of text to a WAV file: a festival voice of FESTIVAL_VOICES,
+    else one of flite's."""
+    if voice in FESTIVAL_VOICES:
+        source = wav.with_suffix(".txt")
+        source.write_text(text + "\n", encoding="utf-8")
+        subprocess.run(["text2wave", "-eval", FESTIVAL_VOICES[voice], str(source), "-o", str(wav)],
+                       check=True, capture_output=True)
+    else:
+        subprocess.run(["flite", "-voice", voice, "-t", text, "-o", str(wav)], check=True, capture_output=True)
+
+
 def make_word(task: Task, root: Path) -> None:
     text = task.params["text"]
     with tempfile.TemporaryDirectory() as tmp:
         raw = Path(tmp) / "raw.wav"
-        subprocess.run(["flite", "-voice", task.params["voice"], "-t", text, "-o", str(raw)],
-                       check=True, capture_output=True)
+        speak(text, task.params["voice"], raw)
         samples, rate = read_wav(raw.read_bytes())
     start, end = speech_span(samples, rate)
     samples = samples[start:end]
