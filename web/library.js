@@ -10,6 +10,9 @@ mergeInto(LibraryManager.library, {
   bw_page_picture: function (url, x, y, w, h, opacity) {
     globalThis.bodywordsPage.picture(UTF8ToString(url), x, y, w, h, opacity);
   },
+  bw_page_tinted_picture: function (url, x, y, w, h, opacity, tint) {
+    globalThis.bodywordsPage.tintedPicture(UTF8ToString(url), x, y, w, h, opacity, tint >>> 0);
+  },
   bw_page_text: function (font, size, rgba, opacity, x, baseline, line) {
     globalThis.bodywordsPage.text(UTF8ToString(font), size, rgba >>> 0, opacity, x, baseline,
                                   UTF8ToString(line));

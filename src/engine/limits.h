@@ -32,6 +32,8 @@ inline constexpr double max_border_width = 1024;
 inline constexpr std::size_t max_text_bytes = 4096;
 // A text's size in scene units, above 0 and up to this. The largest shipped size is 120.
 inline constexpr double max_text_size = 512;
+// A tap area's grid has at most this many columns and rows.
+inline constexpr int max_tap_area_side = 4096;
 
 // --- pixels, where the renderer turns scene units into output pixels -----------------------
 // Coordinates are clamped to +-max_pixel_coordinate before they become integers.

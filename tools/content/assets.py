@@ -33,6 +33,8 @@ ICONS = {
     "ui/icon_quiz": "quiz-rounded",
     "ui/icon_read": "menu-book-rounded",
     "ui/icon_star": "star-rounded",
+    "ui/icon_labels_show": "label-rounded",
+    "ui/icon_labels_hide": "label-off-rounded",
     "ui/system_muscles": "exercise",
     "ui/system_bones": "skeleton",
     "ui/system_circulatory": "cardiology",

@@ -56,10 +56,22 @@ def layouts_of(set_name):
     return _LAYOUTS[set_name]
 
 
+_LIT = {}
+
+
+def lit_of(set_name):
+    """The set's lit structures and the checks of its quiz scene (diagram_scenes.light_up)."""
+    if set_name not in _LIT:
+        table, layouts = layouts_of(set_name)
+        _LIT[set_name] = ds.light_up(set_name, table, load(set_name)[1], layouts)
+    return _LIT[set_name]
+
+
 def scenes_of(set_name):
     _, layouts = layouts_of(set_name)
     leaders = {label.word: ds.leader_png(label)[0] for layout in layouts for label in layout.labels}
-    return ds.learn_scene(set_name, layouts, leaders), ds.test_scene(set_name, layouts, leaders)
+    lit, _ = lit_of(set_name)
+    return ds.learn_scene(set_name, layouts, leaders, lit), ds.test_scene(set_name, layouts, leaders, lit)
 
 
 class DiagramSetsTest(unittest.TestCase):
@@ -150,6 +162,26 @@ class SceneObjectsTest(unittest.TestCase):
                     else:
                         self.assertNotIn("img_word", by_name)
                         self.assertEqual(by_name["diagram"]["image"], f"images/diagrams/{set_name}")
+
+    def test_a_tap_on_a_words_spot_in_learning_selects_that_word_and_its_light_covers_the_spot(self):
+        import diagram_masks as dm
+        for set_name in SETS:
+            with self.subTest(set=set_name):
+                learn, test = scenes_of(set_name)
+                _, layouts = layouts_of(set_name)
+                lit, checks = lit_of(set_name)
+                checks(test)  # every mask under its spot, every tap area on its structure
+                groups = {o["name"]: o for o in learn["objects"] if o["name"].startswith("explore")}
+                self.assertEqual(len(groups), len(layouts))
+                for v, layout in enumerate(layouts, start=1):
+                    areas = groups[f"explore{v}"]["children"]
+                    for n, (sx, sy) in layout.spots.items():
+                        under = [a for a in areas if dm.grid_covers(a["area"], a["rect"], sx, sy)]
+                        smallest = min(under, key=lambda a: sum(sum(row[1::2]) for row in a["area"]["rows"]))
+                        self.assertEqual(smallest["name"], f"area{n}")
+                        self.assertEqual(smallest["area"]["click"], [{"call": "load_tapped_learn_word", "arg": n}])
+                        x, y, w, h = lit.rects[n]
+                        self.assertTrue(x <= sx < x + w and y <= sy < y + h, f"word {n}")
 
     def test_the_split_of_a_two_view_table_is_checked(self):
         table = {"words": [{"word": f"w{n}", "region": f"r{n}", "view": 1 if n <= 6 else 2} for n in range(1, 15)]}
