@@ -92,6 +92,50 @@ float coordinate_of(const std::string& text) {
   return static_cast<float>(value);
 }
 
+// The text as it may go to a terminal: control bytes (an escape sequence would be obeyed by
+// it) and bytes that are no UTF-8 written as \xNN; other characters as they are.
+std::string printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  const auto escape = [&](unsigned char byte) {
+    static constexpr char hex[] = "0123456789abcdef";
+    out += "\\x";
+    out += hex[byte >> 4];
+    out += hex[byte & 0xF];
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      if (byte < 0x20 || byte == 0x7F) {
+        escape(byte);
+      } else {
+        out += static_cast<char>(byte);
+      }
+      ++i;
+      continue;
+    }
+    // The length of a well-formed UTF-8 sequence starting here, or 0.
+    std::size_t length = byte >= 0xC2 && byte <= 0xDF   ? 2
+                         : byte >= 0xE0 && byte <= 0xEF ? 3
+                         : byte >= 0xF0 && byte <= 0xF4 ? 4
+                                                        : 0;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
+      if ((next & 0xC0) != 0x80) length = 0;
+    }
+    // C1 controls (U+0080 to U+009F) are controls too.
+    const bool c1 = length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+    if (length == 0 || c1) {
+      escape(byte);
+      ++i;
+      continue;
+    }
+    out.append(text.substr(i, length));
+    i += length;
+  }
+  return out;
+}
+
 void expect_words(const std::vector<std::string>& words, std::size_t count, const char* usage) {
   if (words.size() != count) throw CommandError(std::string("usage: ") + usage);
 }
@@ -263,7 +307,7 @@ int run_headless(const AppOptions& options, std::istream& in, std::ostream& out,
     const LineRead read = read_line(in, line, limits::max_command_line_bytes);
     if (read == LineRead::end) break;
     if (read == LineRead::too_long) {
-      err << source << ":" << number << ": refused: a line longer than "
+      err << printable(source) << ":" << number << ": refused: a line longer than "
           << limits::max_command_line_bytes << " bytes; the rest of the input is not read\n";
       ++faults;
       break;
@@ -271,7 +315,8 @@ int run_headless(const AppOptions& options, std::istream& in, std::ostream& out,
     try {
       driver.run(line);
     } catch (const CommandError& e) {
-      err << source << ":" << number << ": " << e.what() << ": " << trim(line) << '\n';
+      err << printable(source) << ":" << number << ": "
+          << printable(std::string(e.what()) + ": " + std::string(trim(line))) << '\n';
       ++faults;
     }
     if (session.quit_requested()) {

@@ -73,7 +73,7 @@ const MixerLibrary* mixer_library(std::string* error) {
 const ImageLibrary* image_library(std::string* error) {
   static const Late<ImageLibrary> late(image_files, [](void* h, ImageLibrary& l, std::string& why) {
     return find(h, "IMG_LoadSizedSVG_RW", l.load_sized_svg_rw, why) &&
-           find(h, "IMG_SavePNG", l.save_png, why);
+           find(h, "IMG_SavePNG_RW", l.save_png_rw, why);
   });
   return late.get("SDL2_image", error);
 }

@@ -30,7 +30,7 @@ const MixerLibrary* mixer_library(std::string* error = nullptr);
 
 struct ImageLibrary {
   decltype(&IMG_LoadSizedSVG_RW) load_sized_svg_rw = nullptr;
-  decltype(&IMG_SavePNG) save_png = nullptr;
+  decltype(&IMG_SavePNG_RW) save_png_rw = nullptr;
 };
 
 const ImageLibrary* image_library(std::string* error = nullptr);

@@ -3,11 +3,46 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/store/whole_file.h"
 #include "frontend_sdl/late_libraries.h"
 #include "frontend_sdl/scene_renderer.h"
 #include "frontend_sdl/sdl_libraries.h"
 
 namespace bw::sdl {
+
+namespace {
+
+// An SDL stream that appends what is written to it to a string.
+std::string* sink_of(SDL_RWops* stream) {
+  return static_cast<std::string*>(stream->hidden.unknown.data1);
+}
+
+SDL_RWops* string_sink(std::string& bytes) {
+  SDL_RWops* stream = SDL_AllocRW();
+  if (stream == nullptr) return nullptr;
+  stream->type = SDL_RWOPS_UNKNOWN;
+  stream->hidden.unknown.data1 = &bytes;
+  stream->size = [](SDL_RWops* s) -> Sint64 { return static_cast<Sint64>(sink_of(s)->size()); };
+  stream->seek = [](SDL_RWops* s, Sint64 offset, int whence) -> Sint64 {
+    // Only where it stands: the PNG writer writes straight through.
+    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) {
+      return static_cast<Sint64>(sink_of(s)->size());
+    }
+    return SDL_SetError("a PNG in memory is written straight through");
+  };
+  stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  stream->write = [](SDL_RWops* s, const void* data, size_t size, size_t count) -> size_t {
+    sink_of(s)->append(static_cast<const char*>(data), size * count);
+    return count;
+  };
+  stream->close = [](SDL_RWops* s) -> int {
+    SDL_FreeRW(s);
+    return 0;
+  };
+  return stream;
+}
+
+}  // namespace
 
 bool save_output_png(SDL_Renderer* renderer, const std::string& path, std::string* error) {
   int w = 0;
@@ -36,8 +71,17 @@ bool save_output_png(SDL_Renderer* renderer, const std::string& path, std::strin
     if (error != nullptr) *error = "cannot write " + path + ": " + why;
     return false;
   }
-  if (image->save_png(shot.get(), path.c_str()) != 0) {
-    if (error != nullptr) *error = "cannot write " + path + ": " + SDL_GetError();
+  // Made in memory and written whole: a full disk or a failing device never leaves a cut
+  // file behind a report of success.
+  std::string bytes;
+  SDL_RWops* sink = string_sink(bytes);
+  if (sink == nullptr || image->save_png_rw(shot.get(), sink, 1) != 0 || bytes.empty()) {
+    if (error != nullptr) *error = "cannot make the PNG of " + path + ": " + SDL_GetError();
+    return false;
+  }
+  std::string written;
+  if (!engine::write_whole_file(path, bytes, written)) {
+    if (error != nullptr) *error = written;
     return false;
   }
   return true;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 
 #include "engine/access/access_layer.h"
 #include "engine/run/app_options.h"
+#include "engine/run/calendar_day.h"
 #include "engine/run/frame_loop.h"
 #include "engine/run/frontend.h"
 #include "engine/run/session.h"
@@ -200,6 +202,8 @@ EMSCRIPTEN_KEEPALIVE int bw_start(std::uint32_t seed, int pixel_w, int pixel_h,
   // which assets the host serves.
   options.check_asset_files = false;
   options.seed = seed;
+  // The browser's own time zone.
+  options.today = [] { return engine::local_calendar_day(std::time(nullptr)); };
   options.open_store = [](engine::StoreLog) -> std::unique_ptr<engine::KeyValueStore> {
     return std::make_unique<bw::web::PageStore>(std::move(bw::web::stored_before_start()),
                                                 bw::web::write_to_page);

@@ -3,6 +3,7 @@
 
 #include "platform/ads.h"
 #include "platform/audio.h"
+#include "platform/calendar.h"
 #include "platform/device.h"
 #include "platform/random.h"
 #include "platform/resources.h"
@@ -10,6 +11,7 @@
 #include "platform/scenes.h"
 #include "platform/store.h"
 #include "platform/ui.h"
+#include "platform/words.h"
 
 namespace bw::platform {
 
@@ -23,6 +25,8 @@ struct Platform {
   Random& random;
   Device& device;
   Ads& ads;
+  Calendar& calendar;
+  Words& words;
 };
 
 }  // namespace bw::platform

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -97,8 +98,7 @@ TEST_F(FileStoreTest, EveryStoreReplacesTheFileWholeAndLeavesNoTemporaryBehind) 
   store.store_int("b", -2147483647 - 1);
   EXPECT_EQ(files(), (std::vector<fs::path>{FileStore::file_name}));
   const std::string text = file_text();
-  EXPECT_NE(text.find("\"a\": 1"), std::string::npos) << text;
-  EXPECT_NE(text.find("\"b\": -2147483648"), std::string::npos) << text;
+  EXPECT_EQ(text, R"({"a":1,"b":-2147483648})");
 }
 
 TEST_F(FileStoreTest, AReplacedFileIsANewFileNotAnOverwrite) {
@@ -110,8 +110,8 @@ TEST_F(FileStoreTest, AReplacedFileIsANewFileNotAnOverwrite) {
   store.store_int("a", 2);
   std::stringstream old_text;
   old_text << old_reader.rdbuf();
-  EXPECT_NE(old_text.str().find("\"a\": 1"), std::string::npos) << old_text.str();
-  EXPECT_NE(file_text().find("\"a\": 2"), std::string::npos);
+  EXPECT_EQ(old_text.str(), R"({"a":1})");
+  EXPECT_EQ(file_text(), R"({"a":2})");
 }
 
 struct DamagedFile {
@@ -153,8 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedFile{"empty", "", "not valid JSON"},
                       DamagedFile{"binary", "\x01\x02\xff", "not valid JSON"},
                       DamagedFile{"array", "[1, 2]", "object"},
-                      DamagedFile{"number beyond a double", "{\"Run_Counter\": 1e400}",
-                                  "out of range"},
+                      DamagedFile{"number beyond a double as a key", "{1e400: 1}",
+                                  "not valid JSON"},
+                      DamagedFile{"malformed number", "{\"Run_Counter\": 1.e5}", "not valid JSON"},
                       DamagedFile{"deep nesting", std::string(100000, '['), "not valid JSON"}),
     [](const ::testing::TestParamInfo<DamagedFile>& param) {
       std::string name;
@@ -197,19 +198,31 @@ TEST_P(BadValueInStore, DropsThatKeyAloneAndKeepsTheOthers) {
   EXPECT_TRUE(log_.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BadValueInStore,
-                         ::testing::Values(BadValue{"string", "\"3\""}, BadValue{"fraction", "1.5"},
-                                           BadValue{"above 32 bits", "2147483648"},
-                                           BadValue{"below 32 bits", "-2147483649"},
-                                           BadValue{"above 64 bits", "18446744073709551616"},
-                                           BadValue{"null", "null"}, BadValue{"array", "[1]"},
-                                           BadValue{"object", "{\"a\": 1}"}),
-                         [](const ::testing::TestParamInfo<BadValue>& param) {
-                           std::string name;
-                           for (const char* c = param.param.what; *c != 0; ++c)
-                             name += *c == ' ' ? '_' : *c;
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadValueInStore,
+    ::testing::Values(BadValue{"string", "\"3\""}, BadValue{"fraction", "1.5"},
+                      BadValue{"above 32 bits", "2147483648"},
+                      BadValue{"below 32 bits", "-2147483649"},
+                      BadValue{"above 64 bits", "18446744073709551616"}, BadValue{"null", "null"},
+                      BadValue{"array", "[1]"}, BadValue{"object", "{\"a\": 1}"},
+                      BadValue{"beyond a double", "1e400"}, BadValue{"below a double", "-1e400"},
+                      BadValue{"tiny", "1e-400"}, BadValue{"in a list", "[1e400, \"1e400\"]"},
+                      BadValue{"integer of 400 digits",
+                               "1000000000000000000000000000000000000000000"
+                               "0000000000000000000000000000000000000000000"
+                               "0000000000000000000000000000000000000000000"
+                               "0000000000000000000000000000000000000000000"
+                               "00000000000000000000000000000000000000000000"
+                               "0000000000000000000000000000000000000000000"
+                               "00000000000000000000000000000000000000000000"
+                               "0000000000000000000000000000000000000000000"
+                               "0000000000000000000000000000000000000000000"
+                               "00000000000000000000000000000000000000"}),
+    [](const ::testing::TestParamInfo<BadValue>& param) {
+      std::string name;
+      for (const char* c = param.param.what; *c != 0; ++c) name += *c == ' ' ? '_' : *c;
+      return name;
+    });
 
 struct NotAStore {
   const char* what;
@@ -255,6 +268,65 @@ INSTANTIATE_TEST_SUITE_P(
       for (const char* c = param.param.what; *c != 0; ++c) name += *c == ' ' ? '_' : *c;
       return name;
     });
+
+TEST_F(FileStoreTest, ANumberThatLooksLikeOneInsideAKeyIsKept) {
+  write_file(R"({"1e400": 1, "a\"1e400": 2, "-0": -0, "big": -2147483648})");
+  FileStore store = open();
+  EXPECT_EQ(store.entries(), (std::map<std::string, std::int32_t>{
+                                 {"1e400", 1},
+                                 {"a\"1e400", 2},
+                                 {"-0", 0},
+                                 {"big", std::numeric_limits<std::int32_t>::min()}}));
+  EXPECT_TRUE(log_.empty());
+}
+
+// A store file of exactly `size` bytes, compact as the app writes it, with Run_Counter 1.
+std::string compact_store_of(std::size_t size) {
+  const std::string head = R"({"Run_Counter":1,"rate_remind":0,")";
+  const std::string tail = R"(":1})";
+  return head + std::string(size - head.size() - tail.size(), 'k') + tail;
+}
+
+TEST_F(FileStoreTest, AFileOfExactlyTheCapIsReadAndRewrittenWithinIt) {
+  write_file(compact_store_of(limits::max_store_file_bytes));
+  ASSERT_EQ(fs::file_size(folder_ / FileStore::file_name), limits::max_store_file_bytes);
+  {
+    FileStore store = open();
+    EXPECT_EQ(store.stored_int("rate_remind", 1), 0);
+    store.store_int("Run_Counter", 2);
+  }
+  EXPECT_LE(fs::file_size(folder_ / FileStore::file_name), limits::max_store_file_bytes);
+  FileStore again = open();
+  EXPECT_EQ(again.stored_int("Run_Counter", 0), 2);
+  EXPECT_EQ(again.stored_int("rate_remind", 1), 0);
+  EXPECT_EQ(again.entries().size(), 3u);
+  EXPECT_TRUE(log_.empty()) << log_[0];
+}
+
+TEST_F(FileStoreTest, AFileOneByteOverTheCapIsSetAside) {
+  write_file(compact_store_of(limits::max_store_file_bytes + 1));
+  FileStore store = open();
+  EXPECT_TRUE(store.entries().empty());
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_NE(log_[0].find("more than the"), std::string::npos) << log_[0];
+}
+
+TEST_F(FileStoreTest, ValuesThatWouldOutgrowTheCapAreNotWrittenAndTheFileStaysReadable) {
+  const std::string text = compact_store_of(limits::max_store_file_bytes);
+  write_file(text);
+  {
+    FileStore store = open();
+    store.store_int("Run_Counter", 1000000);  // six bytes more
+    store.store_int("Run_Counter", 1000001);
+    EXPECT_EQ(store.stored_int("Run_Counter", 0), 1000001);
+  }
+  EXPECT_EQ(file_text(), text);
+  ASSERT_EQ(log_.size(), 1u) << "reported once";
+  EXPECT_NE(log_[0].find("more than the"), std::string::npos) << log_[0];
+  log_.clear();
+  EXPECT_EQ(open().stored_int("Run_Counter", 0), 1);
+  EXPECT_TRUE(log_.empty());
+}
 
 TEST_F(FileStoreTest, AFileTheAppMayNotReadIsLeftAloneAndNeverReplaced) {
   // The settings in it are the user's: not damage, so not set aside, and not written over

@@ -1,6 +1,7 @@
 #include "engine/content/resolver.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/content_index.h"
+#include "engine/limits.h"
 #include "engine/scratch_folder.h"
 
 namespace bw::engine {
@@ -152,6 +154,13 @@ TEST_F(ResolverTest, AMissingOrBrokenIndexResolvesNothingAndSaysWhy) {
        "\"ui\": expected a list of file names"},
       {"a name that is not text", R"({"format": 2, "folders": {"ui": [3]}})",
        "expected a list of file names"},
+      {"a format beyond a double", R"({"format": 1e400, "folders": {}})", "not valid JSON"},
+      {"a name beyond a double", R"({"format": 2, "folders": {"ui": [1e400]}})", "not valid JSON"},
+      {"a format as text", R"({"format": "2", "folders": {}})", "\"format\": expected 2"},
+      {"folders as a list", R"({"format": 2, "folders": [["ui", "a.png"]]})",
+       "\"folders\": expected an object"},
+      {"a list, not an object", R"([2])", "expected an object"},
+      {"too deep", std::string(100000, '['), "not valid JSON"},
   };
   for (const Case& c : cases) {
     fs::remove(root_ / ContentIndex::file_name);
@@ -162,6 +171,44 @@ TEST_F(ResolverTest, AMissingOrBrokenIndexResolvesNothingAndSaysWhy) {
     EXPECT_NE(resolver.index_error().find(ContentIndex::file_name), std::string::npos) << c.what;
     EXPECT_FALSE(resolver.find("images/words/3", AssetKind::picture)) << c.what;
   }
+}
+
+TEST_F(ResolverTest, AnIndexThatIsNoFileOrTooLargeIsRefusedWithoutReadingIt) {
+  // Read like every other file: a FIFO would block, a link to a device never ends.
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path& file);
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); },
+       "not a regular file"},
+      {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+       "not a regular file"},
+      {"a folder", [](const fs::path& f) { fs::create_directory(f); }, "folder"},
+      {"one byte over the cap",
+       [](const fs::path& f) {
+         std::ofstream(f) << std::string(limits::max_content_file_bytes + 1, ' ');
+       },
+       "more than the"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(root_ / ContentIndex::file_name);
+    c.make(root_ / ContentIndex::file_name);
+    const Resolver resolver(root_);
+    EXPECT_NE(resolver.index_error().find(c.said), std::string::npos)
+        << c.what << ": " << resolver.index_error();
+    EXPECT_NE(resolver.index_error().find(ContentIndex::file_name), std::string::npos) << c.what;
+    EXPECT_FALSE(resolver.find("images/words/3", AssetKind::picture)) << c.what;
+  }
+  // Exactly the cap is read: an index padded with spaces to it.
+  std::string index = bw::testing::index_listing({"images/words/3.png"});
+  index += std::string(limits::max_content_file_bytes - index.size(), ' ');
+  fs::remove_all(root_ / ContentIndex::file_name);
+  std::ofstream(root_ / ContentIndex::file_name) << index;
+  const Resolver resolver(root_);
+  EXPECT_EQ(resolver.index_error(), "");
+  EXPECT_TRUE(resolver.find("images/words/3", AssetKind::picture));
 }
 
 TEST(Resolver, WithoutARootNothingResolves) {

@@ -93,7 +93,7 @@ TEST(SceneLoader, ReadsTheObjectTreeInDrawingOrder) {
   EXPECT_EQ(go.button->bindings[1].arg, (std::optional<Argument>(std::int32_t{7})));
 }
 
-// The content build leaves out every field at one of these values (tools/content/ui_kit.py,
+// The content build leaves out every field at one of these values (tools/content/scenes/ui_kit.py,
 // LOADER_DEFAULTS): the loader must take each of them for the field left out.
 TEST(SceneLoader, AFieldLeftOutTakesTheValueTheContentBuildLeavesOut) {
   const auto scene = load_scene_definition(

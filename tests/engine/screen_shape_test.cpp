@@ -14,19 +14,25 @@
 namespace bw::engine {
 namespace {
 
-// A title bar with an icon in it and a button over it, a body, a box that reaches below
-// the bar, a footer with a button in it and one beside it, a panel over all with a card.
+// A title bar with an icon in it and a button over it, a title whose rectangle reaches a
+// little below the bar, a body, a box that reaches below the bar, a text whose rectangle
+// starts in the bar but is drawn at its bottom, a footer with a button in it and one beside
+// it, a box mostly in the footer, a panel over all with a card.
 constexpr const char* scene_json = R"({
   "scene": "s", "size": [1080, 1920], "objects": [
     {"name": "gm", "controller": {}},
     {"name": "bar", "rect": [0, -90, 1080, 290], "box": {"fill": "#2F7DE1"},
      "children": [{"name": "bar_icon", "rect": [40, 40, 100, 100], "box": {"fill": "#FFFFFF"}}]},
     {"name": "in_bar", "rect": [900, 40, 128, 128], "button": {}},
+    {"name": "title", "rect": [180, 8, 720, 208], "text": {"value": "Learn", "size": 64}},
+    {"name": "low_text", "rect": [100, 100, 880, 400],
+     "text": {"value": "Tap a word", "size": 44, "valign": "bottom"}},
     {"name": "body", "rect": [100, 600, 880, 400], "box": {"fill": "#FFFFFF"}},
     {"name": "under_bar", "rect": [100, 150, 880, 100], "box": {"fill": "#FFFFFF"}},
     {"name": "nav", "rect": [0, 1800, 1080, 120], "box": {"fill": "#FFFFFF"},
      "children": [{"name": "nav_next", "rect": [900, 1810, 100, 100], "button": {}}]},
     {"name": "in_nav", "rect": [40, 1810, 100, 100], "button": {}},
+    {"name": "over_nav", "rect": [300, 1760, 200, 120], "box": {"fill": "#FFFFFF"}},
     {"name": "panel", "rect": [0, 0, 1080, 1920], "box": {"fill": "#FFFFFF"},
      "children": [{"name": "card", "rect": [100, 700, 880, 500], "box": {"fill": "#FFFFFF"}}]}
   ]})";
@@ -58,10 +64,19 @@ TEST(ScreenShape, HeaderKeepsToTheTopFooterToTheBottomBodyCentredPanelsGrow) {
     float dy, dh;
   };
   const Case cases[] = {
-      {"bar", 0, 0},          {"bar_icon", 0, 0},          {"in_bar", 0, 0},
-      {"body", extra / 2, 0}, {"under_bar", extra / 2, 0}, {"nav", extra, 0},
-      {"nav_next", extra, 0}, {"in_nav", extra, 0},        {"panel", 0, extra},
+      {"bar", 0, 0},
+      {"bar_icon", 0, 0},
+      {"in_bar", 0, 0},
+      {"body", extra / 2, 0},
+      {"under_bar", extra / 2, 0},
+      {"nav", extra, 0},
+      {"nav_next", extra, 0},
+      {"in_nav", extra, 0},
+      {"panel", 0, extra},
       {"card", extra / 2, 0},
+      {"title", 0, 0},
+      {"low_text", extra / 2, 0},
+      {"over_nav", extra, 0},
   };
   for (const Case& c : cases) {
     const Rect& was = before.at(c.name);

@@ -50,3 +50,29 @@ TEST(WordTable, TextThatIsNoTableIsOneFaultNamingTheFile) {
 
 }  // namespace
 }  // namespace bw::engine
+
+namespace bw::engine {
+namespace {
+
+TEST(WordTable, WholeAndPartAreRelatedBothWaysAndThroughOthers) {
+  std::vector<std::string> faults;
+  // hand contains finger, finger contains fingernail; foot stands alone; a bad list is dropped.
+  const WordTable table = read_word_table(
+      R"({"set": "easy", "words": [{"word": "hand", "contains": [2]},
+          {"word": "finger", "contains": [3]}, {"word": "fingernail"}, {"word": "foot"},
+          {"word": "toe", "contains": [5, 9]}]})",
+      "words/easy.json", "easy", 0, faults);
+  const struct {
+    std::int32_t a, b;
+    bool related;
+  } cases[] = {{1, 2, true},  {2, 1, true},  {1, 3, true},  {3, 1, true}, {2, 3, true},
+               {1, 4, false}, {4, 3, false}, {1, 1, false}, {5, 4, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(words_related(table, c.a, c.b), c.related) << c.a << " and " << c.b;
+  }
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults[0].rfind("words/easy.json: word 5: field \"contains\"", 0), 0u) << faults[0];
+}
+
+}  // namespace
+}  // namespace bw::engine

@@ -181,6 +181,36 @@ TEST_F(HeadlessTest, MalformedLinesAreNamedAndFailTheRunWhichGoesOn) {
   EXPECT_EQ(dumps().size(), 1u);
 }
 
+TEST_F(HeadlessTest, ControlBytesOfABadLineAreEscapedInItsErrorLine) {
+  // An escape sequence in a script must not reach the terminal that shows the errors.
+  struct Case {
+    std::string line;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"tap \x1b]2;owned\x07", "tap \\x1b]2;owned\\x07"},
+      {"dance\x1b[2J\x7f", "dance\\x1b[2J\\x7f"},
+      {"tap \xc2\x9b"
+       "31m",
+       "tap \\xc2\\x9b31m"},  // CSI as a C1 control in UTF-8
+      {"tap \x9b"
+       "31m\xff",
+       "tap \\x9b31m\\xff"},                     // bytes that are no UTF-8
+      {"tap f\xc3\xa9mur", "tap f\xc3\xa9mur"},  // UTF-8 letters as they are
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(c.line + "\n"), 1);
+    const std::string errors = err_.str();
+    EXPECT_NE(errors.find(c.shown), std::string::npos) << errors;
+    for (const char byte : errors) {
+      const auto b = static_cast<unsigned char>(byte);
+      EXPECT_TRUE(b == '\n' || (b >= 0x20 && b != 0x7F))
+          << "raw byte " << int{b} << " in " << errors;
+    }
+    EXPECT_EQ(errors.find('\x9b'), std::string::npos) << errors;
+  }
+}
+
 TEST_F(HeadlessTest, AQuotedArgumentMayHoldSpacesOrBeEmpty) {
   EXPECT_EQ(run("call load_test_menu \"a b\"\ndump\ncall load_test_menu "
                 "\"\"\ndump\n"),

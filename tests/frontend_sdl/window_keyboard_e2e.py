@@ -23,8 +23,8 @@ import time
 SEED = "7"
 SCALE = 0.5  # the window opens at 540 x 960 points for the 1080 x 1920 scene
 RING_DARK = (20, 27, 43)
-CHECK_GREEN = (0x23, 0xA5, 0x66)
-PRIMARY = (0x2F, 0x7D, 0xE1)
+CHECK_GREEN = (0x1C, 0x85, 0x52)  # palette.py: GOOD
+PRIMARY = (0x20, 0x72, 0xDC)  # palette.py: PRIMARY
 XDOTOOL_KEYS = {"tab": "Tab", "shift+tab": "shift+Tab", "enter": "Return", "space": "space",
                 "escape": "Escape", "left": "Left", "right": "Right", "up": "Up", "down": "Down"}
 

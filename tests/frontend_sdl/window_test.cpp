@@ -4,8 +4,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/run/session.h"
 #include "engine/store/file_store.h"
@@ -153,6 +157,29 @@ TEST(WindowApp, HeadlessShotsAreDrawnAtTheScenesOwnSize) {
 
   EXPECT_FALSE(renderer->save_png(session.draw_list(), dir / "no-such-dir" / "shot.png", error));
   EXPECT_NE(error.find("no-such-dir"), std::string::npos) << error;
+
+  // A device that takes no bytes, or a disk that fills up halfway, is a failure.
+  EXPECT_FALSE(renderer->save_png(session.draw_list(), "/dev/full", error));
+  EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    std::string why;
+    const bool saved = renderer->save_png(session.draw_list(), dir / "shot.png", why);
+    ::_exit(saved ? 1 : why.find("shot.png") == std::string::npos ? 2 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a write cut short was reported as a success";
+  // The shot saved before is there still, whole, and no temporary file is left.
+  EXPECT_TRUE(load_argb(dir / "shot.png"));
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"shot.png"});
 }
 
 // Sets an environment variable for the life of the guard.

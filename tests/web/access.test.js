@@ -102,7 +102,7 @@ const SCENES = [
            '- button "Hear the word again"', '- button "Next word"'] },
   { kind: 'test_type', path: [['btn_quiz', 'test_type']],
     tree: ['- button "Back"', '- button "Sound on"', '- heading "Quiz" [level=1]',
-           '- paragraph: How do you want to practise?', '- button "Listen"', '- button "Read"',
+           '- paragraph: How do you want to practice?', '- button "Listen"', '- button "Read"',
            /^- paragraph: Each quiz goes on as long as you like\./] },
   { kind: 'test_listen',
     path: [['btn_quiz', 'test_type'], ['btn_type_listen', 'test_menu'], ['btn_easy', 'test_listen']],

@@ -24,6 +24,9 @@ from pathlib import Path
 
 TOOLS_DIR = Path(__file__).resolve().parent
 sys.path.insert(0, str(TOOLS_DIR))
+import stages  # noqa: E402
+
+stages.on_path()
 
 import fit_pictures  # noqa: E402
 import pipeline  # noqa: E402
@@ -62,8 +65,8 @@ def load_words(source: Path) -> tuple[dict[str, dict], dict[str, Path]]:
 
 
 def task_modules() -> list[str]:
-    found = sorted(p.stem for p in TOOLS_DIR.glob("diagram*.py"))
-    listed = [m for m in TASK_MODULES if (TOOLS_DIR / f"{m}.py").is_file()]
+    found = sorted(p.stem for folder in stages.folders() for p in folder.glob("diagram*.py"))
+    listed = [m for m in TASK_MODULES if stages.module_file(m).is_file()]
     return listed + [m for m in found if m not in listed]
 
 

@@ -22,6 +22,8 @@ from collections.abc import Iterable
 from dataclasses import dataclass, field
 from pathlib import Path
 
+import stages
+
 TOOLS_DIR = Path(__file__).resolve().parent
 
 # Raised to regenerate everything when the cache layout itself changes.
@@ -78,7 +80,7 @@ class Hasher:
 
     @staticmethod
     def _path(module_name: str) -> str:
-        return str(TOOLS_DIR / (module_name.replace(".", "/") + ".py"))
+        return str(stages.module_file(module_name, TOOLS_DIR))
 
     def _local_imports(self, module_name: str, seen: set[str]) -> set[str]:
         if module_name in seen or not Path(self._path(module_name)).is_file():

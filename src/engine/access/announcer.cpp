@@ -21,28 +21,33 @@ bool in_view(const Scene& scene, std::size_t index) {
   return rect.w > 0 && rect.h > 0 && scene.active_in_scene(index) && scene.drawn_opacity(index) > 0;
 }
 
-std::vector<std::string> read_words(const Resolver& content, const std::string& set) {
-  std::vector<std::string> words;
+WordTable read_words(const Resolver& content, const std::string& set) {
   const auto file = content.resolve("words/" + set, AssetKind::json);
-  if (!file) return words;
+  if (!file) return {};
   const BoundedRead text = read_bounded_file(*file, limits::max_content_file_bytes);
-  if (!text.ok()) return words;
+  if (!text.ok()) return {};
   // The content check reports a damaged table; here it only leaves the words unnamed.
   std::vector<std::string> faults;
-  for (auto& entry : read_word_table(text.text, "words/" + set + ".json", set, 0, faults).words)
-    words.push_back(std::move(entry.word));
-  return words;
+  return read_word_table(text.text, "words/" + set + ".json", set, 0, faults);
 }
 
 }  // namespace
 
-std::string WordBook::word(const std::string& set, std::int32_t number) const {
+const WordTable& WordBook::table(const std::string& set) const {
   auto it = sets_.find(set);
   if (it == sets_.end()) it = sets_.emplace(set, read_words(content_, set)).first;
-  const auto& words = it->second;
+  return it->second;
+}
+
+bool WordBook::related(const std::string& set, std::int32_t a, std::int32_t b) const {
+  return words_related(table(set), a, b);
+}
+
+std::string WordBook::word(const std::string& set, std::int32_t number) const {
+  const auto& words = table(set).words;
   if (number >= 1 && static_cast<std::size_t>(number) <= words.size() &&
-      !words[static_cast<std::size_t>(number - 1)].empty()) {
-    return words[static_cast<std::size_t>(number - 1)];
+      !words[static_cast<std::size_t>(number - 1)].word.empty()) {
+    return words[static_cast<std::size_t>(number - 1)].word;
   }
   return "word " + std::to_string(number);
 }

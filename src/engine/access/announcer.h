@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/content/word_table.h"
 #include "engine/scene/geometry.h"
 
 namespace bw::engine {
@@ -34,10 +35,13 @@ class WordBook {
   // The word a picture of text shows: a text image or a reading prompt; none
   // for any other picture.
   std::optional<std::string> word_on_picture(const std::string& picture) const;
+  // One of the two words contains the other (engine/content/word_table.h).
+  bool related(const std::string& set, std::int32_t a, std::int32_t b) const;
 
  private:
+  const WordTable& table(const std::string& set) const;
   const Resolver& content_;
-  mutable std::map<std::string, std::vector<std::string>> sets_;
+  mutable std::map<std::string, WordTable> sets_;
 };
 
 // The current word, as the placeholders fill it in.

@@ -34,6 +34,9 @@ BoundedRead read_bounded_file(const std::filesystem::path& file, std::size_t lim
     ::close(fd);
     return failed(BoundedRead::Status::failed, std::strerror(error));
   }
+  result.opened = true;
+  result.device = info.st_dev;
+  result.inode = info.st_ino;
   if (!S_ISREG(info.st_mode)) {
     ::close(fd);
     return failed(BoundedRead::Status::not_regular,

@@ -3,6 +3,8 @@
 // file that is not regular (a FIFO would block the read, a device never ends) and one
 // larger than the caller's limit. Never blocks and never reads more than limit + 1 bytes.
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -14,6 +16,11 @@ struct BoundedRead {
   Status status = Status::failed;
   std::string text;    // the file's bytes when ok
   std::string reason;  // what went wrong, for a message: "permission denied", ...
+  // The file that was opened (links followed), also when it was refused after opening: so
+  // that a caller can later act on that same file and not on whatever took its name since.
+  bool opened = false;
+  dev_t device = 0;
+  ino_t inode = 0;
 
   bool ok() const { return status == Status::ok; }
 };

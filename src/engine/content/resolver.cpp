@@ -1,12 +1,12 @@
 #include "engine/content/resolver.h"
 
 #include <array>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <system_error>
 
+#include "engine/content/bounded_read.h"
+#include "engine/limits.h"
 #include "engine/scene/scene_loader.h"
 
 namespace bw::engine {
@@ -74,7 +74,9 @@ ContentIndex ContentIndex::parse(std::string_view json) {
   nlohmann::json index;
   try {
     index = nlohmann::json::parse(json);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Every fault of the text is one of the index (a number beyond a double is no parse
+    // error to the parser, but it is to this reader).
     throw ContentError(where + "not valid JSON (" + e.what() + ")");
   }
   if (!index.is_object()) throw ContentError(where + "expected an object");
@@ -114,15 +116,15 @@ Resolver::Resolver(std::filesystem::path root, FileCheck check) : check_(check) 
   auto canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(root), error);
   root_ = error ? std::move(root) : std::move(canonical);
   const std::filesystem::path file = root_ / ContentIndex::file_name;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    index_error_ = file.string() + ": cannot be read (the content build writes it)";
+  const BoundedRead text = read_bounded_file(file, limits::max_content_file_bytes);
+  if (!text.ok()) {
+    index_error_ =
+        file.string() + ": cannot be read: " + text.reason +
+        (text.status == BoundedRead::Status::missing ? " (the content build writes it)" : "");
     return;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   try {
-    index_ = ContentIndex::parse(text.str());
+    index_ = ContentIndex::parse(text.text);
   } catch (const ContentError& e) {
     index_error_ = (root_ / e.what()).string();
   }

@@ -6,6 +6,33 @@
 
 namespace bw::engine {
 
+namespace {
+
+// Whether `part` lies within `whole`, following "contains" through the table; each word is
+// visited once, so a cycle in a damaged table ends.
+bool contains_word(const WordTable& table, std::int32_t whole, std::int32_t part) {
+  const auto size = static_cast<std::int32_t>(table.words.size());
+  std::vector<bool> visited(table.words.size(), false);
+  std::vector<std::int32_t> pending = {whole};
+  while (!pending.empty()) {
+    const std::int32_t n = pending.back();
+    pending.pop_back();
+    if (n < 1 || n > size || visited[static_cast<std::size_t>(n - 1)]) continue;
+    visited[static_cast<std::size_t>(n - 1)] = true;
+    for (const std::int32_t inner : table.words[static_cast<std::size_t>(n - 1)].contains) {
+      if (inner == part) return true;
+      pending.push_back(inner);
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool words_related(const WordTable& table, std::int32_t a, std::int32_t b) {
+  return a != b && (contains_word(table, a, b) || contains_word(table, b, a));
+}
+
 WordTable read_word_table(std::string_view json_text, const std::string& file,
                           const std::string& set, std::int32_t split,
                           std::vector<std::string>& faults) {
@@ -59,6 +86,22 @@ WordTable read_word_table(std::string_view json_text, const std::string& file,
         read.say = say->get<std::string>();
       } else {
         faults.push_back(where + ": field \"say\": expected a string");
+      }
+    }
+    if (const auto contains = entry.find("contains"); contains != entry.end()) {
+      const auto count = static_cast<std::int64_t>(words->size());
+      bool good = contains->is_array();
+      for (std::size_t k = 0; good && k < contains->size(); ++k) {
+        const json& n = (*contains)[k];
+        good = n.is_number_integer() && n.get<std::int64_t>() >= 1 &&
+               n.get<std::int64_t>() <= count &&
+               n.get<std::int64_t>() != static_cast<std::int64_t>(i) + 1;
+        if (good) read.contains.push_back(static_cast<std::int32_t>(n.get<std::int64_t>()));
+      }
+      if (!good) {
+        read.contains.clear();
+        faults.push_back(where + ": field \"contains\": expected an array of other word " +
+                         "numbers of the set, 1 ... " + std::to_string(count));
       }
     }
     if (const auto view = entry.find("view"); view != entry.end() && split > 0) {

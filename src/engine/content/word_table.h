@@ -15,6 +15,8 @@ struct WordEntry {
   std::string word;
   std::optional<std::string> say;  // how the voice says it, when that differs
   std::optional<int> view;         // the diagram view it is on, in a two-view set
+  // The word numbers (same set) of the words whose structure lies within this one's.
+  std::vector<std::int32_t> contains;
 };
 
 struct WordTable {
@@ -24,6 +26,9 @@ struct WordTable {
   std::vector<WordEntry> words;
   bool has_words = false;  // the file held a "words" array at all
 };
+
+// True when one of the two words contains the other, directly or through others.
+bool words_related(const WordTable& table, std::int32_t a, std::int32_t b);
 
 // Reads the table of `set` (file: its name in messages, "words/easy.json"). Each fault is
 // appended to faults as "file: where: what".

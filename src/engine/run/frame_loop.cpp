@@ -1,8 +1,10 @@
 #include "engine/run/frame_loop.h"
 
 #include <algorithm>
+#include <ctime>
 #include <random>
 
+#include "engine/run/calendar_day.h"
 #include "engine/run/session.h"
 #include "engine/store/file_store.h"
 
@@ -115,6 +117,7 @@ int run_app(WindowFrontend& frontend, const AppOptions& options, const std::stri
       options.data_dir.empty() ? frontend.data_folder() : std::filesystem::path(options.data_dir);
   if (!data.empty()) session_options.open_store = file_store_in(data, FileStore::Writes::behind);
   session_options.seed = options.seed ? *options.seed : std::random_device{}();
+  session_options.today = [] { return local_calendar_day(std::time(nullptr)); };
 
   Session session(session_options);
   AppLoop loop(session, frontend);

@@ -58,7 +58,9 @@ struct Session::Impl final : platform::Scenes,
                              platform::Routines,
                              platform::Random,
                              platform::Device,
-                             platform::Store {
+                             platform::Store,
+                             platform::Calendar,
+                             platform::Words {
   explicit Impl(SessionOptions session_options)
       : options(std::move(session_options)),
         resolver(options.content_root.empty()
@@ -69,7 +71,7 @@ struct Session::Impl final : platform::Scenes,
         ads(resolver, options.any_asset_exists),
         words(resolver),
         rng(options.seed),
-        platform{*this, *this, *this, *this, *this, *this, *this, *this, ads} {
+        platform{*this, *this, *this, *this, *this, *this, *this, *this, ads, *this, *this} {
     if (!resolver.index_error().empty() && !options.any_asset_exists) {
       log_info("content: " + resolver.index_error());
     }
@@ -85,6 +87,18 @@ struct Session::Impl final : platform::Scenes,
   }
   void store_int(const std::string& key, std::int32_t value) override {
     store->store_int(key, value);
+  }
+
+  std::int32_t today() const override {
+    if (options.today) return options.today() + days_waited;
+    return virtual_first_day + static_cast<std::int32_t>(clock() / 86400.0) + days_waited;
+  }
+
+  std::string written_word(const std::string& set, std::int32_t word_no) const override {
+    return words.word(set, word_no);
+  }
+  bool related(const std::string& set, std::int32_t a, std::int32_t b) const override {
+    return words.related(set, a, b);
   }
 
   ~Impl() override { drop_scene(); }
@@ -492,6 +506,7 @@ struct Session::Impl final : platform::Scenes,
   platform::Platform platform;
   Frontend* frontend = nullptr;
   std::optional<double> real_time;
+  std::int32_t days_waited = 0;
 
   std::map<std::string, std::shared_ptr<const SceneDefinition>> definitions;
   std::unique_ptr<Scene> scene;
@@ -555,6 +570,10 @@ void Session::frames(int n) {
 void Session::wait(double seconds) {
   frames(static_cast<int>(std::llround(seconds * frames_per_second)));
 }
+
+void Session::wait_days(std::int32_t days) { impl_->days_waited += days; }
+
+std::int32_t Session::today() const { return impl_->today(); }
 
 bool Session::tap(const std::string& name) {
   if (!impl_->scene) return false;

@@ -5,6 +5,7 @@
 // headless driver; with a frontend attached, time, sound, links and the log are real.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,7 +40,13 @@ struct SessionOptions {
   StoreOpener open_store;                 // the frontend's store; none: an in-memory store
   std::optional<std::string> ad_unit_id;  // empty: the build's
   std::optional<std::string> ad_keyword;  // empty: the build's
+  // The learner's local calendar day (engine/calendar_day.h); none: a virtual calendar that
+  // starts on virtual_first_day and turns with the virtual clock.
+  std::function<std::int32_t()> today;
 };
+
+// The first day of the virtual calendar: 2026-01-01.
+inline constexpr std::int32_t virtual_first_day = 20454;
 
 // Something the app did that a test or the driver can see.
 //   "play" (value: the clip's asset path, none when no clip was loaded), "stop",
@@ -80,6 +87,10 @@ class Session {
   void frames(int n);
   // Advances the clock by running frames at 60 a second.
   void wait(double seconds);
+  // Moves the calendar on by whole days (the clock of the frames stays where it is).
+  void wait_days(std::int32_t days);
+  // The calendar day the logic sees.
+  std::int32_t today() const;
   // A tap at the centre of the active object, through hit-testing, in one frame; false
   // (and no frame) when no active object has the name.
   bool tap(const std::string& name);

@@ -13,6 +13,31 @@ float grown_height(Size scene, float screen_shape) {
   return std::max(scene.h, std::round(scene.w * shape));
 }
 
+namespace {
+
+// The height of a text's first line, for the share of the rectangle a text fills.
+constexpr float line_height_per_size = 1.25f;
+
+// Where the middle of what the object draws lies, top to bottom: a text's first line sits
+// where its alignment puts it in the rectangle (a one-line title in a tall rectangle is
+// drawn at its top, middle or bottom), anything else fills its rectangle.
+float content_middle(const SceneObject& object) {
+  const Rect& r = object.rect;
+  if (!object.text) return r.centre_y();
+  const float line = std::min(r.h, object.text->size * line_height_per_size);
+  switch (object.text->valign) {
+    case VAlign::top:
+      return r.y + line / 2;
+    case VAlign::bottom:
+      return r.y + r.h - line / 2;
+    case VAlign::middle:
+      break;
+  }
+  return r.centre_y();
+}
+
+}  // namespace
+
 std::vector<Rect> grown_rects(const SceneDefinition& definition, float height) {
   const auto& objects = definition.objects;
   std::vector<Rect> rects(objects.size());
@@ -35,7 +60,9 @@ std::vector<Rect> grown_rects(const SceneDefinition& definition, float height) {
     if (bottom && !top) footer_top = std::min(footer_top, r.y);
   }
 
-  // Each top-level object's move; its children move with it.
+  // Each top-level object's move; its children move with it. An object goes with the band
+  // its content sits in, so a title whose rectangle reaches a little below its bar stays on
+  // the bar.
   std::vector<float> move(objects.size(), extra / 2);
   std::vector<bool> grows(objects.size(), false);
   for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -45,11 +72,12 @@ std::vector<Rect> grown_rects(const SceneDefinition& definition, float height) {
     }
     if (!has_area(i)) continue;
     const Rect& r = objects[i].rect;
+    const float middle = content_middle(objects[i]);
     if (r.y <= 0 && r.y + r.h >= h) {
       grows[i] = true;  // as tall as the scene: grows with it, what it holds stays centred
-    } else if (r.y + r.h <= header_bottom) {
+    } else if (r.y < header_bottom && middle < header_bottom) {
       move[i] = 0;
-    } else if (r.y >= footer_top) {
+    } else if (r.y + r.h > footer_top && middle > footer_top) {
       move[i] = extra;
     }
   }

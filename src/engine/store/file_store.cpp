@@ -1,6 +1,8 @@
 #include "engine/store/file_store.h"
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -63,16 +65,85 @@ int create_temporary(const fs::path& folder, fs::path& name) {
   return -1;
 }
 
+// The length of the JSON number at the start of text, or 0 when it is not one.
+std::size_t json_number_length(std::string_view text) {
+  std::size_t i = 0;
+  const auto digits = [&] {
+    const std::size_t start = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i - start;
+  };
+  if (i < text.size() && text[i] == '-') ++i;
+  if (i < text.size() && text[i] == '0') {
+    ++i;
+  } else if (digits() == 0) {
+    return 0;
+  }
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    if (digits() == 0) return 0;
+  }
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() == 0) return 0;
+  }
+  return i;
+}
+
+// The text with every number that cannot be a 32-bit integer (a fraction, an exponent, more
+// than ten digits) written as null. The JSON parser refuses a whole document over one number
+// beyond a double (1e400); so spelt, such a value is one more that is not an integer, and
+// only its key is dropped. Strings and everything that is not a number stay as they are.
+std::string with_wide_numbers_as_null(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (in_string) {
+      out += c;
+      if (c == '\\' && i + 1 < text.size()) {
+        out += text[i + 1];
+        i += 2;
+        continue;
+      }
+      if (c == '"') in_string = false;
+      ++i;
+      continue;
+    }
+    if (c == '"') in_string = true;
+    if (c == '-' || (c >= '0' && c <= '9')) {
+      const std::size_t length = json_number_length(text.substr(i));
+      if (length > 0) {
+        const std::string_view number = text.substr(i, length);
+        const bool integer = number.find_first_of(".eE") == std::string_view::npos;
+        const std::size_t digits = number.size() - (number.front() == '-' ? 1 : 0);
+        out += integer && digits <= 10 ? number : std::string_view("null");
+        i += length;
+        continue;
+      }
+    }
+    out += c;
+    ++i;
+  }
+  return out;
+}
+
+// The file now at path (links followed) is the one that was read.
+bool is_same_file(const fs::path& path, const BoundedRead& read) {
+  struct stat info {};
+  return read.opened && ::stat(path.c_str(), &info) == 0 && info.st_dev == read.device &&
+         info.st_ino == read.inode;
+}
+
 }  // namespace
 
 StoreText parse_store_text(std::string_view text) {
   StoreText result;
   nlohmann::json document;
   try {
-    document = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::out_of_range&) {
-    result.damaged = "it holds a number out of range";
-    return result;
+    document = nlohmann::json::parse(with_wide_numbers_as_null(text));
   } catch (const nlohmann::json::exception&) {
     result.damaged = "it is not valid JSON";
     return result;
@@ -129,16 +200,23 @@ void FileStore::flush() {
 }
 
 void FileStore::read() {
+  // Another copy may replace a damaged file with a good one while this one sets it aside:
+  // then the good one is read instead, once.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (read_once()) return;
+  }
+}
+
+bool FileStore::read_once() {
   const BoundedRead file = read_bounded_file(file_, limits::max_store_file_bytes);
   switch (file.status) {
     case BoundedRead::Status::ok:
       break;
     case BoundedRead::Status::missing:
-      return;
+      return true;
     case BoundedRead::Status::not_regular:
     case BoundedRead::Status::too_large:
-      set_aside(file.reason);
-      return;
+      return set_aside(file.reason, file);
     case BoundedRead::Status::not_permitted:
     case BoundedRead::Status::failed:
       // Not damage: the settings in it are the user's, and may well be fine. Left alone.
@@ -146,36 +224,46 @@ void FileStore::read() {
       log_("store: " + file_.string() + " cannot be read (" + file.reason +
            "); starting from defaults and leaving the file as it is, so nothing is stored "
            "this run");
-      return;
+      return true;
   }
   StoreText text = parse_store_text(file.text);
-  if (!text.damaged.empty()) {
-    set_aside(text.damaged);
-    return;
-  }
+  if (!text.damaged.empty()) return set_aside(text.damaged, file);
   for (const std::string& key : text.dropped) {
     log_("store: " + file_.string() + ": the value of \"" + key +
          "\" is not a 32-bit integer; that key is dropped, the others are kept");
   }
   values_ = std::move(text.values);
+  return true;
 }
 
-void FileStore::set_aside(const std::string& reason) {
-  // Keep the damaged file for whoever wants to look at it, under a name not yet taken.
+bool FileStore::set_aside(const std::string& reason, const BoundedRead& read) {
+  // Keep the damaged file for whoever wants to look at it, under a name not yet taken. The
+  // name is taken by the rename itself, never replacing a file; and what is moved must be
+  // the file that was read, since another copy may have written a good store over it since.
+  const auto failed = [&](const std::string& why) {
+    log_("store: " + file_.string() + " is damaged (" + reason +
+         ") and could not be set aside: " + why + "; starting from defaults");
+    return true;
+  };
+  if (!is_same_file(file_, read)) return false;  // replaced already: read what is there now
   fs::path aside;
-  std::error_code error;
   for (int n = 1;; ++n) {
     aside = folder_ / ("store.damaged-" + std::to_string(n) + ".json");
-    if (!fs::exists(fs::symlink_status(aside, error))) break;
+    if (::renameat2(AT_FDCWD, file_.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) break;
+    if (errno == ENOENT) return false;  // gone meanwhile: set aside by another copy
+    if (errno != EEXIST) return failed(std::strerror(errno));
   }
-  fs::rename(file_, aside, error);
-  if (error) {
-    log_("store: " + file_.string() + " is damaged (" + reason +
-         ") and could not be set aside: " + error.message() + "; starting from defaults");
-  } else {
-    log_("store: " + file_.string() + " is damaged (" + reason + "); set aside as " +
-         aside.filename().string() + "; starting from defaults");
+  if (!is_same_file(aside, read)) {
+    // Another copy wrote a good store between the look and the move: it goes back, unless a
+    // newer one is there already (the last to write wins), and is read.
+    if (::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, file_.c_str(), RENAME_NOREPLACE) != 0) {
+      ::unlink(aside.c_str());
+    }
+    return false;
   }
+  log_("store: " + file_.string() + " is damaged (" + reason + "); set aside as " +
+       aside.filename().string() + "; starting from defaults");
+  return true;
 }
 
 void FileStore::remove_stale_temporaries() const {
@@ -194,7 +282,17 @@ bool FileStore::write() const {
   if (!may_write_) return false;
   nlohmann::json document = nlohmann::json::object();
   for (const auto& [key, value] : values_) document[key] = value;
-  const std::string data = document.dump(2) + "\n";
+  // Compact, as the reader reads it: never larger than the reader accepts.
+  const std::string data = document.dump();
+  if (data.size() > limits::max_store_file_bytes) {
+    if (!write_failure_reported_) {
+      log_("store: the values take " + std::to_string(data.size()) + " bytes, more than the " +
+           std::to_string(limits::max_store_file_bytes) +
+           " a store file may; they stay in memory for this run");
+      write_failure_reported_ = true;
+    }
+    return false;
+  }
 
   fs::path temporary;
   const auto report = [&](const char* step) {

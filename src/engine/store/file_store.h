@@ -1,15 +1,16 @@
 #pragma once
-// The store kept in a small JSON file in the user's data folder. Every store rewrites the
-// file atomically: a temporary file of its own (created exclusively, never through a link),
-// flushed and synced, then renamed over the old one. So a crash never leaves a half-written
-// store, and copies of the app sharing the folder never see one another's half-written
-// files: the last to write wins, whole.
+// The store kept in a small JSON file in the user's data folder, written compact and never
+// larger than its reader accepts. Every store rewrites the file atomically: a temporary file of its
+// own (created exclusively, never through a link), flushed and synced, then renamed over the old
+// one. So a crash never leaves a half-written store, and copies of the app sharing the folder never
+// see one another's half-written files: the last to write wins, whole.
 //
 // On reading, what can be kept is kept: a key whose value is not a 32-bit integer is
 // dropped alone, with a log line. A file that cannot be read as a store at all (not JSON,
 // not an object, not a regular file, too large) is set aside under a new name, reported
-// once, and the store starts empty. A file the app may not read is left alone: the store
-// starts empty and does not write over it.
+// once, and the store starts empty; only the file that was read is moved, and never over
+// another file, so that a good store another copy has just written is never set aside. A file the
+// app may not read is left alone: the store starts empty and does not write over it.
 
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/content/bounded_read.h"
 #include "engine/store/key_value_store.h"
 
 namespace bw::engine {
@@ -48,7 +50,9 @@ class FileStore final : public KeyValueStore {
 
  private:
   void read();
-  void set_aside(const std::string& reason);
+  // False when the file changed under the read and must be read again.
+  bool read_once();
+  bool set_aside(const std::string& reason, const BoundedRead& read);
   bool write() const;
   void remove_stale_temporaries() const;
 

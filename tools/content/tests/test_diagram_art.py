@@ -6,7 +6,7 @@ import sys
 import unittest
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "diagram_art"))
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "art" / "diagram_art"))
 
 import art_svg as svg  # noqa: E402
 

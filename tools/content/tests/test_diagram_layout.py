@@ -8,6 +8,9 @@ from pathlib import Path
 import numpy as np
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import stages  # noqa: E402
+
+stages.on_path()
 
 import diagram_layout as dl  # noqa: E402
 from assets import FONTS  # noqa: E402
@@ -229,12 +232,23 @@ class LabelsTest(unittest.TestCase):
         labels = dl.place_labels_around([(1, "thumb"), (2, "heel")], spots, FONT_FILE, 540, obstacles)
         self.assertEqual([label.side for label in labels], ["right", "left"])
 
-    def test_a_word_wider_than_the_column_is_set_smaller(self):
-        size, lines, (w, _) = dl.fit_label("musculocutaneous nerve", FONT_FILE)
-        self.assertLess(size, dl.LABEL_FONT_SIZE)
-        self.assertEqual(lines, ["musculocutaneous", "nerve"])
+    def test_a_word_wider_than_the_column_breaks_with_a_hyphen_at_the_label_size(self):
+        cases = [("musculocutaneous nerve", ["musculo-", "cutaneous", "nerve"]),
+                 ("bulbourethral gland", ["bulbo-", "urethral", "gland"]),
+                 ("endometrium", ["endo-", "metrium"]),
+                 ("heel", ["heel"])]
+        for text, expected in cases:
+            with self.subTest(text):
+                size, lines, (w, _) = dl.fit_label(text, FONT_FILE)
+                self.assertEqual(size, dl.LABEL_FONT_SIZE)
+                self.assertEqual(lines, expected)
+                self.assertLessEqual(w, dl.COLUMN_W)
+        # A word the table does not know breaks after the most letters that fit.
+        size, lines, (w, _) = dl.fit_label("pneumonoultramicroscopic", FONT_FILE)
+        self.assertGreater(len(lines), 1)
+        self.assertTrue(all(line.endswith("-") for line in lines[:-1]))
+        self.assertEqual("".join(line.rstrip("-") for line in lines), "pneumonoultramicroscopic")
         self.assertLessEqual(w, dl.COLUMN_W)
-        self.assertEqual(dl.fit_label("heel", FONT_FILE)[0], dl.LABEL_FONT_SIZE)
 
 
 if __name__ == "__main__":

@@ -10,6 +10,9 @@ from pathlib import Path
 import numpy as np
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import stages  # noqa: E402
+
+stages.on_path()
 
 import diagram_layout as dl  # noqa: E402
 import diagram_scenes as ds  # noqa: E402

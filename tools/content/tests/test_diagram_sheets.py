@@ -8,6 +8,9 @@ from pathlib import Path
 from PIL import Image
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import stages  # noqa: E402
+
+stages.on_path()
 
 import diagram_scenes as ds  # noqa: E402
 import diagram_sheets as sheets  # noqa: E402

@@ -12,8 +12,11 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import stages  # noqa: E402
 
-import check_pictures  # noqa: E402
+stages.on_path()
+
+import check_shipped_pictures  # noqa: E402
 import drawn_sizes  # noqa: E402
 import fit_pictures  # noqa: E402
 import small_copies  # noqa: E402
@@ -136,7 +139,7 @@ class FitAndCheckTest(unittest.TestCase):
         self.assertEqual(fit_pictures.fit_pictures(self.root, self.cache, 1), 0)
         self.assertEqual(size_of(self.picture), (168, 168))
         self.assertEqual(size_of(self.cache / "full" / f"{P}/easy/images/4.png"), (400, 400))
-        faults, worst = check_pictures.check_root(self.root, self.cache)
+        faults, worst = check_shipped_pictures.check_root(self.root, self.cache)
         self.assertEqual(faults, [])
         self.assertGreaterEqual(worst[0], fit_pictures.PSNR_FLOOR_DB)
 
@@ -153,14 +156,14 @@ class FitAndCheckTest(unittest.TestCase):
     def test_check_finds_oversized_and_damaged_pictures(self):
         fit_pictures.fit_pictures(self.root, self.cache, 1)
         gradient((200, 200), 40).save(self.picture)       # larger than drawn
-        faults, _ = check_pictures.check_root(self.root, self.cache)
+        faults, _ = check_shipped_pictures.check_root(self.root, self.cache)
         self.assertTrue(any("larger than drawn" in f for f in faults), faults)
 
         damaged = np.asarray(fit_pictures.full_quality_at(Image.open(self.cache / "full" / f"{P}/easy/images/4.png"),
                                                           (168, 168))).copy()
         damaged[60:100, 60:100, :3] //= 2
         Image.fromarray(damaged, "RGBA").save(self.picture)
-        faults, worst = check_pictures.check_root(self.root, self.cache)
+        faults, worst = check_shipped_pictures.check_root(self.root, self.cache)
         self.assertTrue(any("below the floor" in f for f in faults), faults)
         self.assertEqual(worst[1], f"{P}/easy/images/4.png")
 
@@ -200,7 +203,7 @@ class SmallCopyTest(unittest.TestCase):
         self.assertEqual(size_of(self.root / f"{copy}.png"), (168, 168))
         self.assertEqual(size_of(self.picture), (860, 860))
         self.assertEqual(small_copies.made_copies(self.cache), [f"{copy}.png"])
-        faults, _ = check_pictures.check_root(self.root, self.cache)
+        faults, _ = check_shipped_pictures.check_root(self.root, self.cache)
         self.assertEqual(faults, [])
 
         # Built again with nothing changed: the same files.
@@ -227,7 +230,7 @@ class SmallCopyTest(unittest.TestCase):
         gradient((64, 64), 8).save(unused)
         (self.cache / "full/ui").mkdir()
         gradient((64, 64), 8).save(self.cache / "full/ui/unused.png")
-        faults, _ = check_pictures.check_root(self.root, self.cache)
+        faults, _ = check_shipped_pictures.check_root(self.root, self.cache)
         self.assertEqual(len(faults), 3, faults)
         self.assertTrue(any("scenes/start.json: object 'hero' draws" in f and "needs a small copy" in f
                             for f in faults), faults)

@@ -8,7 +8,7 @@ import unittest
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[3]
-sys.path.insert(0, str(ROOT / "tools" / "content" / "organs"))
+sys.path.insert(0, str(ROOT / "tools" / "content" / "art" / "organs"))
 
 import art  # noqa: E402
 

@@ -10,6 +10,9 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import stages  # noqa: E402
+
+stages.on_path()
 
 import recognition  # noqa: E402
 import recognition_check  # noqa: E402
@@ -27,6 +30,7 @@ def speech_tables() -> dict[str, Path]:
 class DictionaryAndGrammarTest(unittest.TestCase):
     def test_tokens_and_grammar(self):
         self.assertEqual(recognition.tokens(" Adam's  apple "), ["adam's", "apple"])
+        self.assertEqual(recognition.tokens("Adam\u2019s apple"), ["adam's", "apple"])
         self.assertEqual(recognition.tokens("Achilles tendon"), ["achilles", "tendon"])
         grammar = recognition.grammar(["knee", "Big toe", "knee"])
         self.assertIn("public <word> = big toe | knee ;", grammar)

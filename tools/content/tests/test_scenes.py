@@ -6,6 +6,9 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import stages  # noqa: E402
+
+stages.on_path()
 
 import scenes  # noqa: E402
 import ui_kit  # noqa: E402
@@ -48,6 +51,11 @@ CLICK = ("button_sound", None)
 def clicks(obj):
     return [(b.get("call") or b.get("show") or b.get("hide"), b.get("arg"))
             for b in obj.get("button", {}).get("click", [])]
+
+
+def shows_and_hides(obj):
+    return [("show", b["show"]) if "show" in b else ("hide", b["hide"])
+            for b in obj.get("button", {}).get("click", []) if "show" in b or "hide" in b]
 
 
 class SceneContractTest(unittest.TestCase):
@@ -208,18 +216,41 @@ class SceneContractTest(unittest.TestCase):
                 if obj["name"].startswith("btn_word"):
                     self.assertNotIn("children", obj)
 
-    def test_the_credits_fit_their_card_however_many_sources_there_are(self):
-        for count in (1, 6, 10, 13):
+    def test_the_credits_fit_their_card_on_pages_however_many_sources_there_are(self):
+        for count, pages in ((1, 1), (6, None), (13, None)):
             with self.subTest(sources=count):
                 panel = scenes.credits_panel((CREDITS * 5)[:count])
                 self.assertFalse(panel["active"])
                 objects = {o["name"]: o for o in walk([panel])}
-                close_top = objects["btn_credits_close"]["rect"][1]
-                last = (objects.get(f"credits_{count}_detail") or objects[f"credits_{count}_source"])["rect"]
-                self.assertLessEqual(last[1] + last[3], close_top)
                 card = objects["credits_card"]["rect"]
                 self.assertLessEqual(card[1] + card[3], ui_kit.SCREEN_H - ui_kit.BANNER_H)
-                self.assertEqual(clicks(objects["btn_credits_close"])[-1], ("credits_panel", None))
+                close_top = objects["btn_credits_close"]["rect"][1]
+                page_names = [c["name"] for c in panel["children"] if c["name"].startswith("credits_page")]
+                if pages:
+                    self.assertEqual(len(page_names), pages)
+                # Every source on exactly one page, its texts above the buttons, legible.
+                for i in range(1, count + 1):
+                    owners = [p for p in page_names if f"credits_{i}_detail" in
+                              {o["name"] for o in walk([objects[p]])}]
+                    self.assertEqual(len(owners), 1, f"source {i}")
+                    for kind, least in (("title", 32), ("source", 32), ("detail", 42)):
+                        text = objects[f"credits_{i}_{kind}"]
+                        self.assertLessEqual(text["rect"][1] + text["rect"][3], close_top)
+                        self.assertGreaterEqual(text["text"]["size"], least)
+                # Only the first page opens; each page turns to its neighbours; closing
+                # leaves the first page open for next time.
+                self.assertEqual([objects[p].get("active", True) for p in page_names],
+                                 [True] + [False] * (len(page_names) - 1))
+                for n, name in enumerate(page_names, start=1):
+                    if n < len(page_names):
+                        self.assertEqual(shows_and_hides(objects[f"{name}_next"]),
+                                         [("hide", name), ("show", f"credits_page{n + 1}")])
+                    if n > 1:
+                        self.assertEqual(shows_and_hides(objects[f"{name}_prev"]),
+                                         [("hide", name), ("show", f"credits_page{n - 1}")])
+                close = shows_and_hides(objects["btn_credits_close"])
+                self.assertEqual(close[-1], ("hide", "credits_panel"))
+                self.assertIn(("show", "credits_page1"), close)
 
 
 class SceneTextTest(unittest.TestCase):

@@ -1,0 +1,257 @@
+// The screens the build made, laid out for the phones and tablets people hold: on every
+// screen shape, every text stands out from the ground it lands on (4.5:1); at a phone's width
+// of 412 CSS px every control takes taps over 48 x 48 CSS px without overlapping a
+// neighbour's, and every text is at least 12 CSS px tall, running text (a paragraph such as
+// a credit) 16. Each scene is checked as it opens and with each of its closed panels open.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/content/resolver.h"
+#include "engine/contrast.h"
+#include "engine/draw/draw_list.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/scene/screen_shape.h"
+
+namespace bw::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ScreenShapeCss {
+  const char* name;
+  float w, h;  // CSS px
+};
+// Phones of 19.5:9 and 16:9, a tablet, a phone held sideways.
+constexpr ScreenShapeCss screen_shapes[] = {
+    {"412x915", 412, 915},   {"390x844", 390, 844}, {"375x667", 375, 667},
+    {"768x1024", 768, 1024}, {"915x412", 915, 412},
+};
+constexpr float phone_width_css = 412;
+constexpr float min_target_css = 48;
+constexpr float min_text_css = 12;
+constexpr float min_running_text_css = 16;
+// A text this long is a paragraph read line by line, not a label.
+constexpr std::size_t running_text_bytes = 100;
+constexpr double min_text_contrast = 4.5;
+
+// A generous guess of a text's drawn extent (no font here): a glyph's advance is at most
+// this share of the size, a line this many sizes tall.
+constexpr float advance_per_size = 0.6f;
+constexpr float line_per_size = 1.25f;
+
+struct SceneFile {
+  std::string file;
+  std::shared_ptr<const SceneDefinition> definition;
+};
+
+std::vector<SceneFile> shipped_scenes() {
+  std::vector<SceneFile> scenes;
+  for (const auto& entry : fs::directory_iterator(fs::path(BODYWORDS_BUILT_CONTENT) / "scenes")) {
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    scenes.push_back({entry.path().filename().string(),
+                      std::make_shared<const SceneDefinition>(
+                          load_scene_definition(text.str(), SceneLoadOptions{}))});
+  }
+  std::sort(scenes.begin(), scenes.end(),
+            [](const SceneFile& a, const SceneFile& b) { return a.file < b.file; });
+  return scenes;
+}
+
+// The scene as it opens, and once for each object closed when it opens (a panel), opened.
+struct SceneState {
+  std::string name;
+  std::shared_ptr<const SceneDefinition> definition;
+  std::optional<std::size_t> opened;  // the panel open over the rest
+};
+
+std::vector<SceneState> states_of(const std::shared_ptr<const SceneDefinition>& definition) {
+  std::vector<SceneState> states{{"as it opens", definition, std::nullopt}};
+  for (std::size_t i = 0; i < definition->objects.size(); ++i) {
+    if (definition->objects[i].active) continue;
+    auto opened = std::make_shared<SceneDefinition>(*definition);
+    opened->objects[i].active = true;
+    states.push_back({"with \"" + definition->objects[i].name + "\" open", opened, i});
+  }
+  return states;
+}
+
+// Where the text's glyphs may lie in its rectangle, by its alignment.
+Rect text_extent(const Rect& r, const TextStyle& text) {
+  const float length = advance_per_size * text.size * static_cast<float>(text.value.size());
+  const float lines = std::max(1.0f, std::ceil(length / std::max(r.w, 1.0f)));
+  const float w = std::min(r.w, length);
+  const float h = std::min(r.h, lines * line_per_size * text.size);
+  float x = r.x;
+  if (text.align == HAlign::center) x = r.x + (r.w - w) / 2;
+  if (text.align == HAlign::right) x = r.x + r.w - w;
+  float y = r.y + (r.h - h) / 2;
+  if (text.valign == VAlign::top) y = r.y;
+  if (text.valign == VAlign::bottom) y = r.y + r.h - h;
+  return {x, y, w, h};
+}
+
+// The ground at a point, from what the frame draws before item `before`; none where a
+// picture lies (it may be any colour) or the banner covers the point.
+std::optional<Color> ground_at(const DrawList& frame, std::size_t before, float x, float y) {
+  if (frame.banner && frame.banner->rect.contains(x, y)) return std::nullopt;
+  Color colour = frame.background;
+  for (std::size_t i = 0; i < before; ++i) {
+    const DrawItem& item = frame.items[i];
+    if (!item.rect.contains(x, y)) continue;
+    if (!item.picture.empty()) return std::nullopt;
+    if (item.box) colour = bw::testing::blend(colour, item.box->fill, item.opacity);
+  }
+  return colour;
+}
+
+TEST(ShippedPhoneLayout, EveryTextStandsOutFromItsGroundOnEveryScreenShape) {
+  const Resolver content{fs::path(BODYWORDS_BUILT_CONTENT)};
+  int measured = 0;
+  for (const SceneFile& file : shipped_scenes()) {
+    for (const auto& [state, definition, opened] : states_of(file.definition)) {
+      for (const ScreenShapeCss& shape : screen_shapes) {
+        Scene scene(definition, 1);
+        scene.grow_to(grown_height(definition->size, shape.h / shape.w));
+        const DrawList frame = make_draw_list(scene, content, std::string("banner"));
+        for (std::size_t k = 0; k < frame.items.size(); ++k) {
+          const DrawItem& item = frame.items[k];
+          if (!item.text || item.text->value.empty() || item.dimmed || !(item.opacity > 0)) {
+            continue;
+          }
+          const Rect extent = text_extent(item.rect, *item.text);
+          double worst = 21;
+          std::optional<std::pair<float, float>> worst_at;
+          for (int i = 0; i < 5; ++i) {
+            for (int j = 0; j < 3; ++j) {
+              const float x = extent.x + extent.w * (0.1f + 0.2f * static_cast<float>(i));
+              const float y = extent.y + extent.h * (0.2f + 0.3f * static_cast<float>(j));
+              const auto ground = ground_at(frame, k, x, y);
+              if (!ground) continue;
+              ++measured;
+              const Color ink = bw::testing::blend(*ground, item.text->color, item.opacity);
+              const double ratio = bw::testing::contrast_ratio(ink, *ground);
+              if (ratio < worst) {
+                worst = ratio;
+                worst_at = {x, y};
+              }
+            }
+          }
+          EXPECT_GE(worst, min_text_contrast)
+              << file.file << " " << state << " at " << shape.name << ": \"" << item.name
+              << "\" (\"" << item.text->value.substr(0, 40) << "\") lands on a ground at ("
+              << (worst_at ? worst_at->first : 0) << ", " << (worst_at ? worst_at->second : 0)
+              << ") it was not drawn for";
+        }
+      }
+    }
+  }
+  EXPECT_GT(measured, 1000) << "the texts were measured at so few places that the test says little";
+}
+
+// Scene units per CSS px on a phone 412 CSS px wide, the scene grown to its shape.
+float units_per_css(const SceneDefinition& definition) {
+  return definition.size.w / phone_width_css;
+}
+
+// The answer spots of a diagram quiz ("t1", "t2", ...) are placed by the diagram layout,
+// which keeps them apart by its own spacing; the controls here are all the others.
+bool is_answer_spot(const std::string& name) {
+  return name.size() > 1 && name[0] == 't' &&
+         name.find_first_not_of("0123456789", 1) == std::string::npos;
+}
+
+bool contains(const Rect& outer, const Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+bool inside(const SceneDefinition& definition, std::size_t object, std::size_t ancestor) {
+  for (int i = definition.objects[object].parent; i >= 0;
+       i = definition.objects[static_cast<std::size_t>(i)].parent) {
+    if (static_cast<std::size_t>(i) == ancestor) return true;
+  }
+  return false;
+}
+
+bool shown(const SceneDefinition& definition, std::size_t object) {
+  for (int i = static_cast<int>(object); i >= 0;
+       i = definition.objects[static_cast<std::size_t>(i)].parent) {
+    if (!definition.objects[static_cast<std::size_t>(i)].active) return false;
+  }
+  return true;
+}
+
+TEST(ShippedPhoneLayout, EveryControlTakesTapsOverAFingerWithoutOverlappingANeighbour) {
+  int controls = 0;
+  for (const SceneFile& file : shipped_scenes()) {
+    for (const auto& [state, definition, opened] : states_of(file.definition)) {
+      const float unit = units_per_css(*definition);
+      const float least = min_target_css * unit;
+      Scene scene(definition, 1);
+      scene.grow_to(grown_height(definition->size, 915.0f / phone_width_css));
+      const auto& objects = scene.objects();
+      std::vector<std::size_t> buttons;
+      for (std::size_t i = 0; i < objects.size(); ++i) {
+        // With a panel open, only its own controls take taps.
+        const bool on_top = !opened || i == *opened || inside(*definition, i, *opened);
+        if (objects[i].button && shown(*definition, i) && on_top && objects[i].rect.w > 0 &&
+            !is_answer_spot(objects[i].name)) {
+          buttons.push_back(i);
+        }
+      }
+      for (std::size_t a : buttons) {
+        ++controls;
+        const Rect& r = objects[a].rect;
+        EXPECT_TRUE(r.w >= least && r.h >= least)
+            << file.file << " " << state << ": \"" << objects[a].name << "\" takes taps over "
+            << r.w / unit << " x " << r.h / unit << " CSS px, less than " << min_target_css;
+        for (std::size_t b : buttons) {
+          if (b <= a || inside(*definition, a, b) || inside(*definition, b, a)) continue;
+          const Rect& s = objects[b].rect;
+          if (r.x == s.x && r.y == s.y && r.w == s.w && r.h == s.h) continue;  // one or other
+          // A control on a card that takes the taps around it lies over it, not beside it.
+          if (contains(r, s) || contains(s, r)) continue;
+          const bool overlap =
+              r.x < s.x + s.w && s.x < r.x + r.w && r.y < s.y + s.h && s.y < r.y + r.h;
+          EXPECT_FALSE(overlap) << file.file << " " << state << ": \"" << objects[a].name
+                                << "\" and \"" << objects[b].name << "\" take the same taps";
+        }
+      }
+    }
+  }
+  EXPECT_GT(controls, 100);
+}
+
+TEST(ShippedPhoneLayout, EveryTextIsLargeEnoughToReadOnAPhone) {
+  int texts = 0;
+  for (const SceneFile& file : shipped_scenes()) {
+    const SceneDefinition& definition = *file.definition;
+    const float unit = units_per_css(definition);
+    for (const SceneObject& object : definition.objects) {
+      if (!object.text || object.text->value.empty()) continue;
+      ++texts;
+      const bool running = object.text->value.size() > running_text_bytes;
+      const float least = running ? min_running_text_css : min_text_css;
+      EXPECT_GE(object.text->size / unit, least)
+          << file.file << ": \"" << object.name << "\" (\"" << object.text->value.substr(0, 40)
+          << "\") is " << object.text->size / unit << " CSS px tall at 412 CSS px wide";
+    }
+  }
+  EXPECT_GT(texts, 100);
+}
+
+}  // namespace
+}  // namespace bw::engine

@@ -1,0 +1,281 @@
+#!/usr/bin/python3
+"""Checks that every picture of the picture sets reads as its own word and no other.
+
+    /usr/bin/python3 tools/content/checks/check_pictures_distinct.py [content/words] [--sheets DIR]
+
+A quiz turn shows four pictures drawn at random from one set, so any two pictures of a set
+can share a screen. For every picture this finds its highlight (the pixels in which the
+picture differs from the same figure or emoji drawn plain) and checks that:
+
+- it highlights something: a big enough part, or it is one of the emoji that show their
+  word as a whole (WHOLE_EMOJI);
+- its highlight is seen: drawing laid over it later (hair over a head) hides little of it;
+- a singular word highlights one part, not a pair (rings drawn round a part do not count);
+- the drawing sits in the middle of its square, clear of every edge it does not fade out at;
+- no other picture of its set that looks alike (the same figure or emoji; the standing
+  figure from the front and from behind) highlights nearly the same place.
+
+Prints one line per fault and exits 1 if there is any. With --sheets, also draws a contact
+sheet of each set (DIR/pictures_<set>.png: every picture on its card with its word), for a
+person to look at.
+"""
+
+from __future__ import annotations
+
+import io
+import json
+import re
+import subprocess
+import sys
+from concurrent.futures import ThreadPoolExecutor
+from dataclasses import dataclass
+from pathlib import Path
+
+import numpy as np
+from PIL import Image
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import stages  # noqa: E402
+
+stages.on_path()
+
+import figures  # noqa: E402
+import ink  # noqa: E402
+import palette  # noqa: E402
+import pictures  # noqa: E402
+from words import PICTURE_SETS  # noqa: E402
+
+REPO = Path(__file__).resolve().parents[3]
+PX = 160                  # the size the pictures are checked at
+DIFF_LEVEL = 40           # a pixel differs from the plain drawing by more than this (0 ... 255)
+MIN_HIGHLIGHT = 0.015     # share of the picture a highlight (with its ring) takes at least
+MIN_SEEN = 0.85           # share of a drawn highlight left in sight
+MIN_PART = 0.002          # smaller areas of a highlight are slivers, not parts
+MAX_OVERLAP = 0.5         # largest overlap (intersection over union) of two highlights of a set
+
+# The views of the standing figure, front or back, look alike at a glance; every other
+# figure view, and every emoji, looks like itself only.
+BODY_VIEWS = {"bust", "torso", "legs", "torso_arm_up", "hip", "back", "seat"}
+MIN_MARGIN = 0.02         # clear ground between the drawing and an edge it is not faded at
+MAX_OFF_CENTRE = 0.06     # how far the drawing's middle may lie from the picture's, across
+
+# Emoji that show their word as a whole, with nothing to highlight: every other picture
+# must highlight its part.
+WHOLE_EMOJI = {
+    "curly-haired": "hair", "slightly-smiling-face": "face", "eye": "eye", "ear": "ear",
+    "nose": "nose", "mouth": "mouth", "tongue": "tongue", "tooth": "tooth",
+    "flexed-biceps": "arm", "raised-hand": "hand", "nail-polish": "nail", "leg": "leg",
+    "foot": "foot", "anatomical-heart": "heart", "brain": "brain", "bone": "bone",
+    "raised-fist": "fist", "lungs": "lungs", "skull": "skull",
+}
+
+HIGHLIGHT_COLOURS = {c.upper() for c in palette.HIGHLIGHT}
+
+
+@dataclass
+class Picture:
+    """A picture as checked: the source, its highlight and where its drawing lies."""
+
+    word: str
+    source: str
+    highlight: np.ndarray | None   # None: an emoji shown whole
+    drawn: np.ndarray | None       # where the highlight is drawn, whatever lies over it later
+    seen: np.ndarray | None        # where it is drawn and left in sight
+    marked: np.ndarray | None      # the highlighted parts as drawn, without their rings
+    alpha: np.ndarray              # the picture's coverage, 0 ... 1
+    fade: tuple[str, ...]
+
+
+def render(svg: str, px: int = PX) -> np.ndarray:
+    """The SVG drawn px square as RGBA floats 0 ... 1."""
+    svg = re.sub(r'(<svg[^>]*?) width="\d+" height="\d+"', r"\1", svg, count=1)
+    png = subprocess.run(["rsvg-convert", "--format=png", f"--width={px}", f"--height={px}"],
+                         input=svg.encode(), capture_output=True, check=True).stdout
+    return np.asarray(Image.open(io.BytesIO(png)).convert("RGBA"), dtype=np.float32) / 255
+
+
+def _on_white(rgba: np.ndarray) -> np.ndarray:
+    return rgba[:, :, :3] * rgba[:, :, 3:] + (1 - rgba[:, :, 3:])
+
+
+def difference(a: np.ndarray, b: np.ndarray) -> np.ndarray:
+    """Where two drawings differ as seen on a white card."""
+    return np.abs(_on_white(a) - _on_white(b)).max(axis=2) * 255 > DIFF_LEVEL
+
+
+def highlight_only(svg: str, rings: bool = True) -> str:
+    """The figure's SVG with everything but the highlight colours made invisible, and
+    without the rings round small parts unless `rings`."""
+    def keep(match: re.Match) -> str:
+        attr, colour = match.group(1), match.group(2)
+        return match.group(0) if colour.upper() in HIGHLIGHT_COLOURS else f'{attr}="none"'
+    body_start = svg.index("</defs>") if "</defs>" in svg else 0
+    body = re.sub(r'(fill|stroke)="(#[0-9A-Fa-f]{6})"', keep, svg[body_start:])
+    if not rings:
+        body = re.sub(r'<circle [^>]*fill="none"[^>]*/>', "", body)
+    return svg[:body_start] + body
+
+
+def sources(source: str) -> tuple[str, str | None, str | None, tuple[str, ...]]:
+    """(picture, plain, highlight alone, faded edges) for a word's `picture` field, the first
+    three as SVG; plain and highlight are None for an emoji shown whole."""
+    kind, _, what = source.partition(":")
+    if kind == "figure":
+        view, _, part = what.partition("/")
+        if view not in figures.VIEWS or part not in figures.VIEWS[view].parts:
+            raise ValueError(f"no figure {what!r}")
+        picture = figures.figure_svg(view, part, pictures.MARGIN)
+        return (picture, figures.figure_svg(view, None, pictures.MARGIN), picture,
+                figures.VIEWS[view].fade)
+    if kind == "noto":
+        name, _, part = what.partition("/")
+        emoji = (REPO / "content" / pictures.NOTO_DIR / f"{name}.svg").read_text(encoding="utf-8")
+        if not part:
+            return pictures.noto_svg(emoji, None), None, None, ()
+        if (name, part) not in pictures.OVERLAYS:
+            raise ValueError(f"no highlight {part!r} for the emoji {name!r}")
+        empty = '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 128 128"></svg>'
+        return (pictures.noto_svg(emoji, (name, part)), pictures.noto_svg(emoji, None),
+                pictures.noto_svg(empty, (name, part)), ())
+    raise ValueError(f"unknown picture {source!r}")
+
+
+def examine(word: str, source: str) -> Picture:
+    picture, plain, alone, fade = sources(source)
+    full = render(picture)
+    if plain is None:
+        return Picture(word, source, None, None, None, None, full[:, :, 3], fade)
+    highlight = difference(full, render(plain))
+    alone_rgba = render(highlight_only(alone))
+    drawn = alone_rgba[:, :, 3] > 0.9
+    seen = drawn & ~difference(full, alone_rgba)
+    marked = render(highlight_only(alone, rings=False))[:, :, 3] > 0.5
+    return Picture(word, source, highlight, drawn, seen, marked, full[:, :, 3], fade)
+
+
+def parts(marked: np.ndarray) -> int:
+    """How many parts a highlight marks: its areas without the rings, leaving out slivers."""
+    labels, count = ink.label(marked)
+    sizes = np.bincount(labels.ravel(), minlength=count + 1)[1:]
+    return int((sizes >= MIN_PART * marked.size).sum())
+
+
+def is_singular(word: str) -> bool:
+    """What the word table can tell: the plural words of the picture sets end in "s"."""
+    return not word.endswith("s")
+
+
+def picture_faults(p: Picture) -> list[str]:
+    faults = []
+    kind, _, what = p.source.partition(":")
+    if p.highlight is None:
+        name = what.split("/")[0]
+        if kind == "noto" and WHOLE_EMOJI.get(name) != p.word:
+            faults.append(f"the emoji {name!r} highlights nothing and is not one that shows "
+                          f"{p.word!r} whole")
+    else:
+        share = p.highlight.mean()
+        if share < MIN_HIGHLIGHT:
+            faults.append(f"the highlight covers {share:.1%} of the picture, below {MIN_HIGHLIGHT:.1%}")
+        drawn = int(p.drawn.sum())
+        seen = int(p.seen.sum()) / drawn if drawn else 0.0
+        if seen < MIN_SEEN:
+            faults.append(f"{1 - seen:.0%} of the highlight is hidden under the drawing over it")
+        n = parts(p.marked)
+        if is_singular(p.word) and n != 1:
+            faults.append(f"the singular word highlights {n} parts")
+    ys, xs = np.nonzero(p.alpha > 0.1)
+    size = p.alpha.shape[0]
+    left, right, top, bottom = xs.min() / size, 1 - (xs.max() + 1) / size, ys.min() / size, 1 - (ys.max() + 1) / size
+    for edge, margin in (("left", left), ("right", right), ("top", top), ("bottom", bottom)):
+        if edge not in p.fade and margin < MIN_MARGIN:
+            faults.append(f"the drawing runs into the {edge} edge")
+    if abs(left - right) / 2 > MAX_OFF_CENTRE:
+        faults.append(f"the drawing sits {abs(left - right) / 2:.0%} of the width off the middle")
+    return faults
+
+
+def looks(source: str) -> str:
+    """What a picture looks like at a glance, before its highlight: its figure or emoji."""
+    kind, _, what = source.partition(":")
+    base = what.split("/")[0]
+    return "body" if kind == "figure" and base in BODY_VIEWS else f"{kind}:{base}"
+
+
+def overlap(a: np.ndarray, b: np.ndarray) -> float:
+    a, b = ink.filled(a), ink.filled(b)
+    return float((a & b).sum() / max(1, (a | b).sum()))
+
+
+def set_faults(set_name: str, entries: list[dict]) -> list[str]:
+    with ThreadPoolExecutor(max_workers=4) as pool:
+        checked = list(pool.map(lambda e: examine(e["word"], e.get("picture", "")), entries))
+    faults = []
+    for n, p in enumerate(checked, start=1):
+        faults += [f"{set_name} word {n} {p.word!r} ({p.source}): {f}" for f in picture_faults(p)]
+    for i, a in enumerate(checked):
+        for j in range(i + 1, len(checked)):
+            b = checked[j]
+            if a.source == b.source:
+                faults.append(f"{set_name}: {a.word!r} and {b.word!r} have the same picture {a.source}")
+            elif a.highlight is not None and b.highlight is not None and looks(a.source) == looks(b.source):
+                share = overlap(a.highlight, b.highlight)
+                if share > MAX_OVERLAP:
+                    faults.append(f"{set_name}: {a.word!r} and {b.word!r} highlight nearly the same place "
+                                  f"({share:.0%} overlap)")
+    return faults
+
+
+def contact_sheet(entries: list[dict], out: Path, card: int = 240, columns: int = 6) -> None:
+    """Every picture of a set on a white card, as the quiz shows it, its number and word below."""
+    from PIL import ImageDraw, ImageFont
+
+    import text_images
+    font = ImageFont.truetype(text_images.FONT_FILE, card // 9)
+    rows = (len(entries) + columns - 1) // columns
+    pitch_x, pitch_y = card + 16, card + card // 5 + 16
+    sheet = Image.new("RGB", (columns * pitch_x + 16, rows * pitch_y + 16), palette.PAPER)
+    draw = ImageDraw.Draw(sheet)
+    for i, entry in enumerate(entries):
+        x, y = 16 + (i % columns) * pitch_x, 16 + (i // columns) * pitch_y
+        draw.rounded_rectangle([x, y, x + card, y + card], card // 10, fill=palette.CARD,
+                               outline=palette.CARD_BORDER, width=2)
+        picture = Image.fromarray((render(sources(entry["picture"])[0], card) * 255).astype(np.uint8))
+        sheet.paste(picture, (x, y), picture)
+        draw.text((x + card / 2, y + card + 4), f"{i + 1} {entry['word']}", font=font, fill=palette.INK,
+                  anchor="ma", features=text_images.FEATURES)
+    out.parent.mkdir(parents=True, exist_ok=True)
+    sheet.save(out)
+
+
+def main() -> int:
+    args = sys.argv[1:]
+    sheets = None
+    if "--sheets" in args:
+        at = args.index("--sheets")
+        sheets = Path(args[at + 1])
+        del args[at:at + 2]
+    words_dir = Path(args[0]) if args else REPO / "content" / "words"
+    faults = []
+    seen: dict[str, str] = {}
+    for set_name in PICTURE_SETS:
+        entries = json.loads((words_dir / f"{set_name}.json").read_text(encoding="utf-8"))["words"]
+        for entry in entries:
+            key = entry["word"].strip().lower()
+            if key in seen:
+                faults.append(f"{set_name}: {entry['word']!r} is in the set {seen[key]!r} too")
+            seen.setdefault(key, set_name)
+        try:
+            faults += set_faults(set_name, entries)
+            if sheets:
+                contact_sheet(entries, sheets / f"pictures_{set_name}.png")
+        except ValueError as exc:
+            faults.append(f"{set_name}: {exc}")
+    for fault in faults:
+        print(fault)
+    print(f"pictures: {len(seen)} words, {len(faults)} fault(s)")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

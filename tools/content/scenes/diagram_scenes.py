@@ -1,0 +1,451 @@
+"""The twenty-two diagram scenes, "learn_<set>" and "test_<set>", with their pictures.
+
+For every diagram set whose word table and art are present, one task renders the set's
+view pictures at the size they are shown, lays out each view (diagram_layout), draws one
+leader line and one lit mask per word (diagram_masks) and writes both scenes. The single-view sets' picture is part of
+their scenes (images/diagrams/<set>); the two-view sets' views are pictures the app loads
+by name (images/words/english/bodyparts/<set>/images/<view>), shown in "img_word", and
+their scenes open on the first view.
+"""
+
+from __future__ import annotations
+
+import io
+import json
+from pathlib import Path
+
+import numpy as np
+from PIL import Image, ImageDraw, ImageFont
+
+import diagram_layout as dl
+import diagram_masks as dm
+import ui_kit
+import palette
+from palette import QUIZ_RING
+from assets import FONTS
+from pipeline import Task, write_atomic
+
+RESOURCE_PATH = "images/words/english/bodyparts"
+TOOLS_DIR = Path(__file__).resolve().parent
+FONT_FILE = FONTS[ui_kit.FONT_BOLD + ".ttf"]
+
+# The views of every diagram set, in order; a two-view set's words 1 … split are on the
+# first view.
+VIEWS = {
+    "muscles": ["muscles_front", "muscles_back"],
+    "bones": ["main"],
+    "circulatory": ["circulatory1", "circulatory2"],
+    "respiratory": ["main"],
+    "digestive": ["main"],
+    "nervous": ["main"],
+    "endocrine": ["main"],
+    "lymphatic": ["main"],
+    "urinary": ["main"],
+    "reproductive": ["reproductive_male", "reproductive_female"],
+    "handfoot": ["main"],
+}
+SPLITS = {"muscles": 6, "circulatory": 15, "reproductive": 16}
+# What the screens call each view of a two-view set.
+VIEW_NAMES = {"muscles": ["Front", "Back"], "circulatory": ["Body", "Heart"],
+              "reproductive": ["Male", "Female"]}
+ANSWER_HANDLERS = {"muscles": "advanced_muscles_test_result",
+                   "circulatory": "advanced_circulatory_test_result",
+                   "reproductive": "advanced_reproductive_test_result"}
+TITLES = ui_kit.SET_LABELS
+
+MARKER = "images/diagrams/marker"
+# Clashing answer spots fail the set when strict; otherwise they are a warning of the build
+# (the contact sheets show them), so that art still being drawn does not stop the build.
+STRICT = True
+LABEL_INK = ui_kit.INK
+LABEL_BORDER = "#23324A"
+LEADER_SUPERSAMPLE = 4
+LEADER_WIDTH = 3.0
+LEADER_HALO = 3.0
+SPOT_DOT_R = 8.0
+MARK_SIZE = 96
+
+# Where the controls sit below the diagram.
+LEARN_PREV_XY = [80, 1744]
+LEARN_NEXT_XY = [850, 1744]
+LISTEN_SIZE = 168
+LISTEN_XY = [(ui_kit.SCREEN_W - LISTEN_SIZE) // 2, 1641]
+LEARN_LISTEN_XY = [(ui_kit.SCREEN_W - LISTEN_SIZE) // 2, 1735]
+# Learning scenes: the word counter under the title, and the current word written large
+# between the diagram and the buttons (a child of its label, so it shows with it).
+TITLE_RECT = [180, 14, 720, 132]
+COUNTER_RECT = [180, 132, 720, 56]
+CAPTION_RECT = [40, 1592, 1000, 124]
+CAPTION_SIZE = 84
+# Two-view sets: the title bar's title moves up to make room for the view's name under it.
+VIEW_TITLE_RECT = [180, 6, 720, 96]
+VIEW_NAME_RECT = [180, 96, 720, 44]
+VIEW_NAME_SIZE = 36
+QUIZ_VIEW_TITLE_RECT = [180, 16, 720, 110]
+QUIZ_VIEW_NAME_RECT = [180, 118, 720, 60]
+QUIZ_VIEW_NAME_SIZE = 40
+# Said when learning comes onto a view ("Back view").
+VIEW_SHOWN = "{text} view"
+# The switch that shows every label of the view at once: 126 px is 48 CSS px on a phone
+# 412 px wide.
+LABELS_SWITCH_SIZE = 126
+LABELS_SWITCH_XY = [280, 1756]
+READ_PROMPT_TOP = 1626
+
+
+def picture_asset(set_name: str, view: str) -> str:
+    """The asset path of a view's picture (without extension)."""
+    if len(VIEWS[set_name]) == 1:
+        return f"images/diagrams/{set_name}"
+    return f"{RESOURCE_PATH}/{set_name}/images/{view}"
+
+
+def leader_asset(set_name: str, word: int) -> str:
+    return f"images/diagrams/{set_name}/leader_{word}"
+
+
+def lit_asset(set_name: str, word: int) -> str:
+    """The mask of word n's structure, which the screens draw tinted to light it up."""
+    return f"images/diagrams/{set_name}/lit_{word}"
+
+
+def art_path(source: Path, set_name: str, view: str) -> Path:
+    return source / "art" / "diagrams" / set_name / f"{view}.svg"
+
+
+def tasks(ctx) -> list[Task]:
+    helpers = [str(Path(module.__file__)) for module in (dl, dm, ui_kit, palette)] + [FONT_FILE]
+    out = [Task("diagram_scenes:make_marker", [MARKER + ".png"], [], {"d": dl.MARKER_D * 2})]
+    for set_name, views in VIEWS.items():
+        if set_name not in ctx.words:
+            continue
+        arts = [art_path(ctx.source, set_name, view) for view in views]
+        missing = [str(p) for p in arts if not p.is_file()]
+        if missing:
+            print(f"content: warning: {set_name}: no art yet ({', '.join(missing)}); its scenes are not built")
+            continue
+        count = len(ctx.words[set_name]["words"])
+        outputs = [picture_asset(set_name, view) + ".png" for view in views]
+        outputs += [leader_asset(set_name, n) + ".png" for n in range(1, count + 1)]
+        outputs += [lit_asset(set_name, n) + ".png" for n in range(1, count + 1)]
+        outputs += [f"scenes/learn_{set_name}.json", f"scenes/test_{set_name}.json"]
+        out.append(Task("diagram_scenes:make_set", outputs,
+                        [str(ctx.word_files[set_name])] + [str(p) for p in arts] + helpers,
+                        {"set": set_name}))
+    return out
+
+
+# --- the layout of a set ---------------------------------------------------------------
+
+def view_words(set_name: str, table: dict) -> list[list[tuple[int, str, str]]]:
+    """The words of each view as (number, word, region), checked against the split."""
+    views = VIEWS[set_name]
+    per_view: list[list[tuple[int, str, str]]] = [[] for _ in views]
+    for n, entry in enumerate(table["words"], start=1):
+        region = entry.get("region")
+        if not isinstance(region, str) or not region:
+            raise dl.LayoutError(f"{set_name}: word {n} ({entry.get('word')!r}) has no \"region\"")
+        if len(views) == 1:
+            per_view[0].append((n, entry["word"], region))
+            continue
+        view = entry.get("view")
+        wanted = 1 if n <= SPLITS[set_name] else 2
+        if view != wanted:
+            raise dl.LayoutError(f"{set_name}: word {n} ({entry['word']!r}) has \"view\" {view!r}, "
+                                 f"the split puts it on view {wanted}")
+        per_view[view - 1].append((n, entry["word"], region))
+    return per_view
+
+
+def layout_set(set_name: str, table: dict, art_texts: list[str]) -> list[dl.ViewLayout]:
+    """Lays out every view of a set (see diagram_layout.layout_views)."""
+    arts = [dl.parse_art(text) for text in art_texts]
+    per_view = view_words(set_name, table)
+    layouts = dl.layout_views(list(zip(VIEWS[set_name], arts, per_view)), FONT_FILE)
+    if layouts[0].clashes:
+        message = (f"{set_name}: {layouts[0].clashes} answer spots are closer than {dl.SPOT_SPACING} px "
+                   f"to another; their structures need more room in the art")
+        if STRICT:
+            raise dl.LayoutError(message)
+        print(f"content: warning: {message}")
+    return layouts
+
+
+# --- pictures --------------------------------------------------------------------------
+
+def render_view(art_text: str, rect: list[int]) -> bytes:
+    art = dl.parse_art(art_text)
+    return dl.rsvg_png(dl.framed_svg(art, rect[2], rect[3]))
+
+
+def leader_png(label: dl.Label) -> tuple[list[int], bytes]:
+    """The leader line of a label, from its card to its spot, ending in a dot on the spot."""
+    (ax, ay), (sx, sy) = label.anchor, label.spot
+    pad = SPOT_DOT_R + LEADER_HALO + 2
+    x0, y0 = int(min(ax, sx) - pad), int(min(ay, sy) - pad)
+    x1, y1 = int(max(ax, sx) + pad) + 1, int(max(ay, sy) + pad) + 1
+    k = LEADER_SUPERSAMPLE
+    img = Image.new("RGBA", ((x1 - x0) * k, (y1 - y0) * k), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(img)
+    a = ((ax - x0) * k, (ay - y0) * k)
+    s = ((sx - x0) * k, (sy - y0) * k)
+    white, ink = (255, 255, 255, 235), _rgba(LABEL_INK)
+    draw.line([a, s], fill=white, width=round((LEADER_WIDTH + 2 * LEADER_HALO) * k))
+    r = (SPOT_DOT_R + LEADER_HALO) * k
+    draw.ellipse([s[0] - r, s[1] - r, s[0] + r, s[1] + r], fill=white)
+    draw.line([a, s], fill=ink, width=round(LEADER_WIDTH * k))
+    r = SPOT_DOT_R * k
+    draw.ellipse([s[0] - r, s[1] - r, s[0] + r, s[1] + r], fill=ink)
+    img = img.resize((x1 - x0, y1 - y0), Image.LANCZOS)
+    buf = io.BytesIO()
+    img.save(buf, "PNG", optimize=True)
+    return [x0, y0, x1 - x0, y1 - y0], buf.getvalue()
+
+
+def _rgba(hex_colour: str) -> tuple[int, int, int, int]:
+    h = hex_colour.lstrip("#")
+    return (int(h[0:2], 16), int(h[2:4], 16), int(h[4:6], 16), 255)
+
+
+# The answer marker: a dark ring between two white ones and nothing inside, so that the
+# structure under it stays in sight. Its geometry in the viewBox of 100, for the contrast check.
+RING_R, RING_W, HALO_W = 43, 8, 13
+MARKER_SVG = f"""<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
+ <circle cx="50" cy="50" r="{RING_R}" fill="none" stroke="#FFFFFF" stroke-width="{HALO_W}"/>
+ <circle cx="50" cy="50" r="{RING_R}" fill="none" stroke="{{ring}}" stroke-width="{RING_W}"/>
+</svg>"""
+
+
+def ring_geometry() -> tuple[float, float, float]:
+    """The ring's radius, width and the halo beside it on each side, in scene px."""
+    k = dl.MARKER_D / 100
+    return RING_R * k, RING_W * k, (HALO_W - RING_W) / 2 * k
+
+
+def make_marker(task: Task, root: Path) -> None:
+    d = task.params["d"]
+    svg = MARKER_SVG.replace("{ring}", QUIZ_RING)
+    svg = svg.replace('viewBox="0 0 100 100"', f'viewBox="0 0 100 100" width="{d}" height="{d}"')
+    write_atomic(root / task.outputs[0], dl.rsvg_png(svg))
+
+
+# --- scene objects ---------------------------------------------------------------------
+
+def label_card(name: str, label: dl.Label) -> dict:
+    return {
+        "name": name, "rect": list(label.rect),
+        "box": ui_kit.box_style("#FFFFFF", 16, LABEL_BORDER, 3),
+        "text": {"value": label.text, "font": ui_kit.FONT_BOLD, "size": label.font_size,
+                 "color": LABEL_INK, "align": "center", "valign": "middle"},
+    }
+
+
+def label_object(set_name: str, label: dl.Label, leader_rect: list[int], lit: "Lit") -> dict:
+    """Word label n: its card with the word, and as children its structure lit up and its
+    leader line (drawn over the light), so that all three show and hide together."""
+    n = label.word
+    obj = label_card(str(n), label)
+    obj["children"] = [{"name": f"lit{n}", "rect": lit.rects[n], "image": lit_asset(set_name, n),
+                        "tint": lit.colour},
+                       {"name": f"leader{n}", "rect": leader_rect, "image": leader_asset(set_name, n)}]
+    return obj
+
+
+class Lit:
+    """The lit structures of a set: the highlight colour, and per word its mask's rect
+    (scene px) and picture, and its tap area's rect and hit grid."""
+
+    def __init__(self, colour: str, rects: dict[int, list[int]], areas: dict[int, tuple[list[int], dict]],
+                 pngs: dict[int, bytes]):
+        self.colour, self.rects, self.areas, self.pngs = colour, rects, areas, pngs
+
+
+def view_name_objects(set_name: str, rect: list[int], size: int, announce: str | None) -> list[dict]:
+    """"view_name1" and "view_name2": the name of each view of a two-view set. Like every
+    object the controller shows and hides by activation, both open active (the controller
+    finds only active objects) and its set-up keeps the one of the view on screen."""
+    out = []
+    for v, name in enumerate(VIEW_NAMES[set_name], start=1):
+        obj = ui_kit.text(f"view_name{v}", rect, name, size, ui_kit.ON_COLOUR, bold=True)
+        if announce:
+            obj["announce"] = announce
+        out.append(obj)
+    return out
+
+
+def explore_objects(set_name: str, layouts: list[dl.ViewLayout], lit: Lit) -> list[dict]:
+    """"explore1" (and "explore2"): per view, the tap area of every word's structure, which
+    pages to that word; the controller keeps only the group of the view on screen active."""
+    out = []
+    for v, layout in enumerate(layouts, start=1):
+        areas = [{"name": f"area{label.word}", "rect": lit.areas[label.word][0],
+                  "area": {**lit.areas[label.word][1],
+                           "click": [ui_kit.binding("load_tapped_learn_word", label.word)]}}
+                 for label in sorted(layout.labels, key=lambda lab: lab.word)]
+        out.append({"name": f"explore{v}", "children": areas})
+    return out
+
+
+def overview_objects(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, list[int]]) -> list[dict]:
+    """"all_labels1" (and "all_labels2"): every label of a view with its leader line at once;
+    the set-up hides them, and the labels switch shows the group of the view on screen."""
+    out = []
+    for v, layout in enumerate(layouts, start=1):
+        cards = []
+        for label in sorted(layout.labels, key=lambda lab: lab.word):
+            card = label_card(f"all{label.word}", label)
+            card["children"] = [{"name": f"all_leader{label.word}", "rect": leaders[label.word],
+                                 "image": leader_asset(set_name, label.word)}]
+            cards.append(card)
+        out.append({"name": f"all_labels{v}", "children": cards})
+    return out
+
+
+def labels_switch() -> list[dict]:
+    """"btn_labels_show" and "btn_labels_hide", same place: both call all_labels_on_off, and
+    the controller keeps the one that does what a tap would do next active."""
+    common = dict(color=ui_kit.PRIMARY_DARK, size=LABELS_SWITCH_SIZE)
+    show = ui_kit.round_button("btn_labels_show", LABELS_SWITCH_XY, ui_kit.ICON["labels_show"],
+                               [ui_kit.binding("all_labels_on_off")], spoken="Show all labels", **common)
+    hide = ui_kit.round_button("btn_labels_hide", LABELS_SWITCH_XY, ui_kit.ICON["labels_hide"],
+                               [ui_kit.binding("all_labels_on_off")], spoken="Hide all labels", **common)
+    return [show, hide]
+
+
+def centred(spot: tuple[float, float], size: int) -> list[int]:
+    return [round(spot[0] - size / 2), round(spot[1] - size / 2), size, size]
+
+
+def picture_object(set_name: str, layouts: list[dl.ViewLayout]) -> dict:
+    first = layouts[0]
+    name = "img_word" if len(layouts) > 1 else "diagram"
+    return {"name": name, "rect": list(first.picture_rect),
+            "image": picture_asset(set_name, first.name)}
+
+
+def caption_size(text: str) -> int:
+    """The largest size up to CAPTION_SIZE at which the word fits the caption on one line."""
+    size = CAPTION_SIZE
+    while size > 40 and ImageFont.truetype(FONT_FILE, size).getlength(text) > CAPTION_RECT[2] - 40:
+        size -= 4
+    return size
+
+
+def learn_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, list[int]], lit: Lit) -> dict:
+    title = ui_kit.title_bar(TITLES[set_name])
+    title[1]["rect"] = list(TITLE_RECT)
+    count = sum(len(layout.labels) for layout in layouts)
+    counter = ui_kit.text("txt_current_word_no", COUNTER_RECT, f"1 / {count}", 40, ui_kit.ON_COLOUR, bold=True)
+    counter["announce"] = ui_kit.WORD_SHOWN
+    views = []
+    if set_name in VIEW_NAMES:
+        title[1]["rect"] = list(VIEW_TITLE_RECT)
+        views = view_name_objects(set_name, VIEW_NAME_RECT, VIEW_NAME_SIZE, VIEW_SHOWN)
+    objs = [ui_kit.controller(), *title, counter, *views, ui_kit.back_button(), *ui_kit.sound_switch(),
+            picture_object(set_name, layouts), *explore_objects(set_name, layouts, lit)]
+    for layout in layouts:
+        for label in layout.labels:
+            obj = label_object(set_name, label, leaders[label.word], lit)
+            obj["children"].append(ui_kit.text(f"caption{label.word}", CAPTION_RECT, label.text,
+                                               caption_size(label.text), ui_kit.INK, bold=True))
+            objs.append(obj)
+    objs += overview_objects(set_name, layouts, leaders)
+    objs += [ui_kit.prev_button(LEARN_PREV_XY), *labels_switch(),
+             ui_kit.listen_button(LEARN_LISTEN_XY, size=LISTEN_SIZE), ui_kit.next_button(LEARN_NEXT_XY)]
+    return ui_kit.scene(f"learn_{set_name}", objs)
+
+
+def test_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, list[int]], lit: Lit) -> dict:
+    handler = ANSWER_HANDLERS.get(set_name, "advanced_test_result")
+    sound = ui_kit.sound_switch(ui_kit.QUIZ_DARK)
+    x, y = sound[0]["rect"][:2]
+    title = ui_kit.title_bar(TITLES[set_name], ui_kit.QUIZ)
+    views = []
+    if set_name in VIEW_NAMES:
+        title[1]["rect"] = list(QUIZ_VIEW_TITLE_RECT)
+        views = view_name_objects(set_name, QUIZ_VIEW_NAME_RECT, QUIZ_VIEW_NAME_SIZE, None)
+    objs = [ui_kit.controller(), *title, *views,
+            ui_kit.back_button(ui_kit.QUIZ_DARK),
+            {"name": "sound_group", "rect": [x, y, ui_kit.ROUND_BUTTON, ui_kit.ROUND_BUTTON],
+             "children": sound},
+            picture_object(set_name, layouts)]
+    labels = [label for layout in layouts for label in layout.labels]
+    spots = {n: s for layout in layouts for n, s in layout.spots.items()}
+    objs += [label_object(set_name, label, leaders[label.word], lit) for label in labels]
+    for n in sorted(spots):
+        # Named by place among the spots shown, never by the word.
+        objs.append({"name": f"t{n}", "rect": centred(spots[n], dl.MARKER_D), "image": MARKER,
+                     "button": ui_kit.button_field([ui_kit.binding(handler, n)],
+                                                   "Spot {position} of {count}")})
+    for n in sorted(spots):
+        objs.append(ui_kit.mark("check", f"check{n}", centred(spots[n], MARK_SIZE)))
+        objs.append(ui_kit.mark("cross", f"cross{n}", centred(spots[n], MARK_SIZE)))
+    objs.append(ui_kit.image("img_read", ui_kit.text_image_rect(ui_kit.SCREEN_W // 2, READ_PROMPT_TOP),
+                             f"{RESOURCE_PATH}/{set_name}/read_text/1"))
+    objs.append(ui_kit.listen_button(LISTEN_XY, ui_kit.QUIZ, LISTEN_SIZE))
+    return ui_kit.scene(f"test_{set_name}", objs)
+
+
+def make_set(task: Task, root: Path) -> None:
+    set_name = task.params["set"]
+    table_path, *rest = task.inputs
+    art_paths = rest[:len(VIEWS[set_name])]
+    table = json.loads(Path(table_path).read_text(encoding="utf-8"))
+    art_texts = [Path(p).read_text(encoding="utf-8") for p in art_paths]
+    layouts = layout_set(set_name, table, art_texts)
+    for view, art_text, layout in zip(VIEWS[set_name], art_texts, layouts):
+        write_atomic(root / (picture_asset(set_name, view) + ".png"), render_view(art_text, layout.picture_rect))
+    leaders = {}
+    for layout in layouts:
+        for label in layout.labels:
+            rect, png = leader_png(label)
+            leaders[label.word] = rect
+            write_atomic(root / (leader_asset(set_name, label.word) + ".png"), png)
+    lit, checks = light_up(set_name, table, art_texts, layouts)
+    for n, png in lit.pngs.items():
+        write_atomic(root / (lit_asset(set_name, n) + ".png"), png)
+    test = test_scene(set_name, layouts, leaders, lit)
+    checks(test)
+    for scene in (learn_scene(set_name, layouts, leaders, lit), test):
+        write_atomic(root / "scenes" / f"{scene['scene']}.json", ui_kit.scene_text(scene).encode("utf-8"))
+
+
+def light_up(set_name: str, table: dict, art_texts: list[str], layouts: list[dl.ViewLayout]):
+    """Every word's whole structure in its view: its lit mask, rect and hit grid, with the
+    set's highlight colour; and the checks of the quiz scene's spots against them."""
+    contains = {n: list(entry.get("contains", [])) for n, entry in enumerate(table["words"], start=1)}
+    per_view = view_words(set_name, table)
+    views = []
+    for art_text, layout, words in zip(art_texts, layouts, per_view):
+        art = dl.parse_art(art_text)
+        x0, y0, w, h = layout.picture_rect
+        visible_by_region = dl.region_masks(art, [region for _, _, region in words], w, h)
+        visible = {n: visible_by_region[region] for n, _, region in words}
+        rgba = np.asarray(Image.open(io.BytesIO(render_view(art_text, layout.picture_rect))).convert("RGBA"))
+        views.append((layout, dm.whole_masks(visible, contains), dm.art_on_paper(rgba)))
+    # One colour for both views of a set, the best over all their structures.
+    colour, _ = dm.highlight_colour([(mask, art) for _, masks, art in views for mask in masks.values()])
+    rects, areas, pngs = {}, {}, {}
+    for layout, masks, _ in views:
+        x0, y0 = layout.picture_rect[:2]
+        for n, mask in masks.items():
+            box = dm.box_of(mask)
+            if box is None:
+                raise dm.MaskError(f"{set_name}: view {layout.name}: word {n}: its structure shows nowhere")
+            rects[n] = [x0 + box[0], y0 + box[1], box[2], box[3]]
+            pngs[n] = dm.mask_png(mask)
+        for n, (rect, area) in dm.hit_grids(masks).items():
+            areas[n] = ([x0 + rect[0], y0 + rect[1], rect[2], rect[3]], area)
+    lit = Lit(colour, rects, areas, pngs)
+
+    def checks(test: dict) -> None:
+        by_name = {o["name"]: o for o in test["objects"]}
+        radius, width, halo = ring_geometry()
+        for layout, masks, art in views:
+            where = f"{set_name}: view {layout.name}"
+            hit = {n: by_name[f"t{n}"]["rect"] for n in masks}
+            ring = {n: centred(layout.spots[n], dl.MARKER_D) for n in masks}
+            origin = tuple(layout.picture_rect[:2])
+            dm.check_view(where, masks, layout.spots, hit, ring, origin)
+            dm.check_rings(where, art, layout.spots, origin, QUIZ_RING, radius, width, halo)
+    return lit, checks

@@ -1,0 +1,369 @@
+"""The scenes outside the diagram sets: start, rate, the menus, learn and the picture quizzes.
+
+Every scene is built from ui_kit pieces and opens in the state its controller expects:
+every named object active, both sound buttons present where the switch is offered, the
+quiz marks and text images visible (the first turn hides them by opacity).
+"""
+
+from __future__ import annotations
+
+import functools
+import json
+from pathlib import Path
+
+import ui_kit as ui
+from pipeline import Task, write_atomic
+from ui_kit import binding
+
+W = ui.SCREEN_W
+PICTURES = "images/words/english/bodyparts"
+
+# The ten body-system buttons of the set menus, with the set each opens and its label.
+BODY_SYSTEMS = [(button, set_name, ui.SET_LABELS[set_name]) for button, set_name in [
+    ("btn_muscular", "muscles"), ("btn_skeletal", "bones"), ("btn_circulatory", "circulatory"),
+    ("btn_respiratory", "respiratory"), ("btn_digestive", "digestive"),
+    ("btn_nervous", "nervous"), ("btn_endocrine", "endocrine"), ("btn_lymphatic", "lymphatic"),
+    ("btn_urinary", "urinary"), ("btn_reproductive", "reproductive")]]
+PICTURE_SET_BUTTONS = [("easy", "Easy", ui.EASY, 1), ("medium", "Medium", ui.MEDIUM, 2),
+                       ("hard", "Hard", ui.HARD, 3)]
+
+
+def tasks(ctx) -> list[Task]:
+    scenes = all_scenes(credits_entries(ctx.source / "credits.json"))
+    return [Task("scenes:write_scene_task", [f"scenes/{s['scene']}.json"], [], {"scene": s})
+            for s in scenes]
+
+
+def write_scene_task(task: Task, root: Path) -> None:
+    write_atomic(root / task.outputs[0], ui.scene_text(task.params["scene"]).encode("utf-8"))
+
+
+def credits_entries(path: Path) -> list[dict]:
+    data = json.loads(path.read_text(encoding="utf-8"))
+    return data["credits"]
+
+
+def all_scenes(credits: list[dict]) -> list[dict]:
+    return [start(credits), rate(), set_menu("learn_menu", credits), set_menu("test_menu", credits),
+            test_type(), learn(), picture_quiz("test_listen"), picture_quiz("test_read")]
+
+
+# --- start -------------------------------------------------------------------------------
+
+def start(credits: list[dict]) -> dict:
+    objs = [ui.controller(), {"name": "ad_manager", "ad_manager": {}}]
+    # Its top corners lie above the screen: only the bottom ones show rounded.
+    objs.append(ui.box("hero_band", [0, -90, W, 850], ui.PRIMARY, 90))
+    objs.append(ui.round_button("btn_credits", [36, 48], ui.ICON["credits"],
+                                [binding("button_sound"), {"show": "credits_panel"}], ui.PRIMARY_DARK,
+                                spoken="Credits"))
+    objs += ui.sound_switch(ui.PRIMARY_DARK, (W - 36 - ui.ROUND_BUTTON, 48))
+    objs.append(ui.text("title", [60, 190, W - 120, 150], "Body Words", 120, ui.ON_COLOUR, bold=True))
+    objs.append(ui.text("subtitle", [60, 335, W - 120, 70], "Learn the parts of the body in English",
+                        44, ui.ON_COLOUR))
+    # A row of picture tiles from the easy set: eye, hand, heart, foot, ear.
+    tiles = [4, 13, 24, 22, 5]
+    size, gap = 168, 28
+    x0 = (W - (len(tiles) * size + (len(tiles) - 1) * gap)) // 2
+    for i, n in enumerate(tiles):
+        x = x0 + i * (size + gap)
+        y = 470 + (0 if i % 2 == 0 else 44)
+        objs.append(ui.image(f"hero_picture{i + 1}", [x, y, size, size], f"{PICTURES}/easy/images/{n}",
+                             box=ui.box_style(ui.CARD, size // 2, ui.PRIMARY_LIGHT, 6)))
+    objs.append(ui.button("btn_learn", [120, 870, 840, 220], "Learn", icon=ui.ICON["learn"],
+                          color=ui.PRIMARY, caption="Pictures, words and sounds",
+                          clicks=[binding("button_sound"), binding("load_learn_menu")], label_size=68))
+    objs.append(ui.button("btn_quiz", [120, 1130, 840, 220], "Quiz", icon=ui.ICON["quiz"],
+                          color=ui.QUIZ, caption="Listen or read, then tap",
+                          clicks=[binding("button_sound"), binding("load_test_type")], label_size=68))
+    objs.append(ui.button("btn_quit", [330, 1420, 420, 130], "Quit", icon=ui.ICON["quit"],
+                          color=ui.NEUTRAL, clicks=[binding("quit_app")], label_size=50))
+    # The bottom ui.BANNER_H pixels stay free for the full-width banner.
+    objs.append(credits_panel(credits))
+    return ui.scene("start", objs)
+
+
+@functools.lru_cache(maxsize=None)
+def _font(font_file: str, size: int):
+    from PIL import ImageFont
+    return ImageFont.truetype(font_file, size)
+
+
+def wrapped_lines(text: str, font_file: str, size: int, width: float) -> int:
+    """How many lines the text takes when wrapped word by word at the width."""
+    font = _font(font_file, size)
+    lines, current = 0, ""
+    for word in text.split():
+        trial = f"{current} {word}" if current else word
+        if current and font.getlength(trial) > width:
+            lines, current = lines + 1, word
+        else:
+            current = trial
+    return lines + (1 if current else 0)
+
+
+# A one-line label keeps this share of its width free: drawn at a small window size its
+# glyphs round up, and a label that filled its rect would break inside the word.
+LABEL_FILL = 0.88
+
+
+def fitting_size(texts: list[str], font_file: str, width: float, size: int) -> int:
+    """The largest size up to `size` at which every text stays on one line of the width."""
+    while size > 12 and any(_font(font_file, size).getlength(t) > LABEL_FILL * width for t in texts):
+        size -= 1
+    return size
+
+
+def line_skip(font_file: str, size: int) -> int:
+    """The distance between two wrapped lines, as the text renderer spaces them."""
+    ascent, descent = _font(font_file, size).getmetrics()
+    return ascent + descent
+
+
+# The credits' text sizes: a phone 412 CSS px wide shows the 1080 px scene at 0.38, and
+# running text stays at 16 CSS px there, the rest at 12 or more.
+CREDIT_TITLE_SIZE = 46
+CREDIT_SOURCE_SIZE = 38
+CREDIT_NOTE_SIZE = 42
+
+
+def credits_panel(credits: list[dict]) -> dict:
+    """The credits: a card over a dimmed screen, opened by btn_credits, closed by a tap.
+
+    The card ends above the banner, which is drawn over the scene. Every source gets its
+    title, author and licence, and a note of the package, what it is used for and what we
+    changed, at sizes a phone shows legibly; the sources take as many pages as they need,
+    turned by the Next and Previous buttons of each page.
+    """
+    from assets import FONTS
+    regular, bold = FONTS[ui.FONT_REGULAR + ".ttf"], FONTS[ui.FONT_BOLD + ".ttf"]
+    card = [50, 50, W - 100, ui.SCREEN_H - ui.BANNER_H - 90]
+    x, y, w, h = card
+    children = [
+        {"name": "credits_card", "rect": card, "box": ui.box_style(ui.CARD, ui.RADIUS),
+         "button": ui.button_field([], "Credits")},  # takes taps on the card so they do not close the panel
+        ui.text("credits_title", [x + 40, y + 24, w - 80, 90], "Credits", 64, ui.INK, bold=True),
+        ui.text("credits_intro", [x + 50, y + 112, w - 100, 60],
+                "Made with these free materials. Thank you!", 34, ui.INK_SOFT),
+    ]
+    top, text_w, gap = y + 190, w - 100, 28
+    button_h = 132
+    bottom = y + h - 40 - button_h - 24
+
+    def entry_rows(entry: dict) -> list[tuple[str, str, int, str, bool]]:
+        note = f"{entry['package']} {entry['version']}, for {entry['used_for']}. Changed: {entry['changes']}."
+        rows = [("title", entry["title"], CREDIT_TITLE_SIZE, bold, True),
+                ("source", f"{entry['author']} · {entry['licence']}", CREDIT_SOURCE_SIZE, regular, False),
+                ("detail", note, CREDIT_NOTE_SIZE, regular, False)]
+        return [(kind, text, size, font, strong,
+                 line_skip(font, size) * wrapped_lines(text, font, size, text_w))
+                for kind, text, size, font, strong in rows]
+
+    # The sources in order, a page filled before the next begins.
+    pages: list[list[tuple[int, list]]] = [[]]
+    used = 0
+    for i, entry in enumerate(credits, start=1):
+        rows = entry_rows(entry)
+        height = sum(r[5] for r in rows)
+        if pages[-1] and used + height > bottom - top:
+            pages.append([])
+            used = 0
+        pages[-1].append((i, rows))
+        used += height + gap
+    count = len(pages)
+    button_y = y + h - 40 - button_h
+    for number, page in enumerate(pages, start=1):
+        name = f"credits_page{number}"
+        objects = []
+        row_top = top
+        for i, rows in page:
+            for kind, text, size, _font_file, strong, height in rows:
+                colour = {"title": ui.INK, "source": ui.PRIMARY_DARK, "detail": ui.INK_SOFT}[kind]
+                objects.append(ui.text(f"credits_{i}_{kind}", [x + 50, row_top, text_w, height], text, size,
+                                       colour, bold=strong, align="left", valign="top"))
+                row_top += height
+            row_top += gap
+        if count > 1:
+            objects.append(ui.text(f"{name}_number", [x + w - 260, y + 40, 220, 60], f"{number} of {count}",
+                                   36, ui.INK_SOFT, align="right"))
+        if number > 1:
+            objects.append(ui.button(f"{name}_prev", [x + 40, button_y, 260, button_h], "Back",
+                                     color=ui.PRIMARY, label_size=46,
+                                     spoken="Previous page of credits",
+                                     clicks=[binding("button_sound"), {"hide": name},
+                                             {"show": f"credits_page{number - 1}"}]))
+        if number < count:
+            objects.append(ui.button(f"{name}_next", [x + w - 300, button_y, 260, button_h], "More",
+                                     color=ui.PRIMARY, label_size=46,
+                                     spoken="Next page of credits",
+                                     clicks=[binding("button_sound"), {"hide": name},
+                                             {"show": f"credits_page{number + 1}"}]))
+        page_obj = {"name": name, "rect": [x, y, w, h], "children": objects}
+        if number > 1:
+            page_obj["active"] = False
+        children.append(page_obj)
+    # Closing on any page opens the first page again next time.
+    first_again = [{"hide": f"credits_page{n}"} for n in range(2, count + 1)] + [{"show": "credits_page1"}]
+    children.append(ui.button("btn_credits_close", [x + w // 2 - 170, button_y, 340, button_h], "Close",
+                              icon=ui.ICON["close"], color=ui.PRIMARY,
+                              clicks=[binding("button_sound"), *first_again, {"hide": "credits_panel"}],
+                              label_size=46))
+    return {"name": "credits_panel", "active": False, "rect": [0, 0, W, ui.SCREEN_H],
+            "box": ui.box_style(ui.DIM, 0),
+            "button": ui.button_field([*first_again, {"hide": "credits_panel"}], "Close credits"),
+            "children": children}
+
+
+def rate() -> dict:
+    objs = [ui.controller(), *ui.title_bar("Rate Body Words")]
+    star, gap = 150, 24
+    x0 = (W - (5 * star + 4 * gap)) // 2
+    for i in range(5):
+        objs.append({"name": f"star{i + 1}", "rect": [x0 + i * (star + gap), 360, star, star],
+                     "box": ui.box_style(ui.QUIZ, star // 2),
+                     "children": [ui.image(f"star{i + 1}_icon",
+                                           [x0 + i * (star + gap) + 25, 385, star - 50, star - 50],
+                                           ui.ICON["star"])]})
+    question = ui.text("rate_question", [80, 600, W - 160, 120], "Do you enjoy Body Words?", 64,
+                       ui.INK, bold=True)
+    question["announce"] = "{text}"
+    objs.append(question)
+    objs.append(ui.text("rate_message", [100, 730, W - 200, 200],
+                        "A rating in the store helps other learners find the app. "
+                        "It takes only a moment.", 44, ui.INK_SOFT))
+    answers = [("btn_rate_yes", "Yes, rate it", ui.GOOD, "yes", ui.ICON["star"]),
+               ("btn_rate_maybe", "Maybe later", ui.PRIMARY, "maybe", None),
+               ("btn_rate_no", "No, thanks", ui.NEUTRAL, "no", None)]
+    for i, (name, label, color, answer, icon) in enumerate(answers):
+        objs.append(ui.button(name, [140, 1050 + i * 210, 800, 170], label, icon=icon, color=color,
+                              clicks=[binding("button_sound"), binding("rate_handler", answer)], label_size=58))
+    return ui.scene("rate", objs)
+
+
+# --- menus -------------------------------------------------------------------------------
+
+def set_menu(name: str, credits: list[dict]) -> dict:
+    learning = name == "learn_menu"
+    color, dark = (ui.PRIMARY, ui.PRIMARY_DARK) if learning else (ui.QUIZ, ui.QUIZ_DARK)
+    objs = [ui.controller(), *ui.title_bar("Learn" if learning else "Quiz", color),
+            ui.back_button(dark), *ui.sound_switch(dark)]
+    objs.append(ui.text("pictures_heading", [56, 225, W - 112, 70],
+                        "Everyday words" if learning else "Everyday words: tap the picture",
+                        42, ui.INK_SOFT, bold=True, align="left"))
+    # Three cards across the width the body-system tiles below take.
+    gap = 28
+    card_w = (W - 112 - 2 * gap) // 3
+    for i, (set_name, label, set_color, stars) in enumerate(PICTURE_SET_BUTTONS):
+        x, y = 56 + i * (card_w + gap), 300
+        call = binding("load_learn_scene", set_name) if learning else binding("load_test_scene", set_name)
+        btn = {"name": f"btn_{set_name}", "rect": [x, y, card_w, 250],
+               "box": ui.box_style(set_color, ui.RADIUS),
+               "button": ui.button_field([binding("button_sound"), call],
+                                         f"{label}, {set_word_count(set_name)} words"),
+               "children": []}
+        star, star_gap = 56, 8
+        sx = x + (card_w - (stars * star + (stars - 1) * star_gap)) // 2
+        for s in range(stars):
+            btn["children"].append(ui.image(f"btn_{set_name}_star{s + 1}",
+                                            [sx + s * (star + star_gap), y + 34, star, star], ui.ICON["star"]))
+        btn["children"].append(ui.text(f"btn_{set_name}_label", [x, y + 100, card_w, 80], label, 56,
+                                       ui.ON_COLOUR, bold=True))
+        btn["children"].append(ui.text(f"btn_{set_name}_caption", [x, y + 175, card_w, 50],
+                                       f"{set_word_count(set_name)} words", 34, ui.ON_COLOUR))
+        objs.append(btn)
+
+    objs.append(ui.text("systems_heading", [56, 590, W - 112, 70],
+                        "Body systems" if learning else "Body systems: tap the spot",
+                        42, ui.INK_SOFT, bold=True, align="left"))
+    tile_w, tile_h, col_gap, row_gap = 472, 172, 24, 26
+    from assets import FONTS
+    # One size for every tile's label, the one the longest label fits at.
+    label_size = fitting_size([label for _, _, label in BODY_SYSTEMS], FONTS[ui.FONT_BOLD + ".ttf"],
+                              ui.tile_label_width(tile_w, tile_h), 42)
+    for i, (btn_name, set_name, label) in enumerate(BODY_SYSTEMS):
+        x = 56 + (i % 2) * (tile_w + col_gap)
+        y = 668 + (i // 2) * (tile_h + row_gap)
+        # Only the click in the data: the controller wires the move when the menu opens,
+        # and the data's bindings run before the handlers it attaches.
+        objs.append(ui.tile_button(btn_name, [x, y, tile_w, tile_h], label,
+                                   icon=f"ui/system_{set_name}", icon_color=ui.SYSTEM,
+                                   caption=f"{set_word_count(set_name)} words",
+                                   clicks=[binding("button_sound")], label_size=label_size))
+    y = 668 + 5 * (tile_h + row_gap)
+    call = binding("load_learn_advanced", "handfoot") if learning else binding("load_advanced_test_scene", "handfoot")
+    objs.append(ui.tile_button("btn_handfoot", [56, y, W - 112, tile_h], ui.SET_LABELS["handfoot"],
+                               icon="ui/system_handfoot", icon_color=ui.SYSTEM_DARK,
+                               caption=f"{set_word_count('handfoot')} words",
+                               clicks=[binding("button_sound"), call], label_size=label_size))
+    return ui.scene(name, objs)
+
+
+def set_word_count(set_name: str) -> int:
+    from words import WORD_COUNTS
+    return WORD_COUNTS[set_name]
+
+
+def test_type() -> dict:
+    objs = [ui.controller(), *ui.title_bar("Quiz", ui.QUIZ), ui.back_button(ui.QUIZ_DARK),
+            *ui.sound_switch(ui.QUIZ_DARK)]
+    objs.append(ui.text("prompt", [80, 270, W - 160, 120], "How do you want to practice?", 56,
+                        ui.INK, bold=True))
+    objs.append(ui.text("hint", [100, 1420, W - 200, 200],
+                        "Each quiz goes on as long as you like. Tap the back arrow when you are done.",
+                        40, ui.INK_SOFT))
+    choices = [("btn_type_listen", "Listen", "Hear a word, then tap where it is", "listen", ui.ICON["hear"], ui.QUIZ),
+               ("btn_type_read", "Read", "Read a word, then tap where it is", "read", ui.ICON["read"], ui.PRIMARY)]
+    for i, (name, label, caption, kind, icon, color) in enumerate(choices):
+        objs.append(ui.button(name, [80, 440 + i * 460, W - 160, 400], label, icon=icon, color=color,
+                              caption=caption, label_size=80,
+                              clicks=[binding("button_sound"), binding("load_test_menu", kind)]))
+    return ui.scene("test_type", objs)
+
+
+# --- learn and the picture quizzes -----------------------------------------------------
+
+def learn() -> dict:
+    objs = [ui.controller(), *ui.title_bar("Learn"), ui.back_button(), *ui.sound_switch()]
+    objs.append(ui.image("img_word", [110, 250, 860, 860], None, box=ui.card_style()))
+    objs.append(ui.image("img_english", [40, 1150, 1000, ui.TEXT_IMAGE_H]))
+    objs.append(ui.listen_button([W // 2 - 84, 1360]))
+    nav_y = 1610
+    objs.append(ui.prev_button([90, nav_y]))
+    objs.append(ui.word_counter([290, nav_y, 500, 150]))
+    objs.append(ui.next_button([W - 90 - 150, nav_y]))
+    return ui.scene("learn", objs)
+
+
+def picture_quiz(name: str) -> dict:
+    listen = name == "test_listen"
+    objs = [ui.controller(), *ui.title_bar("Listen and tap" if listen else "Read and tap", ui.QUIZ),
+            ui.back_button(ui.QUIZ_DARK)]
+    size, gap = 480, 40
+    if listen:
+        # The quiz speaks every question itself, whatever the switch says: no switch here.
+        objs.append(ui.listen_button([W // 2 - 84, 240], ui.GOOD))
+        top, label_h, row_gap = 470, 104, 64
+        hint = "Listen, then tap the picture of the word."
+    else:
+        objs += ui.sound_switch(ui.QUIZ_DARK)
+        objs.append(ui.box("question_card", [40, 250, W - 80, 230], ui.CARD, ui.RADIUS, ui.CARD_BORDER, 4))
+        objs.append(ui.image("img_english", [90, 270, 900, 190]))
+        top, label_h, row_gap = 560, 0, 60
+        hint = "Read the word, then tap its picture."
+    row_step = size + (label_h + 10 if listen else 0) + row_gap
+    marks = []
+    for i in range(4):
+        x = 40 + (i % 2) * (size + gap)
+        y = top + (i // 2) * row_step
+        rect = [x, y, size, size]
+        # Picture filled in by each turn; no clicks in the data: each turn installs them.
+        # Named by place, never by the answer.
+        objs.append({"name": f"btn_word{i + 1}", "rect": rect, "box": ui.card_style(),
+                     "button": ui.button_field([], "Picture {position} of {count}")})
+        if listen:
+            objs.append(ui.image(f"img_english{i + 1}", [x, y + size + 10, size, label_h]))
+        marks.append(ui.mark("check", f"check{i + 1}", ui.mark_rect_for(rect)))
+        marks.append(ui.mark("cross", f"cross{i + 1}", ui.mark_rect_for(rect)))
+    bottom = top + row_step + size + (label_h + 10 if listen else 0)
+    objs.append(ui.text("hint", [80, bottom + 40, W - 160, 80], hint, 40, ui.INK_SOFT))
+    return ui.scene(name, objs + marks)

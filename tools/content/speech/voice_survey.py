@@ -1,0 +1,70 @@
+#!/usr/bin/python3
+"""Which flite voice the recogniser hears best: the measurement behind speech.VOICE.
+
+    /usr/bin/python3 tools/content/speech/voice_survey.py [--voices awb rms slt kal16] [--jobs N]
+
+Makes every word of the word tables with each voice, as the content build makes them (the
+same respellings, trimming, loudness and MP3 encoding), in a temporary folder, and hears
+them as the recogniser check does. Prints each voice's scores and the words it misses.
+Measured with the word tables and pipeline of this commit (within the sets, app-wide, of 243):
+awb 243 and 242; slt 238 and 229; kal16 239 and 229; rms 237 and 229 ("mouth" heard as
+"nose" in every set it is in). With the earlier trimming (sox at -60 dBFS) rms scored 241
+and 239 and awb 243 and 241: awb either way.
+"""
+
+from __future__ import annotations
+
+import argparse
+import multiprocessing
+import os
+import shutil
+import sys
+import tempfile
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import stages  # noqa: E402
+
+stages.on_path()
+
+import build  # noqa: E402
+import recognition_check  # noqa: E402
+import speech  # noqa: E402
+from pipeline import Task  # noqa: E402
+
+
+def _make(job: tuple[str, str, int, dict, str]) -> None:
+    voice, set_name, n, entry, root = job
+    speech.make_word(Task("speech:make_word", [f"sounds/{set_name}/{n}.mp3"], [],
+                          {"text": speech.spoken_text(entry), "voice": voice}), Path(root))
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description="Score flite's voices with the recogniser.")
+    parser.add_argument("--voices", nargs="+", default=["awb", "rms", "slt", "kal16"])
+    parser.add_argument("--jobs", type=int, default=min(os.cpu_count() or 2, 8))
+    args = parser.parse_args()
+    tables, files = build.load_words(build.REPO / "content")
+    with tempfile.TemporaryDirectory(prefix="voice-survey-") as tmp:
+        for voice in args.voices:
+            root = Path(tmp) / voice
+            (root / "words").mkdir(parents=True)
+            for path in files.values():
+                shutil.copy(path, root / "words" / path.name)
+            jobs = [(voice, s, n, entry, str(root)) for s, table in sorted(tables.items())
+                    for n, entry in enumerate(table["words"], start=1)]
+            with multiprocessing.get_context("fork").Pool(args.jobs) as pool:
+                pool.map(_make, jobs, chunksize=4)
+            words = recognition_check.word_tables(root)
+            summary = recognition_check.summarise(recognition_check.hear_all(root, words, args.jobs))
+            in_sets = sum(s["right"] for s in summary["sets"].values())
+            app = summary["app_wide"]
+            print(f"{voice}: {in_sets}/{app['clips']} within the sets, {app['right']}/{app['clips']} app-wide")
+            for m in summary["misses"]:
+                print(f"  {m['set']} word {m['n']} {m['word']!r}: heard {m['in_set'] or 'nothing'!r} "
+                      f"within its set, {m['app_wide'] or 'nothing'!r} app-wide")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
