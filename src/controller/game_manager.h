@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "controller/scene_bindings.h"
 #include "platform/handles.h"
 #include "platform/platform.h"
 
@@ -19,7 +20,9 @@ class AdManager;
 struct ViewSplit;
 struct ViewPick;
 
-class game_manager {
+// The objects it finds when its scene opens are the fields of SceneBindings,
+// generated from the catalogue.
+class game_manager : private SceneBindings {
  public:
   explicit game_manager(platform::Platform &platform);
   game_manager(const game_manager &) = delete;
@@ -129,21 +132,10 @@ class game_manager {
 
   platform::Platform &platform_;
 
-  platform::ObjectRef btn_word1, btn_word2, btn_word3, btn_word4;
   std::int32_t card1 = 0, card2 = 0, card3 = 0, card4 = 0;
   std::int32_t selected_card = 0;
   std::int32_t selected_card_order = 0;
-  platform::ObjectRef cross1, cross2, cross3, cross4;
-  platform::ObjectRef check1, check2, check3, check4;
   std::unique_ptr<std::vector<std::int32_t>> word_list;
-  platform::ObjectRef img_word;
-  platform::ObjectRef txt_current_word_no;
-  platform::ObjectRef btn_next;
-  platform::ObjectRef btn_prev;
-  platform::ObjectRef btn_listen;
-  platform::ObjectRef img_english;
-  platform::ObjectRef img_english1, img_english2, img_english3, img_english4;
-  platform::ObjectRef btn_sound_on, btn_sound_off;
   platform::AudioSourceRef audio_source;
   platform::SoundRef word_sound;
   std::string active_scene_name;
@@ -154,8 +146,6 @@ class game_manager {
   std::array<ViewObjects, 2> view_objects;
   platform::ObjectRef btn_labels_show, btn_labels_hide;
   bool all_labels_shown = false;
-  platform::ObjectRef btn_muscular, btn_skeletal, btn_circulatory, btn_digestive, btn_respiratory,
-      btn_nervous, btn_reproductive, btn_urinary, btn_lymphatic, btn_endocrine;
 };
 
 }  // namespace bw

@@ -7,24 +7,25 @@
 
 #include "controller/game_manager.h"
 #include "state/catalogue.h"
+#include "state/catalogue_names.h"
 #include "state/global_values.h"
 
 namespace bw {
 
-void game_manager::load_learn_menu() { platform_.scenes.load_scene("learn_menu"); }
+void game_manager::load_learn_menu() { platform_.scenes.load_scene(scene::learn_menu); }
 
-void game_manager::load_test_type() { platform_.scenes.load_scene("test_type"); }
+void game_manager::load_test_type() { platform_.scenes.load_scene(scene::test_type); }
 
 void game_manager::load_start_menu() {
   button_sound();
-  platform_.scenes.load_scene("start");
+  platform_.scenes.load_scene(scene::start);
 }
 
 void game_manager::quit_app() { platform_.device.quit_application(); }
 
 void game_manager::load_learn_scene(const std::string &scene_name) {
   GlobalValues::selected_set_name = scene_name;
-  platform_.scenes.load_scene("learn");
+  platform_.scenes.load_scene(scene::learn);
 }
 
 void game_manager::load_learn_advanced(const std::string &scene_name) {
@@ -32,36 +33,36 @@ void game_manager::load_learn_advanced(const std::string &scene_name) {
   // step back.
   GlobalValues::selected_set_name = scene_name;
   auto &scenes = platform_.scenes;
-  if (active_scene_name == "learn_menu") {
-    if (is_diagram_set(scene_name)) scenes.load_scene("learn_" + scene_name);
-  } else if (active_scene_name == "learn") {
-    scenes.load_scene("learn_menu");
-  } else if (active_scene_name == "test_type") {
-    scenes.load_scene("start");
-  } else if (active_scene_name == "test_menu") {
-    scenes.load_scene("test_type");
-  } else if (active_scene_name == "test_listen" || active_scene_name == "test_read") {
+  if (active_scene_name == scene::learn_menu) {
+    if (is_diagram_set(scene_name)) scenes.load_scene(scene::diagram_learning_prefix + scene_name);
+  } else if (active_scene_name == scene::learn) {
+    scenes.load_scene(scene::learn_menu);
+  } else if (active_scene_name == scene::test_type) {
+    scenes.load_scene(scene::start);
+  } else if (active_scene_name == scene::test_menu) {
+    scenes.load_scene(scene::test_type);
+  } else if (active_scene_name == scene::test_listen || active_scene_name == scene::test_read) {
     load_test_menu(GlobalValues::selected_test_type);
   }
 }
 
 void game_manager::load_test_menu(const std::string &selected_test_type) {
   GlobalValues::selected_test_type = selected_test_type;
-  platform_.scenes.load_scene("test_menu");
+  platform_.scenes.load_scene(scene::test_menu);
 }
 
 void game_manager::load_test_scene(const std::string &scene_name) {
   GlobalValues::selected_set_name = scene_name;
-  if (GlobalValues::selected_test_type == "listen") {
-    platform_.scenes.load_scene("test_listen");
-  } else if (GlobalValues::selected_test_type == "read") {
-    platform_.scenes.load_scene("test_read");
+  if (GlobalValues::selected_test_type == test_type::listen) {
+    platform_.scenes.load_scene(scene::test_listen);
+  } else if (GlobalValues::selected_test_type == test_type::read) {
+    platform_.scenes.load_scene(scene::test_read);
   }
 }
 
 void game_manager::load_advanced_test_scene(const std::string &scene_name) {
   GlobalValues::selected_set_name = scene_name;
-  platform_.scenes.load_scene("test_" + scene_name);
+  platform_.scenes.load_scene(scene::diagram_quiz_prefix + scene_name);
 }
 
 void game_manager::back_button_click() {
@@ -70,33 +71,24 @@ void game_manager::back_button_click() {
 }
 
 void game_manager::wire_menu_buttons() {
-  if (!btn_muscular) return;  // no set menu in this scene
+  // The first button stands for all: a scene has all of them or none.
+  if (!(this->*menu_buttons.front().button)) return;  // no set menu in this scene
 
-  // Two buttons are named after the body system, not the set they open.
-  const std::array<std::pair<platform::ObjectRef, const char *>, 10> buttons = {{
-      {btn_muscular, "muscles"},
-      {btn_skeletal, "bones"},
-      {btn_circulatory, "circulatory"},
-      {btn_digestive, "digestive"},
-      {btn_respiratory, "respiratory"},
-      {btn_nervous, "nervous"},
-      {btn_reproductive, "reproductive"},
-      {btn_urinary, "urinary"},
-      {btn_lymphatic, "lymphatic"},
-      {btn_endocrine, "endocrine"},
-  }};
-
+  // Two buttons are named after the body system, not the set they open (the
+  // catalogue's menu buttons).
   auto &ui = platform_.ui;
-  for (const auto &[button, set] : buttons) ui.clear_click_handlers(button);
+  for (const MenuButton &entry : menu_buttons) ui.clear_click_handlers(this->*entry.button);
 
-  if (active_scene_name == "learn_menu") {
-    for (const auto &[button, set] : buttons) {
-      ui.attach_click_handler(button, [this, set = std::string(set)] { load_learn_advanced(set); });
+  if (active_scene_name == scene::learn_menu) {
+    for (const MenuButton &entry : menu_buttons) {
+      ui.attach_click_handler(this->*entry.button,
+                              [this, set = std::string(entry.set)] { load_learn_advanced(set); });
     }
-  } else if (active_scene_name == "test_menu") {
-    for (const auto &[button, set] : buttons) {
-      ui.attach_click_handler(button,
-                              [this, set = std::string(set)] { load_advanced_test_scene(set); });
+  } else if (active_scene_name == scene::test_menu) {
+    for (const MenuButton &entry : menu_buttons) {
+      ui.attach_click_handler(this->*entry.button, [this, set = std::string(entry.set)] {
+        load_advanced_test_scene(set);
+      });
     }
   }
 }
@@ -104,17 +96,17 @@ void game_manager::wire_menu_buttons() {
 void game_manager::go_back_by_key() {
   const std::string_view scene = active_scene_name;
   auto &scenes = platform_.scenes;
-  if (scene == "start") {
+  if (scene == scene::start) {
     platform_.device.quit_application();
-  } else if (scene == "learn_menu" || scene == "test_type") {
+  } else if (scene == scene::learn_menu || scene == scene::test_type) {
     load_start_menu();  // with the click sound
-  } else if (scene == "learn") {
+  } else if (scene == scene::learn) {
     load_learn_menu();
   } else if (diagram_set_of_learning_scene(scene)) {
-    scenes.load_scene("learn_menu");
-  } else if (scene == "test_menu") {
-    scenes.load_scene("test_type");
-  } else if (scene == "test_listen" || scene == "test_read") {
+    scenes.load_scene(scene::learn_menu);
+  } else if (scene == scene::test_menu) {
+    scenes.load_scene(scene::test_type);
+  } else if (scene == scene::test_listen || scene == scene::test_read) {
     load_test_menu(GlobalValues::selected_test_type);
   }
   // A diagram quiz, the rating screen and any other scene: the key does
@@ -124,16 +116,16 @@ void game_manager::go_back_by_key() {
 void game_manager::go_back_by_button() {
   const std::string_view scene = active_scene_name;
   auto &scenes = platform_.scenes;
-  if (scene == "learn_menu" || scene == "test_type") {
-    scenes.load_scene("start");  // silently, unlike the back key
-  } else if (scene == "learn" || diagram_set_of_learning_scene(scene)) {
-    scenes.load_scene("learn_menu");
-  } else if (scene == "test_menu") {
-    scenes.load_scene("test_type");
-  } else if (scene == "test_listen" || scene == "test_read") {
+  if (scene == scene::learn_menu || scene == scene::test_type) {
+    scenes.load_scene(scene::start);  // silently, unlike the back key
+  } else if (scene == scene::learn || diagram_set_of_learning_scene(scene)) {
+    scenes.load_scene(scene::learn_menu);
+  } else if (scene == scene::test_menu) {
+    scenes.load_scene(scene::test_type);
+  } else if (scene == scene::test_listen || scene == scene::test_read) {
     load_test_menu(GlobalValues::selected_test_type);
   } else if (diagram_set_of_quiz_scene(scene)) {
-    scenes.load_scene("test_menu");
+    scenes.load_scene(scene::test_menu);
   }
   // The start screen, the rating screen and any other scene: the button does
   // nothing.

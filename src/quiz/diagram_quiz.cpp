@@ -8,6 +8,7 @@
 #include "quiz/word_pool.h"
 #include "state/asset_paths.h"
 #include "state/catalogue.h"
+#include "state/catalogue_names.h"
 #include "state/global_values.h"
 
 namespace bw {
@@ -22,7 +23,7 @@ void game_manager::hide_word(std::int32_t word_no) {
 
 void game_manager::apply_diagram_mode() {
   auto &ui = platform_.ui;
-  if (GlobalValues::selected_test_type == "listen") {
+  if (GlobalValues::selected_test_type == test_type::listen) {
     if (const auto img_read = ui.find_object("img_read")) ui.activate_object(img_read, false);
     if (const auto sound_group = ui.find_object("sound_group")) {
       ui.activate_object(sound_group, false);
@@ -30,7 +31,7 @@ void game_manager::apply_diagram_mode() {
     // A listening quiz needs its voice: the switch goes on and stays on after
     // the quiz.
     GlobalValues::sound_status = 1;
-  } else if (GlobalValues::selected_test_type == "read") {
+  } else if (GlobalValues::selected_test_type == test_type::read) {
     if (const auto listen = ui.find_object("btn_listen")) ui.activate_object(listen, false);
   }
 }
@@ -86,9 +87,9 @@ void game_manager::show_targets_and_ask() {
   for (const std::int32_t card : {card1, card2, card3, card4}) {
     set_opacity_of("t" + std::to_string(card), 1.0f);
   }
-  if (GlobalValues::selected_test_type == "listen") {
+  if (GlobalValues::selected_test_type == test_type::listen) {
     play_audio_by_id(selected_card);
-  } else if (GlobalValues::selected_test_type == "read") {
+  } else if (GlobalValues::selected_test_type == test_type::read) {
     auto &ui = platform_.ui;
     if (const auto img_read = ui.find_object("img_read")) {
       ui.show_picture(img_read, platform_.resources.load_picture(reading_prompt_path(

@@ -6,6 +6,7 @@
 #include "controller/game_manager.h"
 #include "quiz/word_pool.h"
 #include "state/asset_paths.h"
+#include "state/catalogue_names.h"
 #include "state/global_values.h"
 
 namespace bw {
@@ -30,12 +31,12 @@ void game_manager::prepare_picture_turn() {
   for (auto cross : {cross1, cross2, cross3, cross4}) ui.apply_opacity(cross, 0.0f);
   draw_cards_and_pick_target();
 
-  if (GlobalValues::selected_test_type == "listen") {
+  if (GlobalValues::selected_test_type == test_type::listen) {
     play_audio_by_id(selected_card);
     for (auto text : {img_english1, img_english2, img_english3, img_english4}) {
       ui.apply_opacity(text, 0.0f);
     }
-  } else if (GlobalValues::selected_test_type == "read") {
+  } else if (GlobalValues::selected_test_type == test_type::read) {
     ui.show_picture(img_english, resources.load_picture(text_image_path(set, selected_card)));
   }
 
@@ -68,14 +69,14 @@ void game_manager::test_result2(std::int32_t sender_button, std::int32_t check_o
   }
 
   set_opacity_of("check" + std::to_string(check_object), 1.0f);
-  if (GlobalValues::selected_test_type == "listen") {
+  if (GlobalValues::selected_test_type == test_type::listen) {
     const platform::ObjectRef text = ui.find_object("img_english" + std::to_string(check_object));
     if (text) {
       ui.apply_opacity(text, 1.0f);
       ui.show_picture(text, platform_.resources.load_picture(
                                 text_image_path(GlobalValues::selected_set_name, selected_card)));
     }
-  } else if (GlobalValues::selected_test_type == "read") {
+  } else if (GlobalValues::selected_test_type == test_type::read) {
     play_audio_by_id(selected_card);
   }
   // Disabled buttons keep a second right answer out of the wait before the next turn.

@@ -1,6 +1,7 @@
 #include "rating/rating_reminder.h"
 
 #include "controller/game_manager.h"
+#include "state/catalogue_names.h"
 #include "state/global_values.h"
 
 namespace bw {
@@ -30,7 +31,7 @@ void game_manager::check_rate_reminder() {
   }
   if (store.stored_int(kRateRemindKey, 1) != 1) return;  // off for good
   if (is_reminder_due(store.stored_int(kRunCounterKey, 1), GlobalValues::rate_reminder_freq)) {
-    platform_.scenes.load_scene("rate");
+    platform_.scenes.load_scene(scene::rate);
   }
 }
 
@@ -39,14 +40,14 @@ void game_manager::rate_handler(const std::string& rate_option) {
   if (rate_option == "yes") {
     platform_.device.open_url(store_page_link());
     store.store_int(kRateRemindKey, 0);
-    platform_.scenes.load_scene("start");
+    platform_.scenes.load_scene(scene::start);
   } else if (rate_option == "maybe") {
     // One extra count brings the next reminder one visit sooner.
     store.store_int(kRunCounterKey, plus_one(store.stored_int(kRunCounterKey, 0)));
-    platform_.scenes.load_scene("start");
+    platform_.scenes.load_scene(scene::start);
   } else if (rate_option == "no") {
     store.store_int(kRateRemindKey, 0);
-    platform_.scenes.load_scene("start");
+    platform_.scenes.load_scene(scene::start);
   }
 }
 

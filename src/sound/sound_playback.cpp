@@ -3,12 +3,13 @@
 
 #include "controller/game_manager.h"
 #include "state/asset_paths.h"
+#include "state/catalogue_names.h"
 #include "state/global_values.h"
 
 namespace bw {
 
 void game_manager::play_audio_by_id(std::int32_t idx) {
-  if (GlobalValues::sound_status == 0 && active_scene_name != "test_listen") return;
+  if (GlobalValues::sound_status == 0 && active_scene_name != scene::test_listen) return;
 
   word_sound =
       platform_.resources.load_sound(word_sound_path(GlobalValues::selected_set_name, idx));
@@ -45,7 +46,7 @@ void game_manager::sound_on_off() {
     ui.activate_object(btn_sound_off, false);
     // After a read quiz was chosen the Listen button stays hidden: reading quizzes offer
     // no spoken question.
-    if (btn_listen && GlobalValues::selected_test_type != "read") {
+    if (btn_listen && GlobalValues::selected_test_type != test_type::read) {
       ui.activate_object(btn_listen, true);
     }
     GlobalValues::sound_status = 1;

@@ -18,20 +18,9 @@ struct GlobalValues {
   static std::int32_t current_word_no;
   static std::int32_t word_count;
 
-  static std::int32_t easy_count;
-  static std::int32_t medium_count;
-  static std::int32_t hard_count;
-  static std::int32_t muscles_count;
-  static std::int32_t bones_count;
-  static std::int32_t circulatory_count;
-  static std::int32_t respiratory_count;
-  static std::int32_t digestive_count;
-  static std::int32_t nervous_count;
-  static std::int32_t endocrine_count;
-  static std::int32_t lymphatic_count;
-  static std::int32_t urinary_count;
-  static std::int32_t reproductive_count;
-  static std::int32_t handfoot_count;
+  // The count fields of the catalogue's sets, in catalogue order: easy_count,
+  // medium_count, ... handfoot_count (generated from content/catalogue.json).
+#include "state/count_fields.inc"
 
   static std::int32_t sound_status;
   static const std::string resource_path;

@@ -17,6 +17,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_loader.h"
 #include "state/catalogue.h"
+#include "state/catalogue_names.h"
 #include "state/global_values.h"
 
 namespace bw::engine {
@@ -178,22 +179,15 @@ class Checker {
         fault("scenes/" + name + ".json: missing; the app can move to scene \"" + name + "\"");
       }
     }
-    const auto expect_all = [&](const char* scene, std::initializer_list<std::string> objects) {
-      if (auto it = scenes_.find(scene); it != scenes_.end()) {
-        for (const auto& object : objects) expect_object(it->second, object, "");
-      }
-    };
-    expect_all("learn", {"img_word", "img_english", "btn_next", "btn_prev", "txt_current_word_no",
-                         "btn_listen"});
-    for (const char* quiz : {"test_listen", "test_read"}) {
-      for (int i = 1; i <= 4; ++i) {
-        const std::string n = std::to_string(i);
-        expect_all(quiz, {"btn_word" + n, "check" + n, "cross" + n});
+    // The objects of the scenes that serve every set; a diagram set's scenes are checked
+    // with the set.
+    for (const SceneContract& contract : scene_contracts()) {
+      if (contract.per_diagram_set) continue;
+      if (auto it = scenes_.find(std::string(contract.name)); it != scenes_.end()) {
+        expect_contract(it->second, contract, 0, false);
       }
     }
-    expect_all("test_listen", {"img_english1", "img_english2", "img_english3", "img_english4"});
-    expect_all("test_read", {"img_english"});
-    if (auto start = scenes_.find("start");
+    if (auto start = scenes_.find(scene::start);
         start != scenes_.end() && start->second.ad_manager < 0) {
       fault(
           "scenes/start.json: no object carries the banner component "
@@ -246,33 +240,30 @@ class Checker {
     }
   }
 
-  // The objects the learn browser and the quizzes name by word number.
+  // The objects the learn browser and the quizzes name by word number, and the target
+  // markers' bindings to the set's answer handler.
   void check_diagram_scenes(const std::string& set, std::int32_t count) {
-    if (auto learn = scenes_.find("learn_" + set); learn != scenes_.end()) {
-      for (std::int32_t n = 1; n <= count; ++n) {
-        expect_object(learn->second, std::to_string(n), "the label of word " + std::to_string(n));
+    const bool two_view = view_split_of(set) != nullptr;
+    for (const SceneContract& contract : scene_contracts()) {
+      if (!contract.per_diagram_set) continue;
+      const std::string prefix(contract.name.substr(0, contract.name.find("{set}")));
+      if (auto it = scenes_.find(prefix + set); it != scenes_.end()) {
+        expect_contract(it->second, contract, count, two_view);
       }
-      for (const char* name : {"btn_next", "btn_prev", "txt_current_word_no", "btn_listen"}) {
-        expect_object(learn->second, name, "");
-      }
-      if (view_split_of(set) != nullptr) expect_object(learn->second, "img_word", "");
     }
-    auto quiz = scenes_.find("test_" + set);
+    auto quiz = scenes_.find(scene::diagram_quiz_prefix + set);
     if (quiz == scenes_.end()) return;
     const SceneDefinition& scene = quiz->second;
     const std::string handler(answer_operation_of(set));
     for (std::int32_t n = 1; n <= count; ++n) {
       const std::string number = std::to_string(n);
-      expect_object(scene, number, "the label of word " + number);
-      expect_object(scene, "check" + number, "the check mark of word " + number);
-      expect_object(scene, "cross" + number, "the cross mark of word " + number);
-      const SceneObject* marker =
-          expect_object(scene, "t" + number, "the target marker of word " + number);
-      if (marker == nullptr) continue;
+      const auto index = scene.index_of("t" + number);
+      if (!index) continue;  // a fault of the contract above
+      const SceneObject& marker = scene.objects[*index];
       const std::string wanted = handler + "(" + number + ")";
       bool bound = false;
-      if (marker->button) {
-        for (const auto& binding : marker->button->bindings)
+      if (marker.button) {
+        for (const auto& binding : marker.button->bindings)
           bound = bound || binding.describe() == wanted;
       }
       if (!bound) {
@@ -280,9 +271,42 @@ class Checker {
       }
     }
     check_marker_taps(scene, set, count);
-    if (view_split_of(set) != nullptr) expect_object(scene, "img_word", "");
-    // Optional in a listening quiz, but the same scene serves the reading quiz too.
-    expect_object(scene, "img_read", "the reading prompt");
+  }
+
+  // The required objects of a contract, those with "{word}" for every word 1 ... count,
+  // and in a two-view set's scenes its two-view objects too.
+  void expect_contract(const SceneDefinition& scene, const SceneContract& contract,
+                       std::int32_t count, bool two_view) {
+    static constexpr std::string_view word = "{word}";
+    for (std::int32_t n = 1; n <= count; ++n) {
+      const std::string number = std::to_string(n);
+      for (const std::string_view pattern : contract.required) {
+        const auto at = pattern.find(word);
+        if (at == std::string_view::npos) continue;
+        std::string name(pattern);
+        name.replace(at, word.size(), number);
+        expect_object(scene, name, role_of(pattern, number));
+      }
+    }
+    for (const std::string_view name : contract.required) {
+      if (name.find(word) == std::string_view::npos)
+        expect_object(scene, std::string(name), role_of(name, ""));
+    }
+    if (!two_view) return;
+    for (const std::string_view name : contract.two_view) {
+      expect_object(scene, std::string(name), role_of(name, ""));
+    }
+  }
+
+  // What the catalogue calls an object, "{word}" replaced by its word number; "" if nothing.
+  static std::string role_of(std::string_view pattern, const std::string& number) {
+    for (const ObjectRole& entry : object_roles()) {
+      if (entry.object != pattern) continue;
+      std::string role(entry.role);
+      if (const auto at = role.find("{word}"); at != std::string::npos) role.replace(at, 6, number);
+      return role;
+    }
+    return "";
   }
 
   // A turn shows the markers of one view and hides the rest, and a hidden marker gives a tap

@@ -79,8 +79,11 @@ const OperationInfo table[] = {
 std::span<const OperationInfo> operation_table() { return table; }
 
 std::string_view answer_operation_of(std::string_view diagram_set) {
-  // The two-view sets have answer handlers of their own.
-  if (const ViewSplit *split = view_split_of(diagram_set)) return split->answer_operation;
+  // Each diagram set names its answer handler in the catalogue; the two-view sets
+  // have handlers of their own.
+  for (const SetInfo &set : catalogue_sets) {
+    if (set.name == diagram_set && set.kind != SetKind::picture) return set.answer_operation;
+  }
   return "advanced_test_result";
 }
 
