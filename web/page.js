@@ -386,6 +386,14 @@
       if (!quitted) history.pushState({ bodywords: 'guard' }, '');
     });
     window.addEventListener('pageshow', () => { if (module) queueRedraw(); });
+    // Hidden (another tab, the phone's home screen) or left, the app saves its store and
+    // stops its sounds; shown again, it draws again.
+    document.addEventListener('visibilitychange', () => {
+      if (quitted) return;
+      if (document.visibilityState === 'hidden') module._bw_background();
+      else module._bw_foreground();
+    });
+    window.addEventListener('pagehide', () => { if (!quitted) module._bw_background(); });
   }
 
   // Quitting leaves the app: an installed app's window closes; in a tab, the history goes
@@ -436,19 +444,15 @@
     const index = await indexRequest;
     await loadFonts(index.fonts);
     module = await moduleRequest;
-    // Only the files the engine reads itself go into its file system (its content index,
-    // the scenes, the word tables); every other asset it finds in that index and names to
-    // the page, which fetches it by address.
-    const FS = module.FS;
-    const folders = new Set();
+    // Only the files the engine reads itself are handed to it (its content index, the
+    // scenes, the word tables); every other asset it finds in that index and names to the
+    // page, which fetches it by address.
     for (const [file, text] of Object.entries(index.scenes)) {
-      const path = '/content/' + file;
-      const folder = path.substring(0, path.lastIndexOf('/'));
-      if (!folders.has(folder)) {
-        FS.mkdirTree(folder);
-        folders.add(folder);
-      }
-      FS.writeFile(path, text);
+      const f = module.allocateUTF8(file);
+      const t = module.allocateUTF8(text);
+      module._bw_content_file(f, t);
+      module._free(t);
+      module._free(f);
     }
     const stored = await storeRequest;
     for (const [key, value] of Object.entries(stored)) {

@@ -15,6 +15,7 @@
 
 #if BODYWORDS_HAVE_WINDOW
 #include "frontend_sdl/asset_probe_sdl.h"
+#include "frontend_sdl/scene_renderer.h"
 #include "frontend_sdl/window_app.h"
 #endif
 
@@ -86,7 +87,7 @@ int main(int argc, char **argv) {
       // Every asset is opened by the decoders the window uses; without them, only found.
       std::unique_ptr<bw::engine::AssetProbe> probe;
 #if BODYWORDS_HAVE_WINDOW
-      probe = bw::sdl::make_asset_probe();
+      probe = bw::sdl::make_asset_probe(bw::sdl::default_font_file(options->content_dir));
 #endif
       return bw::engine::run_content_check(options->content_dir, BODYWORDS_AD_KEYWORD, std::cout,
                                            std::cerr, probe.get());

@@ -34,12 +34,19 @@ inline constexpr std::size_t max_text_bytes = 4096;
 inline constexpr double max_text_size = 512;
 // A tap area's grid has at most this many columns and rows.
 inline constexpr int max_tap_area_side = 4096;
+// The block a text's lines make, wrapped at its rectangle's width, covers at most this many
+// square scene units (twice a 1080 x 1920 scene); a larger one is not drawn, and the content
+// check refuses it. The largest shipped block is under 0.1 of it.
+inline constexpr double max_text_block_area = double{1 << 22};
 
 // --- pixels, where the renderer turns scene units into output pixels -----------------------
 // Coordinates are clamped to +-max_pixel_coordinate before they become integers.
 inline constexpr float max_pixel_coordinate = 1 << 24;
 // Text is never drawn from a font opened larger than this, in output pixels.
 inline constexpr int max_text_pixel_size = 1024;
+// Pixels of one rendered piece of text (a line, or the part of a block on the screen): the
+// renderer draws only the lines on the screen, and never makes a larger surface.
+inline constexpr std::int64_t max_text_surface_pixels = std::int64_t{16} << 20;
 // A box's corner cell (its radius or border, whichever is larger), in output pixels.
 inline constexpr int max_box_corner_pixels = 1024;
 // A box too small to split into corners is drawn whole from a raster of at most this many

@@ -17,7 +17,7 @@
 #include "engine/run/frontend.h"
 #include "engine/run/session.h"
 #include "engine/scene/operations.h"
-#include "engine/store/file_store.h"
+#include "frontend_headless/headless_parts.h"
 
 namespace bw::engine {
 
@@ -283,11 +283,7 @@ LineRead read_line(std::istream& in, std::string& line, std::size_t limit) {
 
 int run_headless(const AppOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
                  FrameRenderer* renderer) {
-  SessionOptions session_options;
-  session_options.seed = options.seed.value_or(1);
-  session_options.content_root = options.content_dir;
-  if (!options.data_dir.empty()) session_options.open_store = file_store_in(options.data_dir);
-  Session session(session_options);
+  Session session(headless_session(options));
   session.open(first_scene);
   if (session.scene_name() != first_scene) {
     err << "bodywords: no scene \"" << first_scene << "\" in the content at " << options.content_dir

@@ -8,6 +8,7 @@
 #include "frontend_sdl/late_libraries.h"
 #include "frontend_sdl/picture_decoding.h"
 #include "frontend_sdl/sdl_libraries.h"
+#include "frontend_sdl/text_blocks.h"
 
 namespace bw::sdl {
 
@@ -21,6 +22,7 @@ constexpr float largest_drawn_h = 1920;
 
 class SdlAssetProbe final : public engine::AssetProbe {
  public:
+  explicit SdlAssetProbe(std::string default_font) : default_font_(std::move(default_font)) {}
   ~SdlAssetProbe() override {
     if (audio_open_) {
       mix_->close_audio();
@@ -97,7 +99,21 @@ class SdlAssetProbe final : public engine::AssetProbe {
     return true;
   }
 
+  std::optional<std::string> text(const std::filesystem::path& font_file,
+                                  const engine::TextStyle& style, float width) override {
+    if (!text_.ok()) return std::string("the font library does not start: ") + TTF_GetError();
+    const std::string file = font_file.empty() ? default_font_ : font_file.string();
+    if (file.empty()) return std::nullopt;  // no font at all: the window draws no text either
+    // At the scene's own size, one output pixel a scene unit.
+    const TextBlockKey key = text_block_key(file, style.size, style, width);
+    TTF_Font* font = fonts_.font(file, std::get<1>(key), [](const std::string&) {});
+    if (font == nullptr) return std::nullopt;  // the font's own fault, reported as the font's
+    return text_block_fault(lay_out_text(font, key), 1.0f);
+  }
+
   TextLibrary text_;
+  std::string default_font_;
+  FontShelf fonts_;
   const MixerLibrary* mix_ = nullptr;
   bool audio_open_ = false;
   std::string audio_error_;
@@ -105,6 +121,8 @@ class SdlAssetProbe final : public engine::AssetProbe {
 
 }  // namespace
 
-std::unique_ptr<engine::AssetProbe> make_asset_probe() { return std::make_unique<SdlAssetProbe>(); }
+std::unique_ptr<engine::AssetProbe> make_asset_probe(std::string default_font) {
+  return std::make_unique<SdlAssetProbe>(std::move(default_font));
+}
 
 }  // namespace bw::sdl

@@ -103,6 +103,12 @@ std::optional<InputEvent> InputMapper::map(const SDL_Event& e, const look::Lette
         default:
           return std::nullopt;
       }
+    // A phone's system sends the app to the background and brings it back.
+    case SDL_APP_WILLENTERBACKGROUND:
+      press_.reset();
+      return InputEvent{Kind::background};
+    case SDL_APP_DIDENTERFOREGROUND:
+      return InputEvent{Kind::foreground};
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       return InputEvent{Kind::redraw};

@@ -1,7 +1,8 @@
 #pragma once
 // Turns SDL events into the app's own input: taps in scene coordinates, the back key, the
-// keys of the keyboard focus, quitting, and the window needing a redraw (also when the
-// renderer lost its textures; the frontend re-makes them first). A tap is a press and
+// keys of the keyboard focus, quitting, the window needing a redraw (also when the
+// renderer lost its textures; the frontend re-makes them first), and the app going to the
+// background and coming back. A tap is a press and
 // a release of the left mouse button or one finger that stays in place; one that moves away,
 // as a drag, is no tap.
 

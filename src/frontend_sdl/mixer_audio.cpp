@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "engine/content/bounded_read.h"
+#include "engine/limits.h"
 #include "frontend_sdl/late_libraries.h"
 
 namespace bw::sdl {
@@ -64,7 +66,16 @@ Mix_Chunk* MixerAudio::chunk(const std::string& file) {
   if (file.empty() || !open_) return nullptr;
   auto [it, inserted] = chunks_.try_emplace(file, nullptr);
   if (inserted) {
-    it->second = mix_->load_wav_rw(SDL_RWFromFile(file.c_str(), "rb"), 1);
+    // Read as the content check reads it, within the size a clip may have; the mixer decodes
+    // the clip from memory, whole, so the bytes are not kept.
+    const engine::BoundedRead bytes =
+        engine::read_bounded_file(file, engine::limits::max_sound_file_bytes);
+    if (!bytes.ok()) {
+      log_("sound " + file + " does not load: " + bytes.reason);
+      return nullptr;
+    }
+    SDL_RWops* memory = SDL_RWFromConstMem(bytes.text.data(), static_cast<int>(bytes.text.size()));
+    it->second = memory != nullptr ? mix_->load_wav_rw(memory, 1) : nullptr;
     if (it->second == nullptr) log_("sound " + file + " does not load: " + SDL_GetError());
   }
   return it->second;

@@ -69,47 +69,75 @@ TextBlockKey text_block_key(const std::string& font_file, float pixel_size,
   return {font_file, size, rgb, wrap_width, static_cast<int>(look.align), std::move(value)};
 }
 
-SurfacePtr render_text_block(TTF_Font* font, const TextBlockKey& key) {
+TextLayout lay_out_text(TTF_Font* font, const TextBlockKey& key) {
+  const auto& [file, size, rgb, wrap_width, align_value, value] = key;
+  TextLayout layout;
+  const auto width_of = [font](std::string_view piece) {
+    int w = 0;
+    const std::string s(piece);
+    TTF_SizeUTF8(font, s.c_str(), &w, nullptr);
+    return w;
+  };
+  // Lines are measured as they are drawn, letters apart.
+  layout.lines = look::wrap_text(look::without_ligatures(value), wrap_width, width_of);
+  for (const std::string& line : layout.lines) {
+    layout.widths.push_back(line.empty() ? 0 : width_of(line));
+    layout.width = std::max(layout.width, layout.widths.back());
+  }
+  layout.line_skip = TTF_FontLineSkip(font);
+  layout.height = std::max(
+      1, static_cast<int>(layout.lines.size() - 1) * layout.line_skip + TTF_FontHeight(font));
+  return layout;
+}
+
+std::optional<std::string> text_block_fault(const TextLayout& layout, float scale) {
+  if (!(scale > 0.0f)) scale = 1.0f;
+  const double w = static_cast<double>(layout.width) / static_cast<double>(scale);
+  const double h = static_cast<double>(layout.height) / static_cast<double>(scale);
+  if (w * h <= engine::limits::max_text_block_area) return std::nullopt;
+  return "its " + std::to_string(layout.lines.size()) + " lines make a block of " +
+         std::to_string(std::lround(w)) + " x " + std::to_string(std::lround(h)) +
+         " scene units, more than the " +
+         std::to_string(std::lround(engine::limits::max_text_block_area)) +
+         " square units a text may cover";
+}
+
+SurfacePtr render_text_block(TTF_Font* font, const TextBlockKey& key, const TextLayout& layout,
+                             const SDL_Rect& part) {
   const auto& [file, size, rgb, wrap_width, align_value, value] = key;
   const auto align = static_cast<engine::HAlign>(align_value);
-  // Lines are measured as they are drawn, letters apart.
-  const std::vector<std::string> lines =
-      look::wrap_text(look::without_ligatures(value), wrap_width, [font](std::string_view piece) {
-        int w = 0;
-        const std::string s(piece);
-        TTF_SizeUTF8(font, s.c_str(), &w, nullptr);
-        return w;
-      });
-  std::vector<SurfacePtr> rendered;
-  int block_w = 1;
+  if (part.w <= 0 || part.h <= 0 ||
+      std::int64_t{part.w} * part.h > engine::limits::max_text_surface_pixels) {
+    return nullptr;
+  }
   const SDL_Color colour{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
                          static_cast<Uint8>(rgb), 255};
-  for (const std::string& line : lines) {
-    rendered.emplace_back(line.empty() ? nullptr
-                                       : TTF_RenderUTF8_Blended(font, line.c_str(), colour));
-    if (rendered.back()) block_w = std::max(block_w, rendered.back()->w);
-  }
-  const int skip = TTF_FontLineSkip(font);
-  const int block_h =
-      std::max(1, static_cast<int>(rendered.size() - 1) * skip + TTF_FontHeight(font));
-  SurfacePtr block(
-      SDL_CreateRGBSurfaceWithFormat(0, block_w, block_h, 32, SDL_PIXELFORMAT_ARGB8888));
+  SurfacePtr block(SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!block) return block;
   SDL_FillRect(block.get(), nullptr, 0);
-  int y = 0;
-  for (const SurfacePtr& s : rendered) {
-    if (s) {
-      // Whole pixels, the odd one to the right of a centred line.
-      const int x = static_cast<int>(
-          look::aligned_x(0.0f, static_cast<float>(block_w), static_cast<float>(s->w), align));
-      SDL_Rect to{x, y, s->w, s->h};
-      // Lines never overlap, so each is copied as it is, glyph alpha included.
-      SDL_SetSurfaceBlendMode(s.get(), SDL_BLENDMODE_NONE);
-      SDL_BlitSurface(s.get(), nullptr, block.get(), &to);
-    }
-    y += skip;
+  const int height = TTF_FontHeight(font);
+  for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+    const int y = static_cast<int>(i) * layout.line_skip;
+    const int w = layout.widths[i];
+    if (layout.lines[i].empty() || y + height <= part.y || y >= part.y + part.h) continue;
+    // Whole pixels, the odd one to the right of a centred line.
+    const int x = static_cast<int>(
+        look::aligned_x(0.0f, static_cast<float>(layout.width), static_cast<float>(w), align));
+    if (x + w <= part.x || x >= part.x + part.w) continue;
+    if (std::int64_t{w} * height > engine::limits::max_text_surface_pixels) continue;
+    const SurfacePtr line(TTF_RenderUTF8_Blended(font, layout.lines[i].c_str(), colour));
+    if (!line) continue;
+    SDL_Rect to{x - part.x, y - part.y, line->w, line->h};
+    // Lines never overlap, so each is copied as it is, glyph alpha included.
+    SDL_SetSurfaceBlendMode(line.get(), SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(line.get(), nullptr, block.get(), &to);
   }
   return block;
+}
+
+SurfacePtr render_text_block(TTF_Font* font, const TextBlockKey& key) {
+  const TextLayout layout = lay_out_text(font, key);
+  return render_text_block(font, key, layout, SDL_Rect{0, 0, layout.width, layout.height});
 }
 
 }  // namespace bw::sdl

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -49,8 +50,28 @@ using TextBlockKey = std::tuple<std::string, int, std::uint32_t, int, int, std::
 TextBlockKey text_block_key(const std::string& font_file, float pixel_size,
                             const engine::TextStyle& look, float width);
 
-// The text wrapped at the key's width, each line aligned in the block, in the key's colour
-// at full alpha, every letter drawn on its own (no ligatures); none when nothing can be drawn.
+// The key's text wrapped at its width, measured with the font it is drawn with.
+struct TextLayout {
+  std::vector<std::string> lines;
+  std::vector<int> widths;  // of each line
+  int line_skip = 0;
+  int width = 1;  // of the block: its widest line
+  int height = 1;
+};
+TextLayout lay_out_text(TTF_Font* font, const TextBlockKey& key);
+
+// Why a block so laid out is too large to draw, at `scale` output pixels a scene unit (its
+// area at the scene's own size is measured against the text limit); nothing when it fits.
+// The window and the content check measure with this one function.
+std::optional<std::string> text_block_fault(const TextLayout& layout, float scale);
+
+// The part of the block inside `part` (block coordinates): each line aligned in the block, in
+// the key's colour at full alpha, every letter drawn on its own (no ligatures); only the lines
+// that reach into the part are rendered. None when nothing can be drawn, or when the part or
+// a line would take more than the pixels a text surface may.
+SurfacePtr render_text_block(TTF_Font* font, const TextBlockKey& key, const TextLayout& layout,
+                             const SDL_Rect& part);
+// The whole block.
 SurfacePtr render_text_block(TTF_Font* font, const TextBlockKey& key);
 
 }  // namespace bw::sdl

@@ -5,9 +5,12 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/scene/scene.h"
 #include "frontend_sdl/log_sink.h"
@@ -30,13 +33,22 @@ class TextPainter {
             float pixel_size, float opacity, std::uint64_t frame);
   // After a frame: keeps the blocks within budget.
   std::size_t trim(std::uint64_t frame);
-  void clear() { blocks_.clear(); }
+  void clear() {
+    blocks_.clear();
+    layouts_.clear();
+  }
 
  private:
+  // A block and the part of it drawn (x, y, w, h in the block).
+  using PartKey = std::pair<TextBlockKey, std::array<int, 4>>;
+  // The key's layout, or none when it does not draw (no font, too large: said once).
+  const TextLayout* layout_of(const TextBlockKey& key, float scale);
+
   SDL_Renderer* renderer_;
   LogSink log_;
   FontShelf fonts_;
-  TextureLru<TextBlockKey> blocks_;
+  std::map<TextBlockKey, std::optional<TextLayout>> layouts_;
+  TextureLru<PartKey> blocks_;
 };
 
 }  // namespace bw::sdl

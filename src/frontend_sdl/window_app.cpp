@@ -8,6 +8,7 @@
 #include "frontend_sdl/screenshot.h"
 #include "frontend_sdl/sdl_frontend.h"
 #include "frontend_sdl/sdl_libraries.h"
+#include "frontend_sdl/window_parts.h"
 #include "frontend_sdl/window_setup.h"
 
 namespace bw::sdl {
@@ -77,7 +78,7 @@ int run_window(const engine::AppOptions& options, const WindowRun& run) {
     };
     SdlFrontend frontend(window, renderer, settings);
 
-    status = engine::run_app(frontend, options, run.scene);
+    status = engine::run_app(frontend, window_session(options, frontend), run.scene);
     if (status == 0 && exit_after_first_frame && frontend.first_presented_ns() != 0) {
       std::printf("first-frame-ns %lld\n", frontend.first_presented_ns());
       std::fflush(stdout);

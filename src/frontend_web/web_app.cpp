@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <ctime>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,21 +16,20 @@
 
 #include "engine/access/access_layer.h"
 #include "engine/run/app_options.h"
-#include "engine/run/calendar_day.h"
 #include "engine/run/frame_loop.h"
 #include "engine/run/frontend.h"
 #include "engine/run/session.h"
 #include "frontend_web/canvas.h"
 #include "frontend_web/canvas_painter.h"
 #include "frontend_web/page.h"
+#include "frontend_web/page_parts.h"
 #include "frontend_web/page_store.h"
 
 namespace bw::web {
 
 namespace {
 
-// Where the page's content lies in the in-memory file system, and its address beside the page.
-constexpr const char* content_root = "/content";
+// The content's address beside the page.
 constexpr const char* content_url = "content/";
 constexpr const char* default_font = "fonts/andika-regular.woff2";
 
@@ -115,7 +112,8 @@ struct Press {
 };
 
 struct App {
-  explicit App(const engine::SessionOptions& options) : session(options), loop(session, frontend) {}
+  explicit App(engine::SessionOptions options)
+      : session(std::move(options)), loop(session, frontend) {}
   PageFrontend frontend;
   engine::Session session;
   engine::AppLoop loop;
@@ -126,6 +124,12 @@ struct App {
 };
 
 App* app = nullptr;
+
+// The files the page fetched for the engine before the app started; it serves the others.
+std::shared_ptr<engine::MemoryFiles>& page_files() {
+  static auto files = std::make_shared<engine::MemoryFiles>(engine::MemoryFiles::Others::served);
+  return files;
+}
 
 // What the page read from its store before the app started.
 std::map<std::string, std::int32_t>& stored_before_start() {
@@ -187,6 +191,12 @@ using bw::web::app;
 
 extern "C" {
 
+// A file of the content that the engine reads itself (the content index, a scene, a word
+// table), handed in before the app starts; the page serves every other file.
+EMSCRIPTEN_KEEPALIVE void bw_content_file(const char* file, const char* text) {
+  if (app == nullptr && file != nullptr && text != nullptr) bw::web::page_files()->add(file, text);
+}
+
 // A value the page's store held, handed in before the app starts.
 EMSCRIPTEN_KEEPALIVE void bw_preset_stored(const char* key, std::int32_t value) {
   if (app == nullptr && key != nullptr) bw::web::stored_before_start()[key] = value;
@@ -195,20 +205,10 @@ EMSCRIPTEN_KEEPALIVE void bw_preset_stored(const char* key, std::int32_t value) 
 // Opens the app's first scene on a canvas of pixel_w x pixel_h device pixels.
 EMSCRIPTEN_KEEPALIVE int bw_start(std::uint32_t seed, int pixel_w, int pixel_h,
                                   float css_per_pixel) {
-  namespace engine = bw::engine;
-  engine::SessionOptions options;
-  options.content_root = bw::web::content_root;
-  // The page writes only the files the engine reads itself; the content index alone says
-  // which assets the host serves.
-  options.check_asset_files = false;
-  options.seed = seed;
-  // The browser's own time zone.
-  options.today = [] { return engine::local_calendar_day(std::time(nullptr)); };
-  options.open_store = [](engine::StoreLog) -> std::unique_ptr<engine::KeyValueStore> {
-    return std::make_unique<bw::web::PageStore>(std::move(bw::web::stored_before_start()),
-                                                bw::web::write_to_page);
-  };
-  app = new bw::web::App(options);
+  if (app != nullptr) return 1;
+  app = new bw::web::App(bw::web::page_session(seed, bw::web::page_files(),
+                                               std::move(bw::web::stored_before_start()),
+                                               bw::web::write_to_page));
   app->frontend.set_viewport({pixel_w, pixel_h, css_per_pixel});
   app->session.set_screen_shape(static_cast<float>(pixel_h) / static_cast<float>(pixel_w));
   if (!app->loop.start(bw::web::now())) {
@@ -297,6 +297,16 @@ EMSCRIPTEN_KEEPALIVE int bw_activate(const char* object) {
 // The page's timer: runs what is due.
 EMSCRIPTEN_KEEPALIVE void bw_wake() {
   if (app != nullptr) bw::web::run_due();
+}
+
+// The page was hidden (another tab, the phone's home screen) or is being left: the store is
+// saved and the sounds stop. Shown again, it is drawn again.
+EMSCRIPTEN_KEEPALIVE void bw_background() {
+  if (app != nullptr) bw::web::step_with(bw::engine::InputEvent::Kind::background);
+}
+
+EMSCRIPTEN_KEEPALIVE void bw_foreground() {
+  if (app != nullptr) bw::web::step_with(bw::engine::InputEvent::Kind::foreground);
 }
 
 // Draws the frame again (a picture arrived, a font loaded).

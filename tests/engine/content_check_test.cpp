@@ -360,10 +360,29 @@ class RecordingProbe final : public AssetProbe {
     if (auto it = refuse.find(file.filename().string()); it != refuse.end()) return it->second;
     return std::nullopt;
   }
+  std::optional<std::string> text(const fs::path&, const TextStyle& style, float) override {
+    ++texts;
+    if (auto it = refuse.find(style.value); it != refuse.end()) return it->second;
+    return std::nullopt;
+  }
+  int texts = 0;
   std::map<std::string, int> opened;
   std::map<std::string, AssetKind> kinds;
   std::map<std::string, std::string> refuse;
 };
+
+TEST(ContentCheck, MeasuresEveryTextOfEveryScene) {
+  ContentFixture content(fixture_root());
+  auto label = ContentFixture::object("label");
+  label["text"] = {{"value", "too large to draw"}};
+  content.write_scene(content.scene("rate", {label}));
+  RecordingProbe probe;
+  probe.refuse["too large to draw"] = "its lines make a block of 9 x 9";
+  const ContentReport report = check_content(content.root().string(), "learning", &probe);
+  ASSERT_EQ(report.faults.size(), 1u) << all(report);
+  EXPECT_EQ(report.faults[0],
+            "scenes/rate.json: object \"label\": field \"text\": its lines make a block of 9 x 9");
+}
 
 TEST(ContentCheck, OpensEveryAssetFoundOnceAndNamesTheOnesThatDoNotOpen) {
   ContentFixture content(fixture_root());

@@ -8,6 +8,7 @@
 #include "engine/content_fixture.h"
 #include "engine/run/frontend.h"
 #include "engine/run/session.h"
+#include "engine/store/file_store.h"
 #include "engine/store/key_value_store.h"
 
 namespace bw::engine {
@@ -67,10 +68,10 @@ class FrameLoopTest : public ::testing::Test {
     std::filesystem::remove_all(content_->root());
     delete content_;
   }
-  AppOptions options() const {
-    AppOptions o;
-    o.content_dir = content_->root().string();
-    o.data_dir = (content_->root() / "data").string();
+  SessionOptions options() const {
+    SessionOptions o;
+    o.content_root = content_->root().string();
+    o.open_store = file_store_in(content_->root() / "data", FileStore::Writes::behind);
     o.seed = 3;
     return o;
   }
@@ -149,11 +150,12 @@ class RecordingFrontend final : public Frontend {
  public:
   std::vector<DrawList> presented;
   std::vector<std::string> played;
+  std::vector<std::uint32_t> stopped;
   void present(const DrawList& frame) override { presented.push_back(frame); }
   void play_sound(std::uint32_t, const Asset& clip) override {
     played.push_back(std::filesystem::path(clip.name).filename().string());
   }
-  void stop_sound(std::uint32_t) override {}
+  void stop_sound(std::uint32_t source) override { stopped.push_back(source); }
   void open_url(const std::string&) override {}
   void log_line(const std::string&) override {}
 };
@@ -342,6 +344,63 @@ TEST_F(AppLoopTest, AQuitEventEndsItWithoutAFrame) {
   EXPECT_TRUE(loop_.finished());
   EXPECT_EQ(quit.frames, 0u);
   EXPECT_EQ(session_.scene_name(), "start");
+}
+
+TEST_F(AppLoopTest, InTheBackgroundTheSoundStopsAndNoneStartsUntilTheAppIsBack) {
+  start_idle();
+  step({tap(210 + 100, 100 + 50)}, 101.0);  // start: btn_test
+  step({tap(0 + 100, 100 + 50)}, 102.0);    // test_type: listen
+  step({tap(0 + 100, 100 + 50)}, 103.0);    // test_menu: easy
+  ASSERT_EQ(session_.scene_name(), "test_listen");
+  run_until_idle();
+  ASSERT_FALSE(frontend_.played.empty());
+  const std::string word = frontend_.played.back();
+  std::optional<InputEvent> right;
+  for (const auto& item : frontend_.presented.back().items) {
+    if (item.name.rfind("btn_word", 0) == 0 &&
+        std::filesystem::path(item.picture.name).filename() == word)
+      right = tap(item.rect.centre_x(), item.rect.centre_y());
+  }
+  ASSERT_TRUE(right) << "no button shows word " << word;
+
+  frontend_.stopped.clear();
+  const Stepped hidden = step({{InputEvent::Kind::background}}, 104.0);
+  EXPECT_EQ(hidden.frames, 0u);
+  EXPECT_FALSE(frontend_.stopped.empty()) << "the word being spoken stops";
+  EXPECT_TRUE(session_.in_background());
+
+  // The quiz goes on (a tap may still come, from a screen reader), but the next turn's word
+  // is not heard while the app is away.
+  const std::size_t spoken = frontend_.played.size();
+  step({*right}, 105.0);
+  run_until_idle();
+  EXPECT_EQ(frontend_.played.size(), spoken) << "a sound played in the background";
+
+  const Stepped back = step({{InputEvent::Kind::foreground}}, 110.0);
+  EXPECT_FALSE(session_.in_background());
+  EXPECT_EQ(back.presents, 1u) << "the app is drawn again when it comes back";
+  // Back in the menu and into the quiz again: its first word is heard.
+  step({{InputEvent::Kind::back}}, 111.0);
+  ASSERT_EQ(session_.scene_name(), "test_menu");
+  step({tap(0 + 100, 100 + 50)}, 112.0);
+  run_until_idle();
+  EXPECT_GT(frontend_.played.size(), spoken);
+}
+
+TEST_F(FrameLoopTest, GoingToTheBackgroundSavesWhatTheStoreHolds) {
+  RecordingFrontend frontend;
+  std::vector<std::size_t> flushes;
+  SessionOptions o;
+  o.content_root = content_->root().string();
+  o.open_store = [&](const StoreLog&) {
+    return std::make_unique<FlushNotingStore>(frontend, flushes);
+  };
+  Session session(o);
+  session.open("start");
+  session.set_stored("Run_Counter", 40);
+  EXPECT_TRUE(flushes.empty()) << "with no frame shown, nothing was saved yet";
+  session.enter_background();
+  EXPECT_EQ(flushes.size(), 1u) << "the system may end a backgrounded app without a word";
 }
 
 }  // namespace

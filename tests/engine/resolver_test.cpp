@@ -218,3 +218,47 @@ TEST(Resolver, WithoutARootNothingResolves) {
 
 }  // namespace
 }  // namespace bw::engine
+
+namespace bw::engine {
+namespace {
+
+// The content as a page or a phone holds it: files in memory, through the same index.
+TEST(ResolverInMemory, ReadsTheFilesItHoldsByTheIndexAndTrustsTheHostOnlyWhenItServesTheRest) {
+  for (const auto others : {MemoryFiles::Others::absent, MemoryFiles::Others::served}) {
+    auto files = std::make_shared<MemoryFiles>(others);
+    files->add(ContentIndex::file_name,
+               bw::testing::index_listing({"scenes/start.json", "images/words/3.png"}));
+    files->add("scenes/start.json", R"({"scene": "start"})");
+    files->add("scenes/unlisted.json", "{}");
+    const Resolver resolver(files);
+    SCOPED_TRACE(others == MemoryFiles::Others::served ? "served" : "absent");
+    EXPECT_EQ(resolver.index_error(), "");
+    EXPECT_TRUE(resolver.has_root());
+    EXPECT_TRUE(resolver.root().empty()) << "the files are on no disk";
+
+    const BoundedRead scene = resolver.read("scenes/start", AssetKind::json, 100);
+    ASSERT_TRUE(scene.ok()) << scene.reason;
+    EXPECT_EQ(scene.text, R"({"scene": "start"})");
+    EXPECT_EQ(resolver.read("scenes/start", AssetKind::json, 5).status,
+              BoundedRead::Status::too_large);
+    // Held but not listed: the index alone says what is content.
+    EXPECT_EQ(resolver.read("scenes/unlisted", AssetKind::json, 100).status,
+              BoundedRead::Status::missing);
+    EXPECT_FALSE(resolver.find("../scenes/start", AssetKind::json));
+    // Listed, not held: found only where the host serves the files the engine does not read.
+    EXPECT_EQ(resolver.exists("images/words/3", AssetKind::picture),
+              others == MemoryFiles::Others::served);
+  }
+}
+
+TEST(ResolverInMemory, WithoutAnIndexNothingResolvesAndTheFaultIsNamed) {
+  auto files = std::make_shared<MemoryFiles>(MemoryFiles::Others::served);
+  files->add("scenes/start.json", "{}");
+  const Resolver resolver(files);
+  EXPECT_EQ(resolver.index_error(),
+            "files.json: cannot be read: missing (the content build writes it)");
+  EXPECT_FALSE(resolver.find("scenes/start", AssetKind::json));
+}
+
+}  // namespace
+}  // namespace bw::engine

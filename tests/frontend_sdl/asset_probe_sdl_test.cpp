@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/scene/scene.h"
 #include "tone.h"
 
 namespace bw::sdl {
@@ -48,6 +49,30 @@ TEST_F(AssetProbeTest, OpensWorkingAssetsOfEachKind) {
   EXPECT_EQ(
       probe->open(fs::path(BODYWORDS_TEST_DATA) / "fixture/ui/icon_book.png", AssetKind::picture),
       std::nullopt);
+}
+
+TEST_F(AssetProbeTest, MeasuresATextAsTheWindowLaysItOut) {
+  auto probe = make_asset_probe(BODYWORDS_TEST_FONT);
+  std::string title;
+  while (title.size() < 2490) title += "sternocleidomastoid ";
+  const auto style = [](std::string value, float size) {
+    engine::TextStyle look;
+    look.value = std::move(value);
+    look.size = size;
+    return look;
+  };
+  // The window's own: the longest words at the largest shipped size.
+  EXPECT_EQ(probe->text(BODYWORDS_TEST_FONT, style("great saphenous vein", 120), 1000),
+            std::nullopt);
+  EXPECT_EQ(probe->text("", style("wrist", 48), 400), std::nullopt) << "the default font";
+  // Inside every limit of the loader, but its lines would cover hundreds of scenes.
+  const auto huge = probe->text(BODYWORDS_TEST_FONT, style(title, 512), 16384);
+  ASSERT_TRUE(huge);
+  EXPECT_NE(huge->find("square units a text may cover"), std::string::npos) << *huge;
+  // As many lines in a narrow column: the same text, one word a line.
+  const auto tall = probe->text("", style(title, 120), 200);
+  ASSERT_TRUE(tall);
+  EXPECT_NE(tall->find("lines make a block of"), std::string::npos) << *tall;
 }
 
 TEST_F(AssetProbeTest, NamesWhatIsWrongWithAssetsThatDoNotOpen) {

@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/limits.h"
 #include "frontend_sdl/mixer_audio.h"
 #include "tone.h"
 
@@ -152,6 +154,38 @@ TEST_F(AudioTest, StopAndANewClipHaltThePlayingSound) {
   EXPECT_FALSE(audio.is_playing(source));
   ASSERT_EQ(log_.size(), 1u) << "a clip that does not load is reported";
   EXPECT_NE(log_[0].find("missing.wav"), std::string::npos);
+}
+
+TEST_F(AudioTest, AClipThatIsTooLargeOrNoFileIsRefusedUnreadAndSaidOnce) {
+  // As the content check refuses them: a clip larger than a clip may be (a long WAV under an
+  // MP3's name is decoded by its content, not its name), a FIFO that would block the read.
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  MixerAudio audio(sink());
+  ASSERT_TRUE(audio.open());
+  const std::string large = (dir_ / "large.mp3").string();
+  write_tone(large, 200.0, 440.0);  // 200 s at 44 100 bytes a second: over 8 MiB
+  ASSERT_GT(fs::file_size(large), engine::limits::max_sound_file_bytes);
+  const std::string fifo = (dir_ / "fifo.wav").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const int source = audio.add_source();
+  for (const std::string& file : {large, fifo}) {
+    log_.clear();
+    audio.assign(source, file);
+    audio.play(source);
+    audio.play(source);
+    EXPECT_FALSE(audio.is_playing(source)) << file;
+    ASSERT_EQ(log_.size(), 1u) << file;
+    EXPECT_NE(log_[0].find(file), std::string::npos) << log_[0];
+    EXPECT_NE(log_[0].find(file == large ? "more than the" : "not a regular file"),
+              std::string::npos)
+        << log_[0];
+  }
+  // A clip of a sound's size plays.
+  log_.clear();
+  audio.assign(source, tone_);
+  audio.play(source);
+  EXPECT_TRUE(audio.is_playing(source));
+  EXPECT_TRUE(log_.empty()) << log_[0];
 }
 
 }  // namespace

@@ -38,6 +38,12 @@ SDL_Event key(SDL_Scancode code, Uint8 repeat = 0, Uint16 mod = KMOD_NONE) {
   return e;
 }
 
+SDL_Event of_type(Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  return e;
+}
+
 SDL_Event window(SDL_WindowEventID what) {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
@@ -163,6 +169,10 @@ const InputCase input_cases[] = {
     {"a press dropped when the pointer leaves the window",
      {down(640, 360), window(SDL_WINDOWEVENT_LEAVE), up(640, 360)},
      {}},
+    {"the system sending the app to the background and back; a press across it is no tap",
+     {down(640, 360), of_type(SDL_APP_WILLENTERBACKGROUND), of_type(SDL_APP_DIDENTERBACKGROUND),
+      of_type(SDL_APP_WILLENTERFOREGROUND), of_type(SDL_APP_DIDENTERFOREGROUND), up(640, 360)},
+     {{Kind::background}, {Kind::foreground}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Events, InputMapperTest, testing::ValuesIn(input_cases));

@@ -235,6 +235,53 @@ TEST(SceneRenderer, GeometryAndTextBeyondWhatTheLoaderTakesAreDrawnWithinBounds)
   EXPECT_GT(canvas.ink_box().w, 0) << "the start of the text";
 }
 
+// Words enough for a title of about 2 500 bytes, inside every limit of the loader.
+std::string long_title() {
+  std::string title;
+  while (title.size() < 2490) title += "sternocleidomastoid ";
+  return title;
+}
+
+TEST(SceneRenderer, ATextWhoseLinesWouldCoverMoreThanATextMayIsNotDrawnAndSaidOnce) {
+  // At size 512 in a rectangle as wide as a scene may be, its lines make a block of hundreds
+  // of millions of pixels at the scene's own size (a window at any scale draws it so).
+  for (const float canvas_side : {256.0f, 2048.0f}) {
+    Canvas canvas(static_cast<int>(canvas_side), static_cast<int>(canvas_side));
+    const DrawItem title =
+        text_item({0, 0, 16384, 16384}, long_title(), HAlign::center, VAlign::top, 512);
+    canvas.draw(scene_of(16384, 16384, {title}));
+    canvas.draw(scene_of(16384, 16384, {title}));
+    EXPECT_EQ(canvas.ink_box().w, 0) << canvas_side;
+    ASSERT_EQ(canvas.log.size(), 1u) << canvas_side;
+    EXPECT_NE(canvas.log[0].find("is not drawn"), std::string::npos) << canvas.log[0];
+    EXPECT_NE(canvas.log[0].find("square units a text may cover"), std::string::npos)
+        << canvas.log[0];
+  }
+}
+
+TEST(SceneRenderer, OnlyThePartOfATextOnTheScreenIsDrawnAndItIsDrawnWhereItBelongs) {
+  // Twelve lines, drawn whole on a tall canvas, and with their top half above a short one.
+  std::string lines;
+  for (int i = 0; i < 12; ++i) lines += "wrist\n";
+  const auto item_at = [&](float y) {
+    return text_item({0, y, 400, 1200}, lines, HAlign::left, VAlign::top, 80);
+  };
+  Canvas whole(400, 1200);
+  whole.draw(scene_of(400, 1200, {item_at(0)}));
+  Canvas half(400, 600);
+  half.draw(scene_of(400, 600, {item_at(-600)}));
+  ASSERT_GT(half.ink_box().h, 300) << "the lower lines are drawn";
+  int differing = 0;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 400; ++x) {
+      const Rgb a = whole.at(x, y + 600);
+      const Rgb b = half.at(x, y);
+      differing += a.r != b.r || a.g != b.g || a.b != b.b ? 1 : 0;
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_TRUE(half.log.empty()) << half.log[0];
+}
+
 TEST(SceneRenderer, TextIsAlignedInsideItsRectangle) {
   struct Case {
     HAlign align;

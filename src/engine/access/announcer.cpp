@@ -22,9 +22,8 @@ bool in_view(const Scene& scene, std::size_t index) {
 }
 
 WordTable read_words(const Resolver& content, const std::string& set) {
-  const auto file = content.resolve("words/" + set, AssetKind::json);
-  if (!file) return {};
-  const BoundedRead text = read_bounded_file(*file, limits::max_content_file_bytes);
+  const BoundedRead text =
+      content.read("words/" + set, AssetKind::json, limits::max_content_file_bytes);
   if (!text.ok()) return {};
   // The content check reports a damaged table; here it only leaves the words unnamed.
   std::vector<std::string> faults;

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads.h"
+#include "engine/ads/ads_package.h"
 
 namespace bw::engine {
 
 class Resolver;
 
-class AdStandIn final : public platform::Ads {
+class AdStandIn final : public AdsPackage {
  public:
   // any_banner: every keyword has a banner (tests without content).
   AdStandIn(const Resolver& assets, bool any_banner) : assets_(assets), any_banner_(any_banner) {}
@@ -29,19 +29,11 @@ class AdStandIn final : public platform::Ads {
   void load_banner(platform::BannerRef banner, const platform::AdRequest& request) override;
   void destroy_banner(platform::BannerRef banner) override;
 
-  // Finishes the work begun in earlier frames; true when what is shown changed.
-  bool run_frame(std::uint64_t frame);
-  // Something will finish in the next frame.
-  bool busy() const { return !pending_.empty() || !initializations_.empty(); }
-
-  struct ShownBanner {
-    std::string unit_id;
-    std::string picture;  // asset path
-  };
+  bool run_frame(std::uint64_t frame) override;
+  bool busy() const override { return !pending_.empty() || !initializations_.empty(); }
   // The banner on screen: the newest view with an ad loaded.
-  std::optional<ShownBanner> shown() const;
-
-  void set_frame(std::uint64_t frame) { frame_ = frame; }
+  std::optional<ShownBanner> shown() const override;
+  void set_frame(std::uint64_t frame) override { frame_ = frame; }
 
  private:
   struct View {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/content/resolver.h"
+#include "engine/scene/scene.h"
 
 namespace bw::engine {
 
@@ -16,6 +17,10 @@ class AssetProbe {
   virtual ~AssetProbe() = default;
   // Nothing when the file opens as that kind of asset; otherwise why it does not.
   virtual std::optional<std::string> open(const std::filesystem::path& file, AssetKind kind) = 0;
+  // Nothing when the text, in that font (none: the frontend's default font), wrapped at that
+  // width in scene units, can be drawn; otherwise why not (its lines make too large a block).
+  virtual std::optional<std::string> text(const std::filesystem::path& font_file,
+                                          const TextStyle& style, float width) = 0;
 };
 
 }  // namespace bw::engine

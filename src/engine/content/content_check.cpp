@@ -151,6 +151,7 @@ class Checker {
         note_scene_assets(scene);
         ++report_.scenes;
         check_accessible(scene);
+        check_texts(scene);
       } catch (const ContentError& e) {
         fault(e.what());
       }
@@ -169,6 +170,24 @@ class Checker {
       }
       if (object.announce) {
         if (auto why = announcement_fault(*object.announce)) fault(where + "\"announce\": " + *why);
+      }
+    }
+  }
+
+  // Every text laid out as the window lays it out, at the scene's own size: one the window
+  // would not draw is a fault here too.
+  void check_texts(const SceneDefinition& scene) {
+    if (probe_ == nullptr) return;
+    for (const SceneObject& object : scene.objects) {
+      if (!object.text || object.text->value.empty()) continue;
+      fs::path font;
+      if (!object.text->font.empty()) {
+        const auto file = resolver_.resolve(object.text->font, AssetKind::font);
+        if (!file) continue;  // reported as a missing font
+        font = *file;
+      }
+      if (auto why = probe_->text(font, *object.text, object.rect.w)) {
+        fault(scene.file + ": object \"" + object.name + "\": field \"text\": " + *why);
       }
     }
   }

@@ -18,15 +18,6 @@ constexpr std::array<std::string_view, 3> sound_extensions = {".mp3", ".ogg", ".
 constexpr std::array<std::string_view, 2> font_extensions = {".ttf", ".otf"};
 constexpr std::array<std::string_view, 1> json_extensions = {".json"};
 
-bool inside(const std::filesystem::path& file, const std::filesystem::path& root) {
-  auto f = file.begin();
-  for (auto r = root.begin(); r != root.end(); ++r, ++f) {
-    if (r->empty()) continue;  // a trailing separator of the root
-    if (f == file.end() || *f != *r) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::span<const std::string_view> extensions_of(AssetKind kind) {
@@ -111,12 +102,13 @@ ContentIndex ContentIndex::parse(std::string_view json) {
   return parsed;
 }
 
-Resolver::Resolver(std::filesystem::path root, FileCheck check) : check_(check) {
-  std::error_code error;
-  auto canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(root), error);
-  root_ = error ? std::move(root) : std::move(canonical);
+Resolver::Resolver(std::filesystem::path root, FileCheck check)
+    : Resolver(std::make_shared<DiskFiles>(std::move(root), check == FileCheck::on_disk)) {}
+
+Resolver::Resolver(std::shared_ptr<const FileAccess> files)
+    : files_(std::move(files)), root_(files_->folder()) {
   const std::filesystem::path file = root_ / ContentIndex::file_name;
-  const BoundedRead text = read_bounded_file(file, limits::max_content_file_bytes);
+  const BoundedRead text = files_->read(ContentIndex::file_name, limits::max_content_file_bytes);
   if (!text.ok()) {
     index_error_ =
         file.string() + ": cannot be read: " + text.reason +
@@ -145,24 +137,23 @@ std::optional<std::filesystem::path> Resolver::resolve(std::string_view name,
   return std::nullopt;
 }
 
+BoundedRead Resolver::read(std::string_view name, AssetKind kind, std::size_t limit) const {
+  if (auto asset = find(name, kind)) return files_->read(asset->file, limit);
+  BoundedRead missing;
+  missing.status = BoundedRead::Status::missing;
+  missing.reason = "missing";
+  return missing;
+}
+
 std::optional<Asset> Resolver::look_up(std::string_view name, AssetKind kind) const {
-  if (root_.empty() || !is_safe_asset_path(name)) return std::nullopt;
+  if (!files_ || !is_safe_asset_path(name)) return std::nullopt;
   for (const std::string_view extension : extensions_of(kind)) {
     std::string file = std::string(name) + std::string(extension);
     if (!index_.contains(file)) continue;
-    if (check_ == FileCheck::on_disk && !on_disk_inside_root(file)) continue;
+    if (!files_->usable(file)) continue;
     return Asset{kind, std::string(name), std::move(file)};
   }
   return std::nullopt;
-}
-
-bool Resolver::on_disk_inside_root(const std::string& file) const {
-  const std::filesystem::path candidate = root_ / file;
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(candidate, error)) return false;
-  // A link inside the root may point out of it; follow it before trusting the file.
-  const auto real = std::filesystem::canonical(candidate, error);
-  return !error && inside(real, root_);
 }
 
 }  // namespace bw::engine

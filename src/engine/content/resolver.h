@@ -9,12 +9,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "engine/content/bounded_read.h"
+#include "engine/content/file_access.h"
 
 namespace bw::engine {
 
@@ -74,12 +78,15 @@ class Resolver {
   };
 
   Resolver() = default;  // no content: nothing resolves
-  // The content in the folder, by its index; without a readable index nothing resolves
-  // and index_error() says why.
+  // The content in the files, by its index; without a readable index nothing resolves and
+  // index_error() says why.
+  explicit Resolver(std::shared_ptr<const FileAccess> files);
+  // The content in the folder on the disk.
   explicit Resolver(std::filesystem::path root, FileCheck check = FileCheck::on_disk);
 
+  // The content's folder on the disk; empty where its files are on none.
   const std::filesystem::path& root() const { return root_; }
-  bool has_root() const { return !root_.empty(); }
+  bool has_root() const { return files_ != nullptr; }
   // Empty when the index was read; otherwise what is wrong with it, naming the file.
   const std::string& index_error() const { return index_error_; }
   const ContentIndex& index() const { return index_; }
@@ -92,14 +99,16 @@ class Resolver {
   // The asset's file under the root, for reading it (scenes, word tables) or, on the
   // desktop, for handing it to a decoder.
   std::optional<std::filesystem::path> resolve(std::string_view name, AssetKind kind) const;
+  // Reads the asset's file (a scene, a word table) through the content's file access,
+  // refusing more than limit bytes; missing when the name resolves to nothing.
+  BoundedRead read(std::string_view name, AssetKind kind, std::size_t limit) const;
   std::filesystem::path path_of(const Asset& asset) const { return root_ / asset.file; }
 
  private:
   std::optional<Asset> look_up(std::string_view name, AssetKind kind) const;
-  bool on_disk_inside_root(const std::string& file) const;
 
+  std::shared_ptr<const FileAccess> files_;
   std::filesystem::path root_;  // canonical
-  FileCheck check_ = FileCheck::on_disk;
   ContentIndex index_;
   std::string index_error_;
   mutable std::map<std::pair<std::string, AssetKind>, std::optional<Asset>, std::less<>> cache_;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "state/catalogue_names.h"
+
 namespace bw::engine {
 
 struct AppOptions {
@@ -21,7 +23,7 @@ struct AppOptions {
 };
 
 // The scene the app opens on.
-inline constexpr const char* first_scene = "start";
+inline constexpr const char* first_scene = scene::start;
 
 // Reads the arguments after the program name; error set and nothing returned on a fault.
 std::optional<AppOptions> parse_command_line(const std::vector<std::string>& args,

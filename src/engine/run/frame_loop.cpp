@@ -1,12 +1,7 @@
 #include "engine/run/frame_loop.h"
 
 #include <algorithm>
-#include <ctime>
-#include <random>
-
-#include "engine/run/calendar_day.h"
-#include "engine/run/session.h"
-#include "engine/store/file_store.h"
+#include <utility>
 
 namespace bw::engine {
 
@@ -66,6 +61,12 @@ std::optional<double> AppLoop::step(std::span<const InputEvent> events, double n
       case InputEvent::Kind::redraw:
         redraw_ = true;
         break;
+      case InputEvent::Kind::background:
+        session_.enter_background();
+        break;
+      case InputEvent::Kind::foreground:
+        session_.enter_foreground();
+        break;
     }
     if (session_.quit_requested()) {
       finished_ = true;
@@ -110,21 +111,14 @@ void AppLoop::present_if_changed() {
   session_.flush_store();
 }
 
-int run_app(WindowFrontend& frontend, const AppOptions& options, const std::string& scene) {
-  SessionOptions session_options;
-  session_options.content_root = options.content_dir;
-  const std::filesystem::path data =
-      options.data_dir.empty() ? frontend.data_folder() : std::filesystem::path(options.data_dir);
-  if (!data.empty()) session_options.open_store = file_store_in(data, FileStore::Writes::behind);
-  session_options.seed = options.seed ? *options.seed : std::random_device{}();
-  session_options.today = [] { return local_calendar_day(std::time(nullptr)); };
-
-  Session session(session_options);
+int run_app(WindowFrontend& frontend, SessionOptions options, const std::string& scene) {
+  const std::string content =
+      options.files ? options.files->folder().string() : options.content_root;
+  Session session(std::move(options));
   AppLoop loop(session, frontend);
   if (!loop.start(frontend.now(), scene)) {
     frontend.log_line("the scene \"" + (scene.empty() ? std::string(first_scene) : scene) +
-                      "\" does not load from " + options.content_dir +
-                      "; bodywords --check-content says why");
+                      "\" does not load from " + content + "; bodywords --check-content says why");
     return 1;
   }
   while (!loop.finished()) {

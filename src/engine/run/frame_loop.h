@@ -12,10 +12,9 @@
 
 #include "engine/run/app_options.h"
 #include "engine/run/frontend.h"
+#include "engine/run/session.h"
 
 namespace bw::engine {
-
-class Session;
 
 class AppLoop {
  public:
@@ -52,8 +51,9 @@ class AppLoop {
   double last_frame_ = 0;
 };
 
-// Runs the app from the scene (the app's first scene when empty) until it quits or the
-// window closes; the exit code: 0, or 1 when the scene does not load.
-int run_app(WindowFrontend& frontend, const AppOptions& options, const std::string& scene = "");
+// Runs the app, composed as the window's options say (frontend_sdl/window_parts.h), from the
+// scene (the app's first scene when empty) until it quits or the window closes; the exit
+// code: 0, or 1 when the scene does not load.
+int run_app(WindowFrontend& frontend, SessionOptions options, const std::string& scene = "");
 
 }  // namespace bw::engine

@@ -25,11 +25,13 @@ namespace bw::engine {
 
 struct InputEvent {
   enum class Kind {
-    tap,     // a mouse click or touch, at (x, y) in scene coordinates
-    back,    // Escape or the device back key went down
-    key,     // a key of the keyboard focus went down: Tab, Shift+Tab, an arrow, Enter, Space
-    quit,    // the window was closed
-    redraw,  // the window needs drawing again (exposed, resized)
+    tap,         // a mouse click or touch, at (x, y) in scene coordinates
+    back,        // Escape or the device back key went down
+    key,         // a key of the keyboard focus went down: Tab, Shift+Tab, an arrow, Enter, Space
+    quit,        // the window was closed
+    redraw,      // the window needs drawing again (exposed, resized)
+    background,  // the app went to the background (hidden, another app in front)
+    foreground,  // the app is in front again
   };
   Kind kind = Kind::redraw;
   float x = 0, y = 0;

@@ -12,7 +12,6 @@
 #include "controller/game_manager.h"
 #include "engine/access/announcer.h"
 #include "engine/access/focus.h"
-#include "engine/ads/ad_stand_in.h"
 #include "engine/content/bounded_read.h"
 #include "engine/content/resolver.h"
 #include "engine/limits.h"
@@ -63,15 +62,13 @@ struct Session::Impl final : platform::Scenes,
                              platform::Words {
   explicit Impl(SessionOptions session_options)
       : options(std::move(session_options)),
-        resolver(options.content_root.empty()
-                     ? Resolver()
-                     : Resolver(options.content_root, options.check_asset_files
-                                                          ? Resolver::FileCheck::on_disk
-                                                          : Resolver::FileCheck::index_only)),
-        ads(resolver, options.any_asset_exists),
+        resolver(content_of(options)),
+        ads(options.make_ads ? options.make_ads(resolver)
+                             : house_ads(options.any_asset_exists)(resolver)),
         words(resolver),
         rng(options.seed),
-        platform{*this, *this, *this, *this, *this, *this, *this, *this, ads, *this, *this} {
+        platform{*this, *this, *this, *this, *this, *this, *this, *this, *ads, *this, *this} {
+    if (!options.make_controller) options.make_controller = app_controller();
     if (!resolver.index_error().empty() && !options.any_asset_exists) {
       log_info("content: " + resolver.index_error());
     }
@@ -103,6 +100,14 @@ struct Session::Impl final : platform::Scenes,
 
   ~Impl() override { drop_scene(); }
 
+  static Resolver content_of(const SessionOptions& options) {
+    if (options.files) return Resolver(options.files);
+    if (options.content_root.empty()) return Resolver();
+    return Resolver(options.content_root, options.check_asset_files
+                                              ? Resolver::FileCheck::on_disk
+                                              : Resolver::FileCheck::index_only);
+  }
+
   // --- the frame -----------------------------------------------------------------------
 
   double clock() const {
@@ -112,7 +117,7 @@ struct Session::Impl final : platform::Scenes,
 
   void run_frame() {
     now = clock();
-    ads.set_frame(frame);
+    ads->set_frame(frame);
     // The back key closes a panel that a button opened (the credits) before it goes back.
     back_down = back_queued && !close_panel();
     back_queued = false;
@@ -133,7 +138,7 @@ struct Session::Impl final : platform::Scenes,
     }
     if (controller) controller->poll_back_key();
     routines.run_frame(frame, now);
-    if (ads.run_frame(frame)) redraw = true;
+    if (ads->run_frame(frame)) redraw = true;
     if (shown_banner() != drawn_banner) redraw = true;
     if (pending_scene) {
       const std::string name = *pending_scene;
@@ -152,7 +157,7 @@ struct Session::Impl final : platform::Scenes,
   }
 
   std::optional<std::string> shown_banner() const {
-    if (auto banner = ads.shown()) return banner->picture;
+    if (auto banner = ads->shown()) return banner->picture;
     return std::nullopt;
   }
 
@@ -271,9 +276,9 @@ struct Session::Impl final : platform::Scenes,
     if (auto it = definitions.find(name); it != definitions.end()) return it->second;
     if (!resolver.has_root() || !is_safe_asset_path(name)) return nullptr;
     const std::string logical = "scenes/" + name;
-    const auto file = resolver.resolve(logical, AssetKind::json);
-    if (!file) return nullptr;
-    const BoundedRead text = read_bounded_file(*file, limits::max_content_file_bytes);
+    if (!resolver.exists(logical, AssetKind::json)) return nullptr;
+    const BoundedRead text =
+        resolver.read(logical, AssetKind::json, limits::max_content_file_bytes);
     if (!text.ok()) {
       log_info("scene: " + logical + ".json cannot be read: " + text.reason);
       return nullptr;
@@ -324,13 +329,13 @@ struct Session::Impl final : platform::Scenes,
     record({"scene", name});
     redraw = true;
 
-    controller = std::make_unique<game_manager>(platform);
+    controller = options.make_controller(platform);
     const SceneObject& carrier = scene->objects()[static_cast<std::size_t>(next->controller)];
     if (carrier.click_sound) controller->btn_sound = load_sound(*carrier.click_sound);
     if (next->ad_manager >= 0) {
       banner_component =
-          std::make_unique<AdManager>(ads, *this, options.ad_unit_id.value_or(BODYWORDS_AD_UNIT_ID),
-                                      options.ad_keyword.value_or(BODYWORDS_AD_KEYWORD));
+          std::make_unique<AdManager>(*ads, *this, options.ad_unit_id.value_or(build_ad_unit_id()),
+                                      options.ad_keyword.value_or(build_ad_keyword()));
       controller->adManager = banner_component.get();
     }
     controller->bind_scene_objects();
@@ -462,10 +467,28 @@ struct Session::Impl final : platform::Scenes,
     }
     if (frontend == nullptr) return;
     frontend->stop_sound(source.id);
-    if (!clip) return;
+    if (!clip || background) return;
     if (auto asset = resolver.find(clip.path(), AssetKind::sound)) {
       frontend->play_sound(source.id, *asset);
+      sounding(source.id);
     }
+  }
+
+  // The sources that may still be playing: this scene's, and the scene's before, whose last
+  // clip is left to end by itself.
+  void sounding(std::uint32_t source) {
+    if (std::find(sources_played.begin(), sources_played.end(), source) != sources_played.end()) {
+      return;
+    }
+    if (sources_played.size() == 2) sources_played.erase(sources_played.begin());
+    sources_played.push_back(source);
+  }
+
+  void stop_every_sound() {
+    if (frontend != nullptr) {
+      for (const std::uint32_t source : sources_played) frontend->stop_sound(source);
+    }
+    sources_played.clear();
   }
 
   // --- routines, random, device --------------------------------------------------------
@@ -499,7 +522,7 @@ struct Session::Impl final : platform::Scenes,
 
   SessionOptions options;
   Resolver resolver;
-  AdStandIn ads;
+  std::unique_ptr<AdsPackage> ads;
   WordBook words;
   std::mt19937 rng;
   std::unique_ptr<KeyValueStore> store;
@@ -516,6 +539,8 @@ struct Session::Impl final : platform::Scenes,
   std::optional<std::string> pending_scene;
   RoutineScheduler routines;
   std::map<std::uint32_t, platform::SoundRef> clips;
+  std::vector<std::uint32_t> sources_played;  // the oldest first
+  bool background = false;
   FocusTracker focus;
   std::vector<std::uint32_t> open_panels;  // shown by a button's binding, the last on top
   Announcer announcer;
@@ -834,13 +859,26 @@ void Session::run_frame() { impl_->run_frame(); }
 
 std::optional<double> Session::next_due() const {
   const double now = impl_->clock();
-  if (impl_->pending_scene || impl_->back_queued || !impl_->inputs.empty() || impl_->ads.busy()) {
+  if (impl_->pending_scene || impl_->back_queued || !impl_->inputs.empty() || impl_->ads->busy()) {
     return now;
   }
   return impl_->routines.next_due(now);
 }
 
 void Session::flush_store() { impl_->store->flush(); }
+
+void Session::enter_background() {
+  impl_->background = true;
+  impl_->store->flush();
+  impl_->stop_every_sound();
+}
+
+void Session::enter_foreground() {
+  impl_->background = false;
+  impl_->redraw = true;
+}
+
+bool Session::in_background() const { return impl_->background; }
 
 bool Session::take_redraw() {
   const bool redraw = impl_->redraw;

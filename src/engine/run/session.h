@@ -1,8 +1,10 @@
 #pragma once
 // One run of the app on the engine's own platform: the scene model, a frame clock, the
-// routine scheduler, audio, the store, a seeded random source and the advertising stand-in.
+// routine scheduler, audio, the store, a seeded random source and an advertising package.
 // Alone it runs in memory on a virtual clock (60 frames a second), for tests and the
-// headless driver; with a frontend attached, time, sound, links and the log are real.
+// headless driver; with a frontend attached, time, sound, links and the log are real. What
+// differs from one platform to another comes in its options, composed by each frontend
+// (engine/run/composition.h).
 
 #include <cstdint>
 #include <functional>
@@ -17,7 +19,9 @@
 #include "engine/access/access_layer.h"
 #include "engine/access/announcer.h"
 #include "engine/access/focus.h"
+#include "engine/content/file_access.h"
 #include "engine/draw/draw_list.h"
+#include "engine/run/composition.h"
 #include "engine/scene/geometry.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/store/key_value_store.h"
@@ -32,7 +36,10 @@ class Frontend;
 
 struct SessionOptions {
   std::uint32_t seed = 1;
-  std::string content_root;       // empty: no files; scenes come from add_scene_json
+  // The content's files (the desktop's folder, a page's fetched files, a phone's packed
+  // assets); none: the folder content_root on the disk.
+  std::shared_ptr<const FileAccess> files;
+  std::string content_root;       // empty (and no files): scenes come from add_scene_json
   bool any_asset_exists = false;  // every asset path resolves (to itself), for tests
   // Assets the content index lists are checked on the disk too; off where the index alone
   // decides (a browser, whose host serves the files the engine does not read itself).
@@ -40,6 +47,8 @@ struct SessionOptions {
   StoreOpener open_store;                 // the frontend's store; none: an in-memory store
   std::optional<std::string> ad_unit_id;  // empty: the build's
   std::optional<std::string> ad_keyword;  // empty: the build's
+  AdsFactory make_ads;                    // none: the house banners (house_ads)
+  ControllerFactory make_controller;      // none: the app's controller
   // The learner's local calendar day (engine/calendar_day.h); none: a virtual calendar that
   // starts on virtual_first_day and turns with the virtual clock.
   std::function<std::int32_t()> today;
@@ -163,6 +172,12 @@ class Session {
   bool take_redraw();
   // Saves the store's changes, where its writes wait for this (once the frame is shown).
   void flush_store();
+  // The app went to the background (a phone's home screen, a hidden browser tab): the store
+  // is saved now, since the system may end the app there without a word, and its sounds
+  // stop; none plays until it is back in the foreground, which draws it again.
+  void enter_background();
+  void enter_foreground();
+  bool in_background() const;
   DrawList draw_list() const;
 
  private:

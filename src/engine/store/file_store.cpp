@@ -51,6 +51,22 @@ bool is_int32(const nlohmann::json& value) {
          v <= std::numeric_limits<std::int32_t>::max();
 }
 
+// Renames from to to unless to exists (then fails with EEXIST). Where the C library lacks
+// a rename that never replaces (WebAssembly's, where one process alone uses its files), the
+// look and the rename are two calls.
+int rename_no_replace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+#else
+  struct stat there {};
+  if (::lstat(to.c_str(), &there) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return ::rename(from.c_str(), to.c_str());
+#endif
+}
+
 // Creates a temporary file of this process's own in the folder: exclusively, so that
 // another copy's file (or a link planted under the name) is never opened.
 int create_temporary(const fs::path& folder, fs::path& name) {
@@ -249,14 +265,14 @@ bool FileStore::set_aside(const std::string& reason, const BoundedRead& read) {
   fs::path aside;
   for (int n = 1;; ++n) {
     aside = folder_ / ("store.damaged-" + std::to_string(n) + ".json");
-    if (::renameat2(AT_FDCWD, file_.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) break;
+    if (rename_no_replace(file_, aside) == 0) break;
     if (errno == ENOENT) return false;  // gone meanwhile: set aside by another copy
     if (errno != EEXIST) return failed(std::strerror(errno));
   }
   if (!is_same_file(aside, read)) {
     // Another copy wrote a good store between the look and the move: it goes back, unless a
     // newer one is there already (the last to write wins), and is read.
-    if (::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, file_.c_str(), RENAME_NOREPLACE) != 0) {
+    if (rename_no_replace(aside, file_) != 0) {
       ::unlink(aside.c_str());
     }
     return false;

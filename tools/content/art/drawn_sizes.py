@@ -23,7 +23,9 @@ import math
 import re
 from pathlib import Path
 
-RESOURCE_PATH = "images/words/english/bodyparts"
+from catalogue import CATALOGUE
+
+RESOURCE_PATH = CATALOGUE.resource_path
 BANNER_ASPECT = 320 / 50   # the banner's width to its height (the engine's banner_height)
 
 # (pattern of a logical path, [(scene, object), ...]); \1 in a scene is the set name.

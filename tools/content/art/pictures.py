@@ -13,11 +13,12 @@ from __future__ import annotations
 from pathlib import Path
 
 import figures
+from catalogue import CATALOGUE
 from pipeline import Task
 from render import strip_svg_root, svg_to_png
 from words import PICTURE_SETS
 
-RESOURCE_PATH = "images/words/english/bodyparts"
+RESOURCE_PATH = CATALOGUE.resource_path
 NOTO_DIR = Path("art/third_party/noto-emoji")
 PX = figures.OUT_PX
 MARGIN = 0.08

@@ -17,6 +17,7 @@ from PIL import Image, ImageDraw, ImageFont
 
 import ui_kit
 from assets import FONTS
+from catalogue import CATALOGUE
 from pipeline import Task, write_atomic
 from words import DIAGRAM_SETS, PICTURE_SETS
 
@@ -24,7 +25,7 @@ FONT_FILE = FONTS[ui_kit.FONT_BOLD + ".ttf"]
 FULL_SIZE = 104     # px: the size of a short word
 MIN_ONE_LINE = 70   # below this a long name is set on two lines
 SIDE_PAD = 20
-RESOURCE_PATH = "images/words/english/bodyparts"
+RESOURCE_PATH = CATALOGUE.resource_path
 # OpenType features switched off wherever a text is measured or drawn (see above).
 FEATURES = ["-liga", "-clig"]
 

@@ -29,9 +29,10 @@ import ink  # noqa: E402
 import speech  # noqa: E402
 import audio  # noqa: E402
 import ui_kit  # noqa: E402
+from catalogue import CATALOGUE  # noqa: E402
 from words import DIAGRAM_SETS, PICTURE_SETS  # noqa: E402
 
-RESOURCE_PATH = "images/words/english/bodyparts"
+RESOURCE_PATH = CATALOGUE.resource_path
 MIN_WORD_S, MAX_WORD_S = 0.3, 4.0
 LOUDNESS_TOLERANCE_DB = 1.5   # the limiter may lower a word with a sharp peak a little
 CLIP_LEVEL = 0.98   # the words peak at 0.89 (-1 dBFS), up to 0.94 once decoded

@@ -13,7 +13,9 @@ picture differs from the same figure or emoji drawn plain) and checks that:
 - a singular word highlights one part, not a pair (rings drawn round a part do not count);
 - the drawing sits in the middle of its square, clear of every edge it does not fade out at;
 - no other picture of its set that looks alike (the same figure or emoji; the standing
-  figure from the front and from behind) highlights nearly the same place.
+  figure from the front and from behind) highlights nearly the same place;
+- the check badge a right answer puts in the card's corner covers none of its highlight,
+  and little of a picture shown whole.
 
 Prints one line per fault and exits 1 if there is any. With --sheets, also draws a contact
 sheet of each set (DIR/pictures_<set>.png: every picture on its card with its word), for a
@@ -43,6 +45,7 @@ import figures  # noqa: E402
 import ink  # noqa: E402
 import palette  # noqa: E402
 import pictures  # noqa: E402
+import ui_kit  # noqa: E402
 from words import PICTURE_SETS  # noqa: E402
 
 REPO = Path(__file__).resolve().parents[3]
@@ -58,6 +61,7 @@ MAX_OVERLAP = 0.5         # largest overlap (intersection over union) of two hig
 BODY_VIEWS = {"bust", "torso", "legs", "torso_arm_up", "hip", "back", "seat"}
 MIN_MARGIN = 0.02         # clear ground between the drawing and an edge it is not faded at
 MAX_OFF_CENTRE = 0.06     # how far the drawing's middle may lie from the picture's, across
+MAX_BADGE_COVER = 0.06    # share of a picture shown whole that the check badge may cover
 
 # Emoji that show their word as a whole, with nothing to highlight: every other picture
 # must highlight its part.
@@ -195,6 +199,27 @@ def picture_faults(p: Picture) -> list[str]:
     return faults
 
 
+def badge_mask(size: int = PX) -> np.ndarray:
+    """Where the check badge lies on a picture of that size filling its card."""
+    card = ui_kit.PICTURE_CARD
+    x, y, w, _h = ui_kit.check_badge_rect([0, 0, card, card])
+    cx, cy, r = (x + w / 2) / card * size, (y + w / 2) / card * size, w / 2 / card * size
+    ys, xs = np.mgrid[0:size, 0:size] + 0.5
+    return (xs - cx) ** 2 + (ys - cy) ** 2 <= r * r
+
+
+def badge_faults(p: Picture) -> list[str]:
+    badge = badge_mask(p.alpha.shape[0])
+    if p.highlight is not None:
+        covered = int((p.highlight & badge).sum())
+        return [f"the check badge covers {covered} px of the highlight"] if covered else []
+    drawing = p.alpha > 0.1
+    share = float((drawing & badge).sum() / max(1, drawing.sum()))
+    if share > MAX_BADGE_COVER:
+        return [f"the check badge covers {share:.0%} of the picture shown whole"]
+    return []
+
+
 def looks(source: str) -> str:
     """What a picture looks like at a glance, before its highlight: its figure or emoji."""
     kind, _, what = source.partition(":")
@@ -212,7 +237,8 @@ def set_faults(set_name: str, entries: list[dict]) -> list[str]:
         checked = list(pool.map(lambda e: examine(e["word"], e.get("picture", "")), entries))
     faults = []
     for n, p in enumerate(checked, start=1):
-        faults += [f"{set_name} word {n} {p.word!r} ({p.source}): {f}" for f in picture_faults(p)]
+        faults += [f"{set_name} word {n} {p.word!r} ({p.source}): {f}"
+                   for f in picture_faults(p) + badge_faults(p)]
     for i, a in enumerate(checked):
         for j in range(i + 1, len(checked)):
             b = checked[j]

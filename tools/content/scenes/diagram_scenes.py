@@ -2,10 +2,11 @@
 
 For every diagram set whose word table and art are present, one task renders the set's
 view pictures at the size they are shown, lays out each view (diagram_layout), draws one
-leader line and one lit mask per word (diagram_masks) and writes both scenes. The single-view sets' picture is part of
-their scenes (images/diagrams/<set>); the two-view sets' views are pictures the app loads
-by name (images/words/english/bodyparts/<set>/images/<view>), shown in "img_word", and
-their scenes open on the first view.
+leader line and one lit mask per word (diagram_masks) and writes both scenes. The
+single-view sets' picture is part of their scenes (images/diagrams/<set>); the two-view
+sets' views are pictures the app loads by name
+(images/words/english/bodyparts/<set>/images/<view>), shown in "img_word", and their
+scenes open on the first view.
 """
 
 from __future__ import annotations
@@ -23,34 +24,22 @@ import ui_kit
 import palette
 from palette import QUIZ_RING
 from assets import FONTS
+from catalogue import CATALOGUE
 from pipeline import Task, write_atomic
 
-RESOURCE_PATH = "images/words/english/bodyparts"
+RESOURCE_PATH = CATALOGUE.resource_path
 TOOLS_DIR = Path(__file__).resolve().parent
 FONT_FILE = FONTS[ui_kit.FONT_BOLD + ".ttf"]
 
-# The views of every diagram set, in order; a two-view set's words 1 … split are on the
-# first view.
-VIEWS = {
-    "muscles": ["muscles_front", "muscles_back"],
-    "bones": ["main"],
-    "circulatory": ["circulatory1", "circulatory2"],
-    "respiratory": ["main"],
-    "digestive": ["main"],
-    "nervous": ["main"],
-    "endocrine": ["main"],
-    "lymphatic": ["main"],
-    "urinary": ["main"],
-    "reproductive": ["reproductive_male", "reproductive_female"],
-    "handfoot": ["main"],
-}
-SPLITS = {"muscles": 6, "circulatory": 15, "reproductive": 16}
+# The views of every diagram set of the catalogue, in order ("main" for a set of one view,
+# whose art is content/art/diagrams/<set>/main.svg); a two-view set's words 1 … split are
+# on the first view.
+VIEWS = {s.name: [v.name for v in s.views] or ["main"] for s in CATALOGUE.sets if s.is_diagram}
+SPLITS = {s.name: s.split for s in CATALOGUE.sets if s.views}
 # What the screens call each view of a two-view set.
-VIEW_NAMES = {"muscles": ["Front", "Back"], "circulatory": ["Body", "Heart"],
-              "reproductive": ["Male", "Female"]}
-ANSWER_HANDLERS = {"muscles": "advanced_muscles_test_result",
-                   "circulatory": "advanced_circulatory_test_result",
-                   "reproductive": "advanced_reproductive_test_result"}
+VIEW_NAMES = {s.name: [v.label for v in s.views] for s in CATALOGUE.sets if s.views}
+# What each set's target markers call with their word number.
+ANSWER_HANDLERS = {s.name: s.answer_operation for s in CATALOGUE.sets if s.is_diagram}
 TITLES = ui_kit.SET_LABELS
 
 MARKER = "images/diagrams/marker"
@@ -356,7 +345,7 @@ def learn_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, 
 
 
 def test_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, list[int]], lit: Lit) -> dict:
-    handler = ANSWER_HANDLERS.get(set_name, "advanced_test_result")
+    handler = ANSWER_HANDLERS[set_name]
     sound = ui_kit.sound_switch(ui_kit.QUIZ_DARK)
     x, y = sound[0]["rect"][:2]
     title = ui_kit.title_bar(TITLES[set_name], ui_kit.QUIZ)

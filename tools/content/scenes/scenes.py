@@ -12,18 +12,23 @@ import json
 from pathlib import Path
 
 import ui_kit as ui
+from catalogue import CATALOGUE
 from pipeline import Task, write_atomic
 from ui_kit import binding
 
 W = ui.SCREEN_W
-PICTURES = "images/words/english/bodyparts"
+PICTURES = CATALOGUE.resource_path
 
-# The ten body-system buttons of the set menus, with the set each opens and its label.
-BODY_SYSTEMS = [(button, set_name, ui.SET_LABELS[set_name]) for button, set_name in [
-    ("btn_muscular", "muscles"), ("btn_skeletal", "bones"), ("btn_circulatory", "circulatory"),
-    ("btn_respiratory", "respiratory"), ("btn_digestive", "digestive"),
-    ("btn_nervous", "nervous"), ("btn_endocrine", "endocrine"), ("btn_lymphatic", "lymphatic"),
-    ("btn_urinary", "urinary"), ("btn_reproductive", "reproductive")]]
+# The body-system buttons of the set menus in the order they are laid out, with the set each
+# opens (from the catalogue) and its label; a button of the catalogue missing here stops the
+# build.
+MENU_LAYOUT = ("btn_muscular", "btn_skeletal", "btn_circulatory", "btn_respiratory", "btn_digestive",
+               "btn_nervous", "btn_endocrine", "btn_lymphatic", "btn_urinary", "btn_reproductive")
+_MENU_SETS = dict(CATALOGUE.menu_buttons)
+if sorted(MENU_LAYOUT) != sorted(_MENU_SETS):
+    raise SystemExit(f"content: {CATALOGUE.file}: \"menu_buttons\" are not the buttons laid out in "
+                     f"scenes.py: {sorted(set(MENU_LAYOUT) ^ set(_MENU_SETS))}")
+BODY_SYSTEMS = [(button, _MENU_SETS[button], ui.SET_LABELS[_MENU_SETS[button]]) for button in MENU_LAYOUT]
 PICTURE_SET_BUTTONS = [("easy", "Easy", ui.EASY, 1), ("medium", "Medium", ui.MEDIUM, 2),
                        ("hard", "Hard", ui.HARD, 3)]
 
@@ -299,8 +304,7 @@ def set_menu(name: str, credits: list[dict]) -> dict:
 
 
 def set_word_count(set_name: str) -> int:
-    from words import WORD_COUNTS
-    return WORD_COUNTS[set_name]
+    return CATALOGUE.set(set_name).count
 
 
 def test_type() -> dict:
@@ -338,7 +342,7 @@ def picture_quiz(name: str) -> dict:
     listen = name == "test_listen"
     objs = [ui.controller(), *ui.title_bar("Listen and tap" if listen else "Read and tap", ui.QUIZ),
             ui.back_button(ui.QUIZ_DARK)]
-    size, gap = 480, 40
+    size, gap = ui.PICTURE_CARD, 40
     if listen:
         # The quiz speaks every question itself, whatever the switch says: no switch here.
         objs.append(ui.listen_button([W // 2 - 84, 240], ui.GOOD))
@@ -362,7 +366,7 @@ def picture_quiz(name: str) -> dict:
                      "button": ui.button_field([], "Picture {position} of {count}")})
         if listen:
             objs.append(ui.image(f"img_english{i + 1}", [x, y + size + 10, size, label_h]))
-        marks.append(ui.mark("check", f"check{i + 1}", ui.mark_rect_for(rect)))
+        marks.append(ui.mark("check", f"check{i + 1}", ui.check_badge_rect(rect)))
         marks.append(ui.mark("cross", f"cross{i + 1}", ui.mark_rect_for(rect)))
     bottom = top + row_step + size + (label_h + 10 if listen else 0)
     objs.append(ui.text("hint", [80, bottom + 40, W - 160, 80], hint, 40, ui.INK_SOFT))

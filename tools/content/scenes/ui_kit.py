@@ -378,10 +378,24 @@ def mark(kind: str, name: str, rect: list[int]) -> dict:
 
 
 def mark_rect_for(button_rect: list[int], size: int = 200) -> list[int]:
-    """Where a quiz mark sits on a word button: in its middle. A wrong answer leaves its
-    slot empty but for the cross; a mark at a corner would seem to belong to the neighbour."""
+    """Where a cross sits on a word button: in its middle. A wrong answer leaves its slot
+    empty but for the cross; a cross at a corner would seem to belong to the neighbour."""
     x, y, w, h = button_rect
     return [x + (w - size) // 2, y + (h - size) // 2, size, size]
+
+
+# The picture quizzes' answer cards, square; the check after a right answer is a badge in
+# the card's top right corner, inside it, where no picture draws the part it names.
+PICTURE_CARD = 480
+CHECK_BADGE = 112
+CHECK_BADGE_INSET = 10
+
+
+def check_badge_rect(button_rect: list[int]) -> list[int]:
+    """Where the check sits on a right answer's card: a badge in its top right corner, so
+    that it covers none of the picture's highlighted part."""
+    x, y, w, _h = button_rect
+    return [x + w - CHECK_BADGE_INSET - CHECK_BADGE, y + CHECK_BADGE_INSET, CHECK_BADGE, CHECK_BADGE]
 
 
 def text_image_rect(center_x: int, top: int, height: int = TEXT_IMAGE_H) -> list[int]:

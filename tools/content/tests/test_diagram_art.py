@@ -1,4 +1,5 @@
-"""The drawn diagram art and word tables in content/ are what their generators make."""
+"""The drawn diagram art in content/ is what its generators make, and every diagram set's
+hand-written word table names regions drawn on its views."""
 
 import importlib
 import json
@@ -7,22 +8,55 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "art" / "diagram_art"))
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+
+import stages  # noqa: E402
+
+stages.on_path()
 
 import art_svg as svg  # noqa: E402
+from catalogue import CATALOGUE  # noqa: E402
+from words import drawn_table_problems  # noqa: E402
 
 SETS = ["muscles", "bones", "handfoot", "circulatory"]
 
 
 class GeneratedArtTest(unittest.TestCase):
-    def test_committed_art_and_tables_match_the_generators(self):
+    def test_committed_art_matches_the_generators(self):
         for name in SETS:
             with self.subTest(set=name):
-                views, words = importlib.import_module(f"art_{name}").build()
+                views = importlib.import_module(f"art_{name}").build()
                 for view, text in views.items():
                     committed = (svg.ART_DIR / name / f"{view}.svg").read_text(encoding="utf-8")
                     self.assertEqual(committed, text, f"{name}/{view}.svg differs: run diagram_art/make_art.py")
-                table = json.loads((svg.WORDS_DIR / f"{name}.json").read_text(encoding="utf-8"))
-                self.assertEqual(table, {"set": name, "words": words})
+
+    def test_every_word_table_names_regions_drawn_on_its_view(self):
+        for entry in CATALOGUE.sets:
+            if not entry.is_diagram:
+                continue
+            with self.subTest(set=entry.name):
+                views = [v.name for v in entry.views] or ["main"]
+                svgs = [(svg.ART_DIR / entry.name / f"{v}.svg").read_text(encoding="utf-8") for v in views]
+                table = json.loads((svg.WORDS_DIR / f"{entry.name}.json").read_text(encoding="utf-8"))
+                self.assertEqual(drawn_table_problems(entry.name, table, svgs), [])
+
+    def test_a_table_that_strays_from_its_art_is_reported_by_word_and_field(self):
+        art = '<svg><g id="kidney"/><g id="ureter"/></svg>'
+        words = [{"word": w, "region": r} for w, r in
+                 [("kidney", "kidney"), ("ureter", "ureter"), ("bladder", "bladder"), ("urethra", "ureter"),
+                  ("renal artery", "kidney")]]
+        problems = drawn_table_problems("urinary", {"words": words}, [art])
+        self.assertEqual(problems, ["content/words/urinary.json: word 3 field \"region\": 'bladder' is not drawn "
+                                    "on view 1"])
+        self.assertIn("4 words, the catalogue's set has 5",
+                      drawn_table_problems("urinary", {"words": words[:4]}, [art])[0])
+        twice = words[:4] + [{"word": "Kidney", "region": "kidney"}]
+        self.assertEqual(drawn_table_problems("urinary", {"words": twice}, [art])[1:],
+                         ["content/words/urinary.json: word 5 field \"word\": 'Kidney' is in the table twice"])
+        two = [{"word": f"w{n}", "region": "kidney", "view": 1 if n != 3 else 2} for n in range(1, 27)]
+        problems = drawn_table_problems("reproductive", {"words": two}, [art, art])
+        self.assertIn("word 3 field \"view\": 2, the catalogue puts it on view 1", problems[0])
+        self.assertIn("word 17 field \"view\": 1, the catalogue puts it on view 2", problems[1])
 
     def test_the_drawn_art_keeps_the_flat_style(self):
         # No text, gradients, filters, clip paths or masks: every renderer draws it the same.

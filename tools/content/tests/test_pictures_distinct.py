@@ -25,6 +25,7 @@ def fixture_figure(part, edge_w):
         "pair": h(ellipse(44, 80, 9, 7), ellipse(84, 80, 9, 7)),        # both of a pair
         "ringed": h(ellipse(64, 90, 4, 4)) + figures.ring(64, 90, 10, edge_w),
         "tiny": h(ellipse(64, 90, 2.5, 2.5)),                          # too small, no ring
+        "corner": h(ellipse(104, 20, 10, 10)),                          # where the check badge goes
         # Highlighted, then mostly painted over (as hair once covered a head).
         "hidden": h(ellipse(64, 40, 20, 20)) + union([ellipse(64, 30, 24, 18)], figures.HAIR,
                                                      figures.HAIR_EDGE, edge_w),
@@ -43,7 +44,7 @@ def offside_figure(part, edge_w):
 class PictureCheckTest(unittest.TestCase):
     def setUp(self):
         figures.VIEWS["fixture"] = figures.View((0, 0, 128, 128), fixture_figure,
-                                                ("part", "part_again", "pair", "ringed", "tiny", "hidden"))
+                                                ("part", "part_again", "pair", "ringed", "tiny", "hidden", "corner"))
         figures.VIEWS["offside"] = figures.View((-4, 0, 128, 128), offside_figure, ("part",))
         self.addCleanup(figures.VIEWS.pop, "fixture")
         self.addCleanup(figures.VIEWS.pop, "offside")
@@ -72,6 +73,12 @@ class PictureCheckTest(unittest.TestCase):
                     self.assertEqual(faults, [])
                 else:
                     self.assertTrue(any(expected in f for f in faults), faults)
+
+    def test_the_check_badge_in_the_cards_corner_must_leave_the_highlight_clear(self):
+        for source, expected in (("figure:fixture/part", False), ("figure:fixture/corner", True)):
+            with self.subTest(source):
+                faults = picture_check.badge_faults(picture_check.examine("cheek", source))
+                self.assertEqual(any("the check badge covers" in f for f in faults), expected, faults)
 
     def test_the_drawing_off_the_middle_is_found(self):
         faults = self.faults("elbow", "figure:offside/part")

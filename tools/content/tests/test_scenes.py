@@ -195,19 +195,24 @@ class SceneContractTest(unittest.TestCase):
                 with self.subTest(scene=name, text=obj["name"]):
                     self.assertGreaterEqual(contrast(obj["text"]["color"][:7], ground[:7]), 3.0)
 
-    def test_each_quiz_mark_sits_in_the_middle_of_its_own_word_button(self):
+    def test_the_cross_sits_in_the_middle_of_its_card_and_the_check_in_its_corner(self):
         # A wrong answer leaves only the cross in its slot: at a corner, next to the
-        # neighbouring picture, it would seem to mark that one.
+        # neighbouring picture, it would seem to mark that one. The check marks a picture
+        # still in full view: a badge inside the card's top right corner, clear of the
+        # middle where the part just named is drawn.
         for scene in ("test_listen", "test_read"):
             objects = self.objects(scene)
             for i in range(1, 5):
                 bx, by, bw, bh = objects[f"btn_word{i}"]["rect"]
-                for kind in ("check", "cross"):
-                    x, y, w, h = objects[f"{kind}{i}"]["rect"]
-                    cx, cy = x + w / 2, y + h / 2
-                    with self.subTest(scene=scene, mark=f"{kind}{i}"):
-                        self.assertLess(abs(cx - (bx + bw / 2)), bw / 6)
-                        self.assertLess(abs(cy - (by + bh / 2)), bh / 6)
+                x, y, w, h = objects[f"cross{i}"]["rect"]
+                with self.subTest(scene=scene, mark=f"cross{i}"):
+                    self.assertLess(abs(x + w / 2 - (bx + bw / 2)), bw / 6)
+                    self.assertLess(abs(y + h / 2 - (by + bh / 2)), bh / 6)
+                x, y, w, h = objects[f"check{i}"]["rect"]
+                with self.subTest(scene=scene, mark=f"check{i}"):
+                    self.assertTrue(bx + bw / 2 < x and x + w <= bx + bw)
+                    self.assertTrue(by <= y and y + h < by + bh / 2)
+                    self.assertLessEqual(w, bw / 4)
 
     def test_quiz_marks_sit_beside_the_word_buttons_not_inside_them(self):
         # A wrong answer makes its button transparent; a mark inside it would vanish too.

@@ -3,17 +3,16 @@
 from __future__ import annotations
 
 import json
+import re
 from pathlib import Path
 
+from catalogue import CATALOGUE
 from pipeline import Task, write_atomic
 
-PICTURE_SETS = ("easy", "medium", "hard")
-DIAGRAM_SETS = ("muscles", "bones", "circulatory", "respiratory", "digestive", "nervous",
-                "endocrine", "lymphatic", "urinary", "reproductive", "handfoot")
-WORD_COUNTS = {"easy": 26, "medium": 22, "hard": 16, "muscles": 14, "bones": 22,
-               "circulatory": 21, "respiratory": 17, "digestive": 14, "nervous": 23,
-               "endocrine": 10, "lymphatic": 12, "urinary": 5, "reproductive": 26,
-               "handfoot": 15}
+# The sets of the catalogue (content/catalogue.json), for the tools that go through them.
+PICTURE_SETS = CATALOGUE.picture_sets
+DIAGRAM_SETS = CATALOGUE.diagram_sets
+WORD_COUNTS = CATALOGUE.word_counts
 
 
 def tasks(ctx) -> list[Task]:
@@ -56,3 +55,33 @@ def copy_table(task: Task, root: Path) -> None:
                       for entry in table["words"]]
     text = json.dumps(table, separators=(",", ":"), ensure_ascii=False) + "\n"
     write_atomic(root / task.outputs[0], text.encode("utf-8"))
+
+
+def drawn_table_problems(set_name: str, table: dict, view_svgs: list[str]) -> list[str]:
+    """What keeps a diagram set's committed word table from its drawn art: each word's
+    region must be an element of the view the word is on, no word may be there twice, and
+    the table must have the catalogue's count and split. The art generators check this and never write the table:
+    it is written by hand, and the art follows it."""
+    problems = []
+    file = f"content/words/{set_name}.json"
+    entry = CATALOGUE.set(set_name)
+    words = table.get("words", [])
+    if len(words) != entry.count:
+        problems.append(f"{file}: {len(words)} words, the catalogue's set has {entry.count}")
+    if len(view_svgs) != max(1, len(entry.views)):
+        problems.append(f"{file}: the art has {len(view_svgs)} view(s), the catalogue {max(1, len(entry.views))}")
+        return problems
+    drawn = [set(re.findall(r'\bid="([^"]+)"', svg)) for svg in view_svgs]
+    seen = set()
+    for n, word in enumerate(words, start=1):
+        if str(word.get("word", "")).lower() in seen:
+            problems.append(f"{file}: word {n} field \"word\": {word.get('word')!r} is in the table twice")
+        seen.add(str(word.get("word", "")).lower())
+        wanted = 1 if entry.split is None or n <= entry.split else 2
+        view = word.get("view", 1)
+        if entry.views and view != wanted:
+            problems.append(f"{file}: word {n} field \"view\": {view!r}, the catalogue puts it on view {wanted}")
+        region = word.get("region")
+        if region not in drawn[wanted - 1]:
+            problems.append(f"{file}: word {n} field \"region\": {region!r} is not drawn on view {wanted}")
+    return problems

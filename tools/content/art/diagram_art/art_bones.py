@@ -1,5 +1,5 @@
-"""The skeleton, seen from the front, every named bone a shape of its own, and its word
-table. Body coordinates: midline x = 260, crown y = 20, toes y ~ 1320; the body's right
+"""The skeleton, seen from the front, every named bone a shape of its own (the
+regions that content/words/bones.json names). Body coordinates: midline x = 260, crown y = 20, toes y ~ 1320; the body's right
 side is on the left of the picture, arms hang with the palms forward."""
 
 from __future__ import annotations
@@ -13,14 +13,6 @@ M = 260.0
 HOLE = ("#B8AD93", "#A89C82")
 NOTE = "Skeleton drawn for this project"
 
-WORDS = [
-    ("skull", "skull"), ("mandible", "mandible"), ("clavicle", "clavicle"), ("scapula", "scapula"),
-    ("sternum", "sternum"), ("ribs", "ribs"), ("humerus", "humerus"), ("radius", "radius"),
-    ("ulna", "ulna"), ("carpals", "carpals"), ("metacarpals", "metacarpals"),
-    ("phalanges", "phalanges"), ("vertebral column", "vertebral_column"), ("hip bones", "hip_bones"),
-    ("sacrum", "sacrum"), ("coccyx", "coccyx"), ("femur", "femur"), ("patella", "patella"),
-    ("tibia", "tibia"), ("fibula", "fibula"), ("tarsals", "tarsals"), ("metatarsals", "metatarsals"),
-]
 
 
 def both(points_fn) -> list[str]:
@@ -249,7 +241,7 @@ def toe_phalanges() -> list[str]:
     return items
 
 
-def build() -> tuple[dict[str, str], list[dict]]:
+def build() -> dict[str, str]:
     layers = [
         group("scapula", scapula()),
         group("vertebral_column", vertebrae()),
@@ -274,9 +266,4 @@ def build() -> tuple[dict[str, str], list[dict]]:
         group("skull", skull()),
         group("mandible", mandible()),
     ]
-    svg = document(tight_view_box(layers), layers, NOTE)
-    words = []
-    for word, region in WORDS:
-        entry = {"word": word, "region": region}
-        words.append(entry)
-    return {"main": svg}, words
+    return {"main": document(tight_view_box(layers), layers, NOTE)}

@@ -1,6 +1,5 @@
 """The circulatory diagram: view 1 the body with its main vessels (arteries drawn on the
-body's left, veins on its right, as is usual), view 2 the heart cut open from the front;
-and the word table (words 1-15 on view 1)."""
+body's left, veins on its right, as is usual), view 2 the heart cut open from the front."""
 
 from __future__ import annotations
 
@@ -19,24 +18,6 @@ WALL = ("#C23B3B", "#7E1C1C")
 RIGHT_SIDE = ("#7E9BE6", "#2B4592")    # chambers with blood from the body
 LEFT_SIDE = ("#F08C8C", "#8E2222")     # chambers with blood from the lungs
 VALVE = ("#F7E3C8", "#8E5A2A")
-
-WORDS = [
-    ("heart", "heart", 1), ("aorta", "aorta", 1), ("carotid artery", "carotid_artery", 1),
-    ("jugular vein", "jugular_vein", 1), ("inferior vena cava", "inferior_vena_cava", 1),
-    ("subclavian artery", "subclavian_artery", 1), ("brachial artery", "brachial_artery", 1),
-    ("radial artery", "radial_artery", 1), ("cephalic vein", "cephalic_vein", 1),
-    ("basilic vein", "basilic_vein", 1), ("femoral artery", "femoral_artery", 1),
-    ("femoral vein", "femoral_vein", 1), ("great saphenous vein", "great_saphenous_vein", 1),
-    ("anterior tibial artery", "anterior_tibial_artery", 1),
-    ("dorsalis pedis artery", "dorsalis_pedis_artery", 1),
-    ("right atrium", "right_atrium", 2), ("right ventricle", "right_ventricle", 2),
-    ("left atrium", "left_atrium", 2), ("left ventricle", "left_ventricle", 2),
-    ("tricuspid valve", "tricuspid_valve", 2), ("mitral valve", "mitral_valve", 2),
-]
-
-
-# What the voice reads where it says the word wrongly (it says "bah-silick").
-SAY = {"basilic vein": "buh sillick vein"}
 
 
 def vessel(centre, width, colours, ident=None) -> str:
@@ -132,11 +113,5 @@ def heart_view() -> str:
     return document(tight_view_box(items + named), items + named, NOTE2)
 
 
-def build() -> tuple[dict[str, str], list[dict]]:
-    words = []
-    for word, region, view in WORDS:
-        entry = {"word": word, "region": region, "view": view}
-        if word in SAY:
-            entry["say"] = SAY[word]
-        words.append(entry)
-    return {"circulatory1": body_view(), "circulatory2": heart_view()}, words
+def build() -> dict[str, str]:
+    return {"circulatory1": body_view(), "circulatory2": heart_view()}

@@ -1,5 +1,5 @@
 """The hand and foot diagram: a right hand seen from the back, fingers up, above a right foot
-seen from the inner side, toes to the right; and its word table."""
+seen from the inner side, toes to the right."""
 
 from __future__ import annotations
 
@@ -15,13 +15,6 @@ KNUCKLE = ("#E9BFA3", "#B98E72")
 TENDON = ("#EDD2BF", "#B98E72")
 CREASE = "#C9A58C"
 
-WORDS = [
-    ("thumb", "thumb"), ("index finger", "index_finger"), ("middle finger", "middle_finger"),
-    ("ring finger", "ring_finger"), ("little finger", "little_finger"), ("fingernail", "fingernail"),
-    ("knuckle", "knuckle"), ("wrist", "wrist"),
-    ("big toe", "big_toe"), ("ball of the foot", "ball_of_foot"), ("arch", "arch"),
-    ("heel", "heel"), ("ankle", "ankle"), ("instep", "instep"), ("Achilles tendon", "achilles_tendon"),
-]
 
 # Fingers: (name, base x, base y, length, width, lean in degrees from vertical)
 FINGERS = [
@@ -104,7 +97,7 @@ def foot() -> list[str]:
     return items
 
 
-def build() -> tuple[dict[str, str], list[dict]]:
+def build() -> dict[str, str]:
     items = hand() + foot()
     svg = document(tight_view_box(items), items, NOTE)
-    return {"main": svg}, [{"word": w, "region": r} for w, r in WORDS]
+    return {"main": svg}

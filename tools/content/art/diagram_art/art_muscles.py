@@ -1,5 +1,5 @@
 """The muscles diagram: the front and back figures of the vendored body figure with named
-muscle regions, in our flat palette, and the word table (words 1-6 on the front view)."""
+muscle regions, in our flat palette."""
 
 from __future__ import annotations
 
@@ -11,24 +11,23 @@ SOURCE = REPO / "content" / "art" / "third_party" / "body-highlighter" / "male_b
 NOTE = ("Body figure and muscle regions from npm react-native-body-highlighter 3.2.0 (MIT, "
         "content/art/third_party/body-highlighter), recoloured; see content/CREDITS.md")
 
-# (word, region id, view, vendored region, which of its paths: "all" or "largest" per side)
-WORDS = [
-    ("pectorals", "pectorals", "front", "chest", "all"),
-    ("biceps", "biceps", "front", "biceps", "all"),
-    ("abdominals", "abdominals", "front", "abs", "all"),
-    ("obliques", "obliques", "front", "obliques", "all"),
-    ("quadriceps", "quadriceps", "front", "quadriceps", "all"),
-    ("tibialis anterior", "tibialis_anterior", "front", "tibialis", "all"),
-    ("deltoid", "deltoid", "back", "deltoids", "all"),
-    ("trapezius", "trapezius", "back", "trapezius", "all"),
-    ("triceps", "triceps", "back", "triceps", "all"),
-    ("latissimus dorsi", "latissimus_dorsi", "back", "upper-back", "largest"),
-    ("erector spinae", "erector_spinae", "back", "lower-back", "largest"),
-    ("gluteus maximus", "gluteus_maximus", "back", "gluteal", "all"),
-    ("hamstrings", "hamstrings", "back", "hamstring", "all"),
-    ("gastrocnemius", "gastrocnemius", "back", "calves", "largest2"),
+# (region id, view, vendored region, which of its paths: "all" or "largest" per side)
+REGIONS = [
+    ("pectorals", "front", "chest", "all"),
+    ("biceps", "front", "biceps", "all"),
+    ("abdominals", "front", "abs", "all"),
+    ("obliques", "front", "obliques", "all"),
+    ("quadriceps", "front", "quadriceps", "all"),
+    ("tibialis_anterior", "front", "tibialis", "all"),
+    ("deltoid", "back", "deltoids", "all"),
+    ("trapezius", "back", "trapezius", "all"),
+    ("triceps", "back", "triceps", "all"),
+    ("latissimus_dorsi", "back", "upper-back", "largest"),
+    ("erector_spinae", "back", "lower-back", "largest"),
+    ("gluteus_maximus", "back", "gluteal", "all"),
+    ("hamstrings", "back", "hamstring", "all"),
+    ("gastrocnemius", "back", "calves", "largest2"),
 ]
-SAY = {"gastrocnemius": "gastrock neemius", "triceps": "try seps"}
 
 # Vendored regions drawn as part of another word's muscle: on the back, the strips up the
 # neck are the upper part of the trapezius.
@@ -54,13 +53,13 @@ def _pick(paths: list[str], how: str, view_box: str) -> tuple[list[str], list[st
     return [p for i, p in enumerate(paths) if i in chosen], [p for i, p in enumerate(paths) if i not in chosen]
 
 
-def build() -> tuple[dict[str, str], list[dict]]:
+def build() -> dict[str, str]:
     data = json.loads(SOURCE.read_text(encoding="utf-8"))
     views = {}
     for side in ("front", "back"):
         vb = data["viewBox"][side]
         items = [path(data["outline"][side], SKIN, 3)]
-        word_rules = {w[3]: w for w in WORDS if w[2] == side}
+        region_rules = {r[2]: r for r in REGIONS if r[1] == side}
         words_svg = []
         extra: dict[str, list[str]] = {}
         for region in data[side]:
@@ -78,26 +77,20 @@ def build() -> tuple[dict[str, str], list[dict]]:
             if slug in SKIN_REGIONS:
                 items.append(group(None, [path(d, SKIN, 2) for d in all_paths]))
                 continue
-            rule = word_rules.get(slug)
+            rule = region_rules.get(slug)
             if rule is None:
                 items.append(group(None, [path(d, MUSCLE_LIGHT, 2) for d in all_paths]))
                 continue
             mine, rest = [], []
             for part in ("common", "left", "right"):
-                m, r = _pick(region["path"].get(part, []), rule[4], vb)
+                m, r = _pick(region["path"].get(part, []), rule[3], vb)
                 mine += m
                 rest += r
             if rest:
                 items.append(group(None, [path(d, MUSCLE_LIGHT, 2) for d in rest]))
             mine += extra.get(slug, [])
-            words_svg.append(group(rule[1], [path(d, MUSCLE, 2.5) for d in mine]))
+            words_svg.append(group(rule[0], [path(d, MUSCLE, 2.5) for d in mine]))
         x0 = float(vb.split()[0])
         view_box = tight_view_box(items + words_svg, search=(x0 - 100, -100, 924, 1700))
         views[VIEW_NAMES[side]] = document(view_box, items + words_svg, NOTE)
-    table = []
-    for word, region, side, _, _ in WORDS:
-        entry = {"word": word, "region": region, "view": 1 if side == "front" else 2}
-        if word in SAY:
-            entry["say"] = SAY[word]
-        table.append(entry)
-    return views, table
+    return views

@@ -3,7 +3,6 @@
 from __future__ import annotations
 
 import io
-import json
 import subprocess
 import sys
 from pathlib import Path
@@ -56,13 +55,6 @@ def write_art(set_name: str, view: str, text: str) -> Path:
     out = ART_DIR / set_name / f"{view}.svg"
     out.parent.mkdir(parents=True, exist_ok=True)
     out.write_text(text, encoding="utf-8")
-    return out
-
-
-def write_words(set_name: str, words: list[dict]) -> Path:
-    out = WORDS_DIR / f"{set_name}.json"
-    out.write_text(json.dumps({"set": set_name, "words": words}, indent=2, ensure_ascii=False) + "\n",
-                   encoding="utf-8")
     return out
 
 

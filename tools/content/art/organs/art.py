@@ -5,7 +5,6 @@ midline at x = 297). A view shows a window of the body at a zoom; everything add
 mapped into view coordinates when the view is written, so the SVG has no transforms.
 """
 
-import json
 import os
 import sys
 
@@ -170,26 +169,15 @@ class View:
         return out
 
 
-def write_set(root, set_name, views, words, source_note):
-    """Write the views' SVG files and the word table; checks every region exists once."""
-    ids = {}
+def write_views(root, set_name, views, source_note):
+    """Write the views' SVG files and give their texts. The word table is the generators'
+    input, never their output: it is checked against these texts, not written here."""
+    texts = []
     for v in views:
-        for rid in v.ids:
-            ids[rid] = v.name
         d = os.path.join(root, "content", "art", "diagrams", set_name)
         os.makedirs(d, exist_ok=True)
+        text = v.svg(source_note)
         with open(os.path.join(d, v.name + ".svg"), "w") as f:
-            f.write(v.svg(source_note))
-    seen = set()
-    table = []
-    for w in words:
-        if w["word"] in seen:
-            raise ValueError("%s: word %s twice" % (set_name, w["word"]))
-        seen.add(w["word"])
-        if w["region"] not in ids:
-            raise ValueError("%s: region %s of %s is not drawn" % (set_name, w["region"], w["word"]))
-        table.append(w)
-    path = os.path.join(root, "content", "words", set_name + ".json")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(json.dumps({"set": set_name, "words": table}, indent=2) + "\n")
+            f.write(text)
+        texts.append(text)
+    return texts

@@ -21,13 +21,14 @@ import xml.etree.ElementTree as ET
 import numpy as np
 from PIL import Image, ImageDraw, ImageFont
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+from catalogue import CATALOGUE  # noqa: E402
+
 SVG_NS = "http://www.w3.org/2000/svg"
 ET.register_namespace("", SVG_NS)
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..", ".."))
 WIDTH = 900
-VIEW_ORDER = {"muscles": ["muscles_front", "muscles_back"],
-              "circulatory": ["circulatory1", "circulatory2"],
-              "reproductive": ["reproductive_male", "reproductive_female"]}
+VIEW_ORDER = {s.name: [v.name for v in s.views] for s in CATALOGUE.sets if s.views}
 COLOURS = ["#E6194B", "#3CB44B", "#4363D8", "#F58231", "#911EB4", "#42D4F4", "#F032E6", "#808000",
            "#469990", "#9A6324", "#800000", "#000075", "#BFEF45", "#FF00AA", "#00AA55", "#5500FF"]
 

@@ -4,7 +4,6 @@ import svgpath as sp
 from art import View, DIGESTIVE, GLAND, KIDNEY, LYMPH, SKIN, REPRO, VEIN, BONE, shade, tint
 from shapes import blob, tube, bulge_tube, ellipse, poly, smooth
 import head
-from sets_trunk import w
 
 
 def male_groin(v, testis_region=None, pal=None):
@@ -41,19 +40,7 @@ def endocrine():
                   "thyroid_large": "thyroid"},
               show={"brain", "cerebellum", "brainstem", "spinal_cord", "nose", "palate", "mouth", "tongue", "teeth",
                     "trachea", "larynx", "stalk", "hypothalamus"}, scale=hs)
-    words = [
-        w("salivary glands", "salivary_glands"),
-        w("pituitary gland", "pituitary"),
-        w("pineal gland", "pineal"),
-        w("thyroid gland", "thyroid"),
-        w("thymus", "thymus", say="thigh mus"),
-        w("heart", "heart"),
-        w("adrenal glands", "adrenal"),
-        w("kidneys", "kidney"),
-        w("pancreas", "pancreas"),
-        w("testes", "testis"),
-    ]
-    return [v], words
+    return [v]
 
 
 def lymphatic():
@@ -108,18 +95,4 @@ def lymphatic():
                     "tongue", "teeth", "pharynx", "trachea", "larynx", "esophagus"})
     # the left internal jugular vein, coming down the neck to meet the subclavian vein
     v.add(None, tube([(326, 150), (322, 170), (318, 189)], 9), VEIN)
-    words = [
-        w("tonsils", "tonsil"),
-        w("cervical lymph nodes", "cervical_nodes"),
-        w("thymus", "thymus", say="thigh mus"),
-        w("axillary lymph nodes", "axillary_nodes"),
-        w("thoracic duct", "thoracic_duct"),
-        w("cisterna chyli", "cisterna_chyli"),
-        w("spleen", "spleen"),
-        w("mesenteric lymph nodes", "mesenteric_nodes"),
-        w("inguinal lymph nodes", "inguinal_nodes"),
-        w("popliteal lymph nodes", "popliteal_nodes"),
-        w("lymphatic vessels", "vessels"),
-        w("bone marrow", "marrow"),
-    ]
-    return [v], words
+    return [v]

@@ -6,7 +6,6 @@ import math
 from art import View, NERVE, BRAIN, tint
 from shapes import blob, tube, bulge_tube, circle, poly, smooth
 import head
-from sets_trunk import w
 
 MID = 297
 # the axis of the arm on the left of the picture (the body's right arm), shoulder to hand
@@ -125,29 +124,4 @@ def nervous():
     v.add("cerebellum", part("cerebellum"), tint(BRAIN, -0.1))
     v.add(None, circle(*m([(263, 76)])[0], 8 * k), ("#FFFFFF", "#8A8A8A"))
     v.add("optic_nerve", tube(m([(270, 78), (281, 81), (292, 84)]), 6.5 * k), NERVE)
-    words = [
-        w("brain", "brain"),
-        w("cerebrum", "cerebrum"),
-        w("cerebellum", "cerebellum"),
-        w("optic nerve", "optic_nerve"),
-        w("spinal cord", "spinal_cord"),
-        w("facial nerve", "facial_nerve"),
-        w("vagus nerve", "vagus_nerve", say="vay gus nerve"),
-        w("brachial plexus", "brachial_plexus"),
-        w("radial nerve", "radial_nerve"),
-        w("ulnar nerve", "ulnar_nerve"),
-        w("median nerve", "median_nerve"),
-        w("axillary nerve", "axillary_nerve"),
-        w("intercostal nerves", "intercostal_nerves"),
-        w("lumbar plexus", "lumbar_plexus"),
-        w("cauda equina", "cauda_equina"),
-        w("femoral nerve", "femoral_nerve"),
-        w("obturator nerve", "obturator_nerve"),
-        w("sciatic nerve", "sciatic_nerve", say="sigh attic nerve"),
-        w("tibial nerve", "tibial_nerve"),
-        w("plantar nerves", "plantar_nerves"),
-        w("peroneal nerve", "peroneal_nerve"),
-        w("sural nerve", "sural_nerve", say="sooral nerve"),
-        w("saphenous nerve", "saphenous_nerve", say="sa feenus nerve"),
-    ]
-    return [v], words
+    return [v]

@@ -3,7 +3,6 @@ the left side (the front of the body on the left of the picture)."""
 
 from art import View, SKIN, BONE, URINE, DIGESTIVE, REPRO, tint
 from shapes import blob, tube, bulge_tube, ellipse, poly, smooth
-from sets_trunk import w
 
 R = REPRO
 WALL = tint(REPRO, -0.12)
@@ -94,25 +93,7 @@ def male():
     # the foreskin: a loose sleeve of skin over the end of the shaft, covering the base of the glans
     v.add("foreskin", bulge_tube([(178, 452), (167, 480), (158, 505), (149, 527)], [56, 58, 58, 50]),
           tint(SKIN, -0.2))
-    words = [
-        w("testis", "testis", view=1),
-        w("epididymis", "epididymis", view=1),
-        w("scrotum", "scrotum", view=1),
-        w("vas deferens", "vas_deferens", view=1),
-        w("seminal vesicle", "seminal_vesicle", view=1),
-        w("ejaculatory duct", "ejaculatory_duct", view=1, say="ee jackulatory duct"),
-        w("prostate gland", "prostate", view=1),
-        w("bulbourethral gland", "bulbourethral_gland", view=1, say="bulbo you reethral gland"),
-        w("urethra", "urethra", view=1, say="you reethra"),
-        w("penis", "penis", view=1, say="peenis"),
-        w("glans", "glans", view=1),
-        w("foreskin", "foreskin", view=1, say="for skin"),
-        w("bladder", "bladder", view=1),
-        w("pubic bone", "pubic_bone", view=1, say="pyoobic bone"),
-        w("rectum", "rectum", view=1),
-        w("anus", "anus", view=1, say="ay nus"),
-    ]
-    return v, words
+    return v
 
 
 def female():
@@ -145,22 +126,8 @@ def female():
     v.add("labia_minora", bulge_tube([(184, 374), (192, 396), (204, 418), (218, 434)], [10, 16, 14, 9]),
           tint(R, 0.05))
     v.add("clitoris", ellipse(176, 360, 11, 9, 30), tint(R, -0.2))
-    words = [
-        w("ovary", "ovary", view=2),
-        w("fallopian tube", "tube", view=2),
-        w("fimbriae", "fimbriae", view=2),
-        w("uterus", "uterus", view=2),
-        w("endometrium", "endometrium", view=2, say="endo meetree um"),
-        w("cervix", "cervix", view=2),
-        w("vagina", "vagina", view=2),
-        w("clitoris", "clitoris", view=2),
-        w("labia majora", "labia_majora", view=2),
-        w("labia minora", "labia_minora", view=2),
-    ]
-    return v, words
+    return v
 
 
 def reproductive():
-    m, mw = male()
-    f, fw = female()
-    return [m, f], mw + fw
+    return [male(), female()]

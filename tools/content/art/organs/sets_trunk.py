@@ -8,12 +8,6 @@ from shapes import blob, tube, poly, bulge_tube, circle, flatten, ring, smooth, 
 MID = 297
 
 
-def w(word, region, **extra):
-    d = {"word": word, "region": region}
-    d.update(extra)
-    return d
-
-
 def urinary():
     v = View("main", (190, 270, 215, 330), zoom=2.0)
     v.body()
@@ -31,14 +25,7 @@ def urinary():
     v.add(None, blob([(288, 540), (306, 540), (308, 560), (305, 578), (297, 583), (289, 578), (286, 560)]),
           tint(SKIN, -0.04))
     v.add("urethra", tube([(297, 526), (297, 545), (297, 565), (297, 578)], 7), tint(URINE, -0.1))
-    words = [
-        w("right kidney", "kidney_right"),
-        w("left kidney", "kidney_left"),
-        w("ureter", "ureter", say="you reeter"),
-        w("bladder", "bladder"),
-        w("urethra", "urethra", say="you reethra"),
-    ]
-    return [v], words
+    return [v]
 
 
 def great_vessels(v, renal=True):
@@ -104,26 +91,7 @@ def respiratory():
                                     [22, 26, 28, 28, 24]), ("#E07A6A", "#A8483C"))
     v.add("ribs", [bulge_tube([(358, y), (374, y + 3), (388, y + 10), (397, y + 21)], [7, 8, 8, 7])
                    for y in (190, 220, 250, 280, 310)], ("#F4EEDD", "#A89C82"))
-    words = [
-        w("nose", "nose"),
-        w("nasal cavity", "nasal_cavity"),
-        w("sinus", "sinus"),
-        w("mouth", "mouth"),
-        w("pharynx", "pharynx"),
-        w("epiglottis", "epiglottis"),
-        w("larynx", "larynx"),
-        w("trachea", "trachea"),
-        w("bronchus", "bronchus"),
-        w("bronchioles", "bronchioles"),
-        w("alveoli", "alveoli"),
-        w("right lung", "lung_right"),
-        w("left lung", "lung_left"),
-        w("pleura", "pleura"),
-        w("diaphragm", "diaphragm"),
-        w("ribs", "ribs"),
-        w("intercostal muscles", "intercostal"),
-    ]
-    return [v], words
+    return [v]
 
 
 def digestive():
@@ -165,20 +133,4 @@ def digestive():
               show={"brain", "nasal_cavity", "nose", "palate", "teeth", "tongue", "esophagus", "trachea", "larynx",
                     "epiglottis", "ear"},
               colours={"pharynx": tint(D, 0.1), "esophagus": tint(D, -0.05)}, scale=hs)
-    words = [
-        w("mouth", "mouth"),
-        w("salivary gland", "salivary_gland"),
-        w("pharynx", "pharynx"),
-        w("esophagus", "esophagus"),
-        w("stomach", "stomach"),
-        w("liver", "liver"),
-        w("gallbladder", "gallbladder"),
-        w("pancreas", "pancreas"),
-        w("duodenum", "duodenum"),
-        w("small intestine", "small_intestine"),
-        w("large intestine", "large_intestine"),
-        w("cecum", "cecum", say="seekum"),
-        w("appendix", "appendix"),
-        w("rectum", "rectum"),
-    ]
-    return [v], words
+    return [v]
