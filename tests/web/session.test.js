@@ -127,11 +127,16 @@ test('a diagram quiz of a two-view set answered at its marker', async () => {
   }
 });
 
-// The middle of a cell of the word's tap area on a diagram learning scene that no other
-// structure's area covers, in scene pixels: a place on that structure alone.
-function ownPlace(set, word) {
+// The middle of a cell of the word's tap area on the diagram learning scene on screen that no
+// other structure's area covers, in scene pixels: a place on that structure alone. The grids
+// come from the scene's file, their places from the dump (a tall screen moves them).
+async function ownPlace(set, word) {
   const file = path.join(h.ROOT, 'build/web/content/scenes', `learn_${set}.json`);
   const scene = JSON.parse(fs.readFileSync(file, 'utf8'));
+  const shown = new Map((await h.dump(page)).objects.map((o) => [o.name, o.rect]));
+  for (const group of scene.objects.filter((o) => /^explore\d$/.test(o.name))) {
+    for (const area of group.children) area.rect = shown.get(area.name);
+  }
   const covers = (o, x, y) => {
     const [rx, ry, rw, rh] = o.rect;
     if (x < rx || y < ry || x >= rx + rw || y >= ry + rh) return false;
@@ -166,7 +171,7 @@ test('diagram learning: a touch on a structure says its name, the labels switch,
   await walk([['btn_learn', 'learn_menu'], ['btn_handfoot', 'learn_handfoot']]);
   // The fingernail, then the heel: each touch goes to the word of the structure under it.
   for (const [word, name] of [[6, 'fingernail'], [12, 'heel']]) {
-    const [x, y] = await h.scenePoint(page, ...ownPlace('handfoot', word));
+    const [x, y] = await h.scenePoint(page, ...(await ownPlace('handfoot', word)));
     await page.touchscreen.tap(x, y);
     await page.waitForFunction((n) => window.bodywords.dump().globals.current_word_no === n, word);
     await waitPlayed(`sounds/handfoot/${word}.`);
