@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,12 +14,12 @@
 #include "controller/scene_bindings.h"
 #include "platform/handles.h"
 #include "platform/platform.h"
+#include "quiz/word_pool.h"
 
 namespace bw {
 
 class AdManager;
 struct ViewSplit;
-struct ViewPick;
 
 // The objects it finds when its scene opens are the fields of SceneBindings,
 // generated from the catalogue.
@@ -146,6 +147,9 @@ class game_manager : private SceneBindings {
   std::array<ViewObjects, 2> view_objects;
   platform::ObjectRef btn_labels_show, btn_labels_hide;
   bool all_labels_shown = false;
+  // The view a two-view quiz's first turn asks on, when it was picked at the set-up to be
+  // shown during the first turn's wait.
+  std::optional<ViewPick> first_turn_view;
 };
 
 }  // namespace bw

@@ -26,6 +26,8 @@ inline constexpr double max_coordinate = 16384;
 // A box's corner radius and border width.
 inline constexpr double max_box_radius = 16384;
 inline constexpr double max_border_width = 1024;
+// A round button's reach (its tap area's radius).
+inline constexpr double max_button_reach = 16384;
 
 // --- text ---------------------------------------------------------------------------------
 // Bytes of one text value (UTF-8). The longest shipped text is under 300.

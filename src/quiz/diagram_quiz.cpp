@@ -50,6 +50,7 @@ void game_manager::take_view(const ViewSplit &split, const ViewPick &view) {
 void game_manager::setup_diagram_quiz(std::string_view set) {
   quiz_split = view_split_of(set);
   find_view_objects();
+  first_turn_view.reset();
   word_list = std::make_unique<WordPool>();
   apply_diagram_mode();
   if (quiz_split == nullptr) {
@@ -63,6 +64,20 @@ void game_manager::setup_diagram_quiz(std::string_view set) {
     // first turn waits a second with every word hidden; on the first view it
     // comes at once.
     take_view(*quiz_split, pick_view(*quiz_split, platform_.random));
+    if (static_cast<std::int64_t>(word_list->size()) != GlobalValues::word_count) {
+      // The first turn's own view is picked now rather than after the wait (the
+      // same draw from the random source, so a seeded session is unchanged), and
+      // that second shows the view the first question is asked on, with no
+      // prompt: the scene's own would name a word that is not asked.
+      first_turn_view = pick_view(*quiz_split, platform_.random);
+      platform_.ui.show_picture(img_word, platform_.resources.load_picture(diagram_view_path(
+                                              quiz_split->set, first_turn_view->second_view
+                                                                   ? quiz_split->second_suffix
+                                                                   : quiz_split->first_suffix)));
+      if (const auto img_read = platform_.ui.find_object("img_read")) {
+        platform_.ui.show_picture(img_read, {});
+      }
+    }
   }
   start_turn(&game_manager::test_advanced_next_turn);
 }
@@ -77,7 +92,9 @@ void game_manager::prepare_diagram_turn() {
     // cleared too.
     word_list = std::make_unique<WordPool>();
     for (std::int32_t n = 1; n <= quiz_split->total; ++n) hide_word(n);
-    take_view(*quiz_split, pick_view(*quiz_split, platform_.random));
+    const ViewPick view = first_turn_view ? *first_turn_view : pick_view(*quiz_split, platform_.random);
+    first_turn_view.reset();
+    take_view(*quiz_split, view);
   }
   draw_cards_and_pick_target();
   show_targets_and_ask();

@@ -1,5 +1,7 @@
 #include "quiz/turn_routine.h"
 
+#include <string>
+
 #include "quiz/word_pool.h"
 #include "state/global_values.h"
 
@@ -47,7 +49,21 @@ std::unique_ptr<platform::Routine> game_manager::make_turn(TurnPreparer prepare)
 void game_manager::start_turn(TurnMaker make) { platform_.routines.start_routine((this->*make)()); }
 
 void game_manager::draw_cards_and_pick_target() {
-  const Cards cards = draw_four(*word_list, platform_.random);
+  // The words this turn may show: the picked view's (the pool holds them all, afresh) or
+  // the whole set's.
+  WordPool shown;
+  if (quiz_split != nullptr) {
+    shown = *word_list;
+  } else {
+    append_words(shown, 1, GlobalValues::word_count);
+  }
+  const std::string set = GlobalValues::selected_set_name;
+  const Cards cards = draw_four(
+      *word_list, platform_.random,
+      [this, &set](std::int32_t a, std::int32_t b) {
+        return platform_.words.related(set, a, b);
+      },
+      shown);
   card1 = cards[0];
   card2 = cards[1];
   card3 = cards[2];

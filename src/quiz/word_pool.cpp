@@ -24,15 +24,58 @@ ViewPick pick_view(const ViewSplit& split, platform::Random& random) {
 }
 
 Cards draw_four(WordPool& pool, platform::Random& random) {
+  // No set or view of the catalogue holds fewer than four words; should one ever do, the
+  // missing cards stay 0 rather than reading past the pool.
+  return draw_four(pool, random, [](std::int32_t, std::int32_t) { return false; }, {});
+}
+
+Cards draw_four(WordPool& pool, platform::Random& random, const Related& related,
+                const WordPool& shown) {
   Cards cards{};
+  WordPool aside;
+  std::size_t drawn = 0;
+  const auto fits = [&](std::int32_t word) {
+    return std::none_of(cards.begin(), cards.begin() + static_cast<std::ptrdiff_t>(drawn),
+                        [&](std::int32_t card) { return card == word || related(card, word); });
+  };
+  const auto draw_from = [&](const WordPool& words) {
+    const auto index = random.random_range(0, static_cast<std::int32_t>(words.size()));
+    return words[static_cast<std::size_t>(index)];
+  };
   for (auto& card : cards) {
-    // No set or view of the catalogue holds fewer than four words; should one ever do,
-    // the missing cards stay 0 rather than reading past the pool.
-    if (pool.empty()) break;
-    const auto index = random.random_range(0, static_cast<std::int32_t>(pool.size()));
-    assert(index >= 0 && static_cast<std::size_t>(index) < pool.size());
-    card = pool[static_cast<std::size_t>(index)];
-    pool.erase(std::find(pool.begin(), pool.end(), card));
+    while (!pool.empty()) {
+      const std::int32_t word = draw_from(pool);
+      pool.erase(std::find(pool.begin(), pool.end(), word));
+      if (fits(word)) {
+        card = word;
+        break;
+      }
+      aside.push_back(word);
+    }
+    if (card == 0) {
+      // The pool ran out of words that fit: a word of the turn's set or view that was drawn
+      // in an earlier turn, related to no card; at the last, one that is.
+      WordPool free;
+      WordPool unused;
+      for (const std::int32_t word : shown) {
+        if (std::find(cards.begin(), cards.end(), word) != cards.end()) continue;
+        unused.push_back(word);
+        if (fits(word)) free.push_back(word);
+      }
+      if (!free.empty()) {
+        card = draw_from(free);
+      } else if (!unused.empty()) {
+        card = draw_from(unused);
+      } else {
+        break;
+      }
+    }
+    ++drawn;
+  }
+  if (!aside.empty()) {
+    std::sort(aside.begin(), aside.end());
+    const auto middle = pool.insert(pool.end(), aside.begin(), aside.end());
+    std::inplace_merge(pool.begin(), middle, pool.end());
   }
   return cards;
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,18 @@ ViewPick pick_view(const ViewSplit& split, platform::Random& random);
 // and is removed from it, so the rest stay in order. With fewer than four words in the
 // pool the cards it cannot fill stay 0.
 Cards draw_four(WordPool& pool, platform::Random& random);
+
+// Whether two words may not be cards of one turn: one of them contains the other, so a tap
+// on the one asked for could land on the other's structure too.
+using Related = std::function<bool(std::int32_t, std::int32_t)>;
+
+// The same draw, keeping related words apart: a word related to a card already drawn is
+// put aside and the card drawn again from the pool; the words put aside go back into the
+// pool, in order, for later turns. Where the pool has no word left that fits, the card is
+// drawn from `shown` (the words the turn may show), first among the words related to no
+// card, at the last among any not yet drawn. Without relations it draws exactly as above.
+Cards draw_four(WordPool& pool, platform::Random& random, const Related& related,
+                const WordPool& shown);
 
 // The target: order is random_range(1, 5), word the card at that position.
 struct TargetPick {

@@ -139,6 +139,27 @@ INSTANTIATE_TEST_SUITE_P(
                            nlohmann::json{{"set", "muscles"}, {"words", words}}.dump());
                  },
                  {"words/muscles.json: word 6", "field \"view\"", "expected 1"}},
+        Breakage{"word that contains itself",
+                 [](ContentFixture& c) {
+                   c.write("words/urinary.json",
+                           R"({"set": "urinary", "words": [{"word": "a", "contains": [2]},
+                               {"word": "b", "contains": [1]}, {"word": "c"}, {"word": "d"},
+                               {"word": "e"}]})");
+                 },
+                 {"words/urinary.json: word 1", "field \"contains\"", "within itself"}},
+        Breakage{"relations leaving no four words apart",
+                 [](ContentFixture& c) {
+                   // View 1 of muscles has 6 words: with 1 holding 2 and 3 and 4 holding 5, a
+                   // turn that drew 1, 4 and 6 has no fourth word left.
+                   nlohmann::json words = nlohmann::json::array();
+                   for (int n = 1; n <= 14; ++n)
+                     words.push_back({{"word", "w"}, {"view", n <= 6 ? 1 : 2}});
+                   words[0]["contains"] = {2, 3};
+                   words[3]["contains"] = {5};
+                   c.write("words/muscles.json",
+                           nlohmann::json{{"set", "muscles"}, {"words", words}}.dump());
+                 },
+                 {"words/muscles.json", "field \"contains\"", "view 1 relates too many"}},
         Breakage{"missing word table",
                  [](ContentFixture& c) { c.remove("words/hard.json"); },
                  {"words/hard.json", "missing"}},
@@ -342,6 +363,37 @@ TEST(ContentCheck, MarkersMayCoverOnlyThoseOfTheOtherView) {
   ASSERT_EQ(marker_faults.size(), 1u) << all(report);
   EXPECT_NE(marker_faults[0].find("centre of \"t13\" goes to \"t14\""), std::string::npos)
       << marker_faults[0];
+  fs::remove_all(content.root());
+}
+
+// Round tap areas of one view may touch but not overlap; the other view's may lie over them.
+TEST(ContentCheck, TapAreasOfOneViewMustNotOverlap) {
+  ContentFixture content(fixture_root());
+  nlohmann::json objects = {ContentFixture::image("img_read"),
+                            ContentFixture::object("sound_group"),
+                            ContentFixture::image("img_word")};
+  for (int n = 1; n <= 14; ++n) {
+    const std::string s = std::to_string(n);
+    for (const std::string& name : {s, "check" + s, "cross" + s}) {
+      objects.push_back(ContentFixture::object(name));
+    }
+    auto marker = content.button("t" + s, ContentFixture::calls("advanced_muscles_test_result", n));
+    // Front spots 1 ... 6 in a row 120 px apart, each reaching 60 (touching), but 6 reaching
+    // 61 into 5's; back spots 7 ... 14 in a row of their own, 7 ... 10 just over the front row.
+    const bool front = n <= 6;
+    const int x = 100 + 120 * (front ? n - 1 : n - 7);
+    marker["rect"] = {x - 45, front ? 155 : (n <= 10 ? 175 : 455), 90, 90};
+    marker["button"]["reach"] = n == 6 ? 61 : 60;
+    objects.push_back(marker);
+  }
+  content.write_scene(content.scene("test_muscles", objects));
+  const ContentReport report = check_content(content.root().string(), "learning");
+  std::vector<std::string> overlaps;
+  for (const auto& fault : report.faults) {
+    if (fault.find("tap areas") != std::string::npos) overlaps.push_back(fault);
+  }
+  ASSERT_EQ(overlaps.size(), 1u) << all(report);
+  EXPECT_NE(overlaps[0].find("\"t5\" and \"t6\" overlap"), std::string::npos) << overlaps[0];
   fs::remove_all(content.root());
 }
 

@@ -84,6 +84,37 @@ TEST(HitTest, ADrawnButtonTakesTheTapFromHiddenOnesAboveIt) {
   }
 }
 
+// An answer spot with a reach takes taps on the disc about its rectangle's centre, past its
+// drawn ring and not in the rectangle's corners; the neighbour's disc begins where its ends.
+TEST(HitTest, ARoundButtonTakesTapsWithinItsReach) {
+  const Scene scene(std::make_shared<const SceneDefinition>(load_scene_definition(R"({
+    "scene": "spots", "size": [1080, 1920], "objects": [
+      {"name": "gm", "controller": {}},
+      {"name": "t1", "rect": [55, 55, 90, 90], "button": {"reach": 60}},
+      {"name": "t2", "rect": [175, 55, 90, 90], "button": {"reach": 60}},
+      {"name": "square", "rect": [55, 255, 90, 90], "button": {}}
+    ]})")), 1);
+  struct Case {
+    float x, y;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {100, 100, "t1"},    // the centre
+      {100, 45, "t1"},     // above the ring, within reach
+      {100, 41, "t1"},     // 59 px out
+      {100, 40, "none"},   // 60 px out: the reach is the disc's open edge
+      {56, 56, "none"},    // the rectangle's corner lies beyond the reach
+      {159, 100, "t1"},    // just short of half-way to t2
+      {161, 100, "t2"},    // past half-way
+      {146, 300, "none"},  // a button without a reach keeps its rectangle
+      {144, 300, "square"},
+  };
+  for (const Case& c : cases) {
+    const auto index = scene.button_at(c.x, c.y);
+    EXPECT_EQ(index ? scene.objects()[*index].name : "none", c.expected) << c.x << "," << c.y;
+  }
+}
+
 // A hand over [0, 400) x [0, 400), drawn on a grid of 4 x 4 cells of 100 px: the hand covers
 // all but the top right cell; a nail covers one cell inside it; a group word ("knuckles")
 // two cells apart; and a button over the bottom left.

@@ -319,6 +319,12 @@ INSTANTIATE_TEST_SUITE_P(
                     scene_with(R"({"name": "b", "box": {"fill": "#FFFFFF", "border": "#000000",
                                    "border_width": 1e7}})"),
                     {"object \"b\"", "box.border_width"}},
+        BrokenScene{"button reach of 0",
+                    scene_with(R"({"name": "b", "button": {"reach": 0}})"),
+                    {"object \"b\"", "button.reach", "above 0"}},
+        BrokenScene{"button reach not a number",
+                    scene_with(R"({"name": "b", "button": {"reach": "wide"}})"),
+                    {"object \"b\"", "button.reach"}},
         BrokenScene{"text of a megabyte",
                     scene_with(R"({"name": "t", "text": {"value": ")" + std::string(1u << 20, 'a') +
                                R"("}})"),

@@ -48,6 +48,80 @@ TEST(WordTable, TextThatIsNoTableIsOneFaultNamingTheFile) {
   }
 }
 
+TEST(WordTable, RelationsHoldBothWaysAndThroughWordsBetween) {
+  std::vector<std::string> faults;
+  // large intestine contains colon, colon contains rectum; word 4 stands apart.
+  const WordTable table = read_word_table(
+      R"({"set": "digestive", "words": [{"word": "large intestine", "contains": [2]},
+          {"word": "colon", "contains": [3]}, {"word": "rectum"}, {"word": "liver"}]})",
+      "words/digestive.json", "digestive", 0, faults);
+  EXPECT_TRUE(faults.empty()) << faults.front();
+  EXPECT_TRUE(table.has_relations());
+  EXPECT_EQ(table.words[0].contains, (std::vector<std::int32_t>{2}));
+  const struct {
+    std::int32_t a, b;
+    bool related;
+  } pairs[] = {
+      {1, 2, true},  {2, 1, true},  {2, 3, true},  {1, 3, true},  {3, 1, true},   {1, 4, false},
+      {4, 3, false}, {1, 1, false}, {0, 1, false}, {1, 5, false}, {-1, 2, false},
+  };
+  for (const auto& p : pairs) {
+    EXPECT_EQ(table.related(p.a, p.b), p.related) << p.a << " and " << p.b;
+  }
+
+  const WordTable plain = read_word_table(R"({"set": "easy", "words": [{"word": "eye"},
+      {"word": "ear"}]})",
+                                          "words/easy.json", "easy", 0, faults);
+  EXPECT_FALSE(plain.has_relations());
+  EXPECT_FALSE(plain.related(1, 2));
+}
+
+TEST(WordTable, AContainsThatDoesNotFitIsAFaultNamingTheWordAndTheField) {
+  const struct {
+    const char* words;
+    const char* fault;
+  } cases[] = {
+      {R"({"word": "a", "contains": 2}, {"word": "b"}, {"word": "c"})",
+       "word 1: field \"contains\": expected a list of word numbers"},
+      {R"({"word": "a", "contains": ["b"]}, {"word": "b"}, {"word": "c"})",
+       "word 1: field \"contains\": expected word numbers, found \"b\""},
+      {R"({"word": "a"}, {"word": "b", "contains": [4]}, {"word": "c"})",
+       "word 2: field \"contains\": word 4 is not in the table (1 to 3)"},
+      {R"({"word": "a"}, {"word": "b", "contains": [0]}, {"word": "c"})",
+       "word 2: field \"contains\": word 0 is not in the table (1 to 3)"},
+      {R"({"word": "a"}, {"word": "b"}, {"word": "c", "contains": [3]})",
+       "word 3: field \"contains\": a word cannot contain itself"},
+      {R"({"word": "a", "contains": [2, 2]}, {"word": "b"}, {"word": "c"})",
+       "word 1: field \"contains\": word 2 is listed twice"},
+      {R"({"word": "a", "contains": [2]}, {"word": "b", "contains": [3]},
+          {"word": "c", "contains": [1]})",
+       "word 1: field \"contains\": the word would lie within itself (1, 2, 3, 1)"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> faults;
+    const WordTable table =
+        read_word_table(std::string(R"({"set": "nervous", "words": [)") + c.words + "]}",
+                        "words/nervous.json", "nervous", 0, faults);
+    ASSERT_FALSE(faults.empty()) << c.words;
+    EXPECT_EQ(faults[0], std::string("words/nervous.json: ") + c.fault);
+    EXPECT_EQ(table.words.size(), 3u) << "a bad relation keeps the words";
+  }
+}
+
+TEST(WordTable, EveryWordOfACycleIsNamed) {
+  std::vector<std::string> faults;
+  read_word_table(R"({"set": "bones", "words": [{"word": "a", "contains": [2]},
+      {"word": "b", "contains": [1]}, {"word": "c", "contains": [1]}]})",
+                  "words/bones.json", "bones", 0, faults);
+  // c contains the cycle but lies on none.
+  ASSERT_EQ(faults.size(), 2u);
+  EXPECT_NE(faults[0].find("word 1: field \"contains\""), std::string::npos) << faults[0];
+  EXPECT_NE(
+      faults[1].find("word 2: field \"contains\": the word would lie within itself (2, 1, 2)"),
+      std::string::npos)
+      << faults[1];
+}
+
 }  // namespace
 }  // namespace bw::engine
 
@@ -70,8 +144,9 @@ TEST(WordTable, WholeAndPartAreRelatedBothWaysAndThroughOthers) {
   for (const auto& c : cases) {
     EXPECT_EQ(words_related(table, c.a, c.b), c.related) << c.a << " and " << c.b;
   }
-  ASSERT_EQ(faults.size(), 1u);
+  ASSERT_EQ(faults.size(), 2u);  // itself, and a word the table does not have
   EXPECT_EQ(faults[0].rfind("words/easy.json: word 5: field \"contains\"", 0), 0u) << faults[0];
+  EXPECT_EQ(faults[1].rfind("words/easy.json: word 5: field \"contains\"", 0), 0u) << faults[1];
 }
 
 }  // namespace

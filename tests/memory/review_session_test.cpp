@@ -157,7 +157,7 @@ TEST(ReviewSession, TwoWrongAnswersShowTheRightOneAndAWordMissedAgainComesBackAg
   // Missed each time it comes back: asked again each time, until the cap.
   int times = 1;
   while (!session.finished()) {
-    const Question& now = session.current();
+    const Question now = session.current();  // a copy: a miss adds a question
     if (now.target == first) {
       ++times;
       EXPECT_TRUE(now.again);

@@ -3,12 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/content_index.h"
+#include "engine/run/random_range.h"
+#include "engine/scratch_folder.h"
 #include "state/catalogue.h"
 #include "state/global_values.h"
 #include "support/session_test.h"
@@ -23,8 +31,9 @@ const std::string kRoot = "images/words/english/bodyparts/";
 
 class DiagramQuiz : public test::SessionTest {
  protected:
-  void enter(const char* type, const char* set, std::uint32_t seed = 1, int sound = 1) {
-    start_session(seed);
+  void enter(const char* type, const char* set, std::uint32_t seed = 1, int sound = 1,
+             const std::string& content_root = {}) {
+    start_session(seed, true, content_root);
     GlobalValues::selected_test_type = type;
     GlobalValues::selected_set_name = set;
     GlobalValues::sound_status = sound;
@@ -75,6 +84,84 @@ TEST_F(DiagramQuiz, UrinaryRefillsEveryTurnAfterTheFirst) {
     EXPECT_EQ(shown("t"), cards());
     answer_and_wait();
   }
+}
+
+// The cards in the order drawn, and the target's place among them.
+struct Turn {
+  std::array<std::int32_t, 4> cards;
+  std::int32_t order;
+  friend bool operator==(const Turn&, const Turn&) = default;
+};
+
+// Pinned from the draw as it was before relations: a table that relates no words (here the
+// session has none at all) leaves every seeded session as it was.
+TEST_F(DiagramQuiz, ASetWithoutRelationsDrawsItsTurnsAsItAlwaysHas) {
+  struct Case {
+    const char* set;
+    std::uint32_t seed;
+    std::vector<Turn> turns;
+  };
+  const Case cases[] = {
+      {"bones",
+       5,
+       {{{10, 14, 8, 1}, 3},
+        {{21, 2, 15, 6}, 1},
+        {{13, 4, 22, 17}, 3},
+        {{19, 16, 11, 20}, 2},
+        {{9, 7, 3, 5}, 1},
+        {{16, 2, 11, 13}, 3}}},
+      {"circulatory",
+       31,
+       {{{16, 19, 20, 17}, 3},
+        {{14, 15, 1, 2}, 3},
+        {{15, 3, 6, 9}, 3},
+        {{17, 21, 20, 18}, 2},
+        {{15, 9, 6, 1}, 4},
+        {{20, 18, 21, 17}, 1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.set);
+    enter("read", c.set, c.seed);
+    session().wait(1.1);
+    std::vector<Turn> turns;
+    for (std::size_t turn = 0; turn < 6; ++turn) {
+      turns.push_back(
+          {{controller().card(1), controller().card(2), controller().card(3), controller().card(4)},
+           controller().target_order()});
+      answer_and_wait();
+    }
+    EXPECT_EQ(turns, c.turns);
+  }
+}
+
+TEST_F(DiagramQuiz, RelatedWordsNeverShareATurn) {
+  const auto root = bw::testing::scratch_folder("related_words");
+  std::filesystem::create_directories(root / "words");
+  // The digestive set: the small intestine holds the duodenum; the large intestine the
+  // cecum, the appendix and the rectum.
+  std::ofstream(root / "words" / "digestive.json") << R"({"set": "digestive", "words": [
+      {"word": "mouth"}, {"word": "salivary gland"}, {"word": "pharynx"}, {"word": "esophagus"},
+      {"word": "stomach"}, {"word": "liver"}, {"word": "gallbladder"}, {"word": "pancreas"},
+      {"word": "duodenum"}, {"word": "small intestine", "contains": [9]},
+      {"word": "large intestine", "contains": [12, 13, 14]}, {"word": "cecum"},
+      {"word": "appendix"}, {"word": "rectum"}]})";
+  bw::testing::index_content(root);
+  enter("read", "digestive", 3, 1, root.string());
+  const std::set<std::pair<std::int32_t, std::int32_t>> related = {
+      {9, 10}, {11, 12}, {11, 13}, {11, 14}};
+  int with_a_whole = 0;
+  for (int turn = 0; turn < 120; ++turn) {
+    const Words turn_cards = cards();
+    ASSERT_EQ(std::set<std::int32_t>(turn_cards.begin(), turn_cards.end()).size(), 4u);
+    for (const auto a : turn_cards) {
+      for (const auto b : turn_cards) EXPECT_FALSE(related.count({a, b})) << a << " with " << b;
+    }
+    for (const auto card : turn_cards) with_a_whole += card == 10 || card == 11 ? 1 : 0;
+    EXPECT_EQ(shown("t"), turn_cards);
+    answer_and_wait();
+  }
+  EXPECT_GT(with_a_whole, 20) << "the wholes still come as cards";
+  std::filesystem::remove_all(root);
 }
 
 TEST_F(DiagramQuiz, ReadTurnShowsFourMarkersAndThePromptOfTheTarget) {
@@ -247,30 +334,60 @@ TEST_F(DiagramQuiz, TwoViewTurnsAskOnOneViewAtATime) {
   }
 }
 
-TEST_F(DiagramQuiz, TwoViewFirstTurnWaitsExactlyWhenTheSetUpPickedTheSecondView) {
-  int waited = 0, at_once = 0;
-  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+// The first turn waits a second exactly when the set-up picked the second view. That second
+// shows the view the first question is then asked on, and no reading prompt: the scene's own
+// picture in "img_read" names a word that is not asked. The first turn's view is the second
+// draw of the seeded source, as when it was picked after the wait, so a seed gives the same
+// session as before.
+TEST_F(DiagramQuiz, TwoViewFirstTurnWaitsOnItsOwnViewWithNoPrompt) {
+  nlohmann::json scene = nlohmann::json::parse(test::scene_json("test_circulatory"));
+  for (auto& object : scene["objects"]) {
+    if (object["name"] == "img_read") object["image"] = kRoot + "circulatory/read_text/1";
+  }
+  int waited = 0, at_once = 0, on_first_view = 0;
+  for (std::uint32_t seed = 1; seed <= 16; ++seed) {
     SCOPED_TRACE(seed);
-    enter("read", "circulatory", seed);
-    if (controller().card(1) != 0) {
+    start_session(seed);
+    add_scene(scene.dump());
+    GlobalValues::selected_test_type = "read";
+    GlobalValues::selected_set_name = "circulatory";
+    total_ = 21;
+    std::mt19937 source(seed);
+    const bool setup_second = engine::random_range(source, 0, 2) == 1;
+    const bool turn_second = engine::random_range(source, 0, 2) == 1;
+    session().open("test_circulatory");
+    if (!setup_second) {
       ++at_once;
+      EXPECT_NE(controller().card(1), 0);
       continue;
     }
-    // The set-up's second view, every word hidden, no question for a second.
     ++waited;
+    if (!turn_second) ++on_first_view;
+    const std::string view = turn_second ? "circulatory2" : "circulatory1";
+    EXPECT_EQ(controller().card(1), 0);
     EXPECT_EQ(controller().pool()->size(), 6u);
     EXPECT_EQ(GlobalValues::word_count, 21);
-    EXPECT_EQ(picture("img_word"), kRoot + "circulatory/images/circulatory2");
+    EXPECT_EQ(picture("img_word"), kRoot + "circulatory/images/" + view);
+    EXPECT_EQ(picture("img_read"), std::nullopt);
     EXPECT_EQ(shown("t"), Words{});
     EXPECT_EQ(shown(""), Words{});
     session().wait(0.9);
     EXPECT_EQ(controller().card(1), 0);
+    EXPECT_EQ(picture("img_read"), std::nullopt);
     session().wait(0.2);
-    EXPECT_NE(controller().card(1), 0);
+    ASSERT_NE(controller().card(1), 0);
+    EXPECT_EQ(picture("img_word"), kRoot + "circulatory/images/" + view);
+    EXPECT_EQ(GlobalValues::word_count, turn_second ? 21 : 15);
+    for (const std::int32_t card : cards()) EXPECT_EQ(card > 15, turn_second) << card;
     EXPECT_EQ(shown("t"), cards());
+    EXPECT_EQ(picture("img_read"), kRoot + "circulatory/read_text/" + std::to_string(target()));
+    // Later turns pick their views again.
+    answer_and_wait();
+    EXPECT_NE(controller().card(1), 0);
   }
   EXPECT_GT(waited, 0);
   EXPECT_GT(at_once, 0);
+  EXPECT_GT(on_first_view, 0);
 }
 
 TEST_F(DiagramQuiz, EveryTurnAfterARightAnswerWaitsOneSecond) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <set>
 #include <utility>
@@ -66,6 +67,90 @@ TEST(DrawOfFour, FourDifferentWordsFromAnySeededRun) {
     for (const auto card : cards) EXPECT_EQ(std::count(pool.begin(), pool.end(), card), 0);
     EXPECT_TRUE(std::is_sorted(pool.begin(), pool.end()));
   }
+}
+
+// Relations as a table of pairs, for the draw that keeps related words apart.
+Related relation(std::vector<std::pair<std::int32_t, std::int32_t>> pairs) {
+  return [pairs = std::move(pairs)](std::int32_t a, std::int32_t b) {
+    return std::any_of(pairs.begin(), pairs.end(), [&](const auto& p) {
+      return (p.first == a && p.second == b) || (p.first == b && p.second == a);
+    });
+  };
+}
+
+TEST(DrawOfFourApart, ARelatedWordIsPutAsideAndTheCardDrawnAgain) {
+  WordPool pool = words(1, 8);
+  // 3 first; then 5, related to 3, is put aside and the second card drawn again: index 0 of
+  // 1, 2, 4, 6, 7, 8 is 1; then 2; then 4, related to 1, is put aside and index 2 of 6, 7, 8
+  // drawn: 8.
+  ScriptedRandom random({2, 3, 0, 0, 0, 2});
+  const Cards cards = draw_four(pool, random, relation({{3, 5}, {1, 4}}), words(1, 8));
+  EXPECT_EQ(cards, (Cards{3, 1, 2, 8}));
+  EXPECT_EQ(pool, (WordPool{4, 5, 6, 7})) << "the words put aside go back, in order";
+  EXPECT_EQ(random.ranges, (Ranges{{0, 8}, {0, 7}, {0, 6}, {0, 5}, {0, 4}, {0, 3}}));
+}
+
+TEST(DrawOfFourApart, WithoutRelationsDrawsExactlyAsTheDrawOfFour) {
+  struct SeededRandom final : platform::Random {
+    explicit SeededRandom(std::uint32_t seed) : engine(seed) {}
+    std::mt19937 engine;
+    std::int32_t random_range(std::int32_t min, std::int32_t max) override {
+      return std::uniform_int_distribution<std::int32_t>(min, max - 1)(engine);
+    }
+  };
+  SeededRandom plain_random(77), apart_random(77);
+  const Related none = [](std::int32_t, std::int32_t) { return false; };
+  WordPool plain = words(1, 26), apart = words(1, 26);
+  for (int turn = 0; turn < 60; ++turn) {
+    if (plain.size() < 4) plain = apart = words(1, 26);
+    const Cards expected = draw_four(plain, plain_random);
+    EXPECT_EQ(draw_four(apart, apart_random, none, words(1, 26)), expected) << "turn " << turn;
+    EXPECT_EQ(apart, plain);
+  }
+}
+
+TEST(DrawOfFourApart, NoTwoCardsOfATurnAreRelated) {
+  struct SeededRandom final : platform::Random {
+    std::mt19937 engine{4242};
+    std::int32_t random_range(std::int32_t min, std::int32_t max) override {
+      return std::uniform_int_distribution<std::int32_t>(min, max - 1)(engine);
+    }
+  } random;
+  // The digestive set: small intestine (10) holds the duodenum (9); the large intestine
+  // (11) the cecum, appendix and rectum (12 to 14).
+  const Related related = relation({{10, 9}, {11, 12}, {11, 13}, {11, 14}});
+  auto pool = std::make_unique<WordPool>();
+  std::map<std::int32_t, int> seen;
+  for (int turn = 0; turn < 400; ++turn) {
+    refill_pool(pool, 14);
+    const std::size_t before = pool->size();
+    const Cards cards = draw_four(*pool, random, related, words(1, 14));
+    for (std::size_t i = 0; i < 4; ++i) {
+      ASSERT_GE(cards[i], 1);
+      ++seen[cards[i]];
+      for (std::size_t j = i + 1; j < 4; ++j) {
+        ASSERT_NE(cards[i], cards[j]);
+        ASSERT_FALSE(related(cards[i], cards[j])) << cards[i] << " and " << cards[j];
+      }
+    }
+    EXPECT_TRUE(std::is_sorted(pool->begin(), pool->end()));
+    EXPECT_LE(pool->size(), before);
+    EXPECT_GE(pool->size() + 4, before) << "no more than the four cards leave the pool";
+  }
+  EXPECT_EQ(seen.size(), 14u) << "every word still comes as a card";
+}
+
+TEST(DrawOfFourApart, WhenThePoolHasNoFittingWordTheCardComesFromTheSet) {
+  // The pool's last four: 11 holds 12, 13 and 14, so after 11 nothing in it fits.
+  WordPool pool{11, 12, 13, 14};
+  const Related related = relation({{11, 12}, {11, 13}, {11, 14}});
+  // 11; 12, 13 and 14 put aside (index 0 each time); then drawn from the words of the set
+  // that fit: 1 ... 10 (indexes 4, 0, 6 of what still fits).
+  ScriptedRandom random({0, 0, 0, 0, 4, 0, 6});
+  const Cards cards = draw_four(pool, random, related, words(1, 14));
+  EXPECT_EQ(cards, (Cards{11, 5, 1, 9}));
+  EXPECT_EQ(pool, (WordPool{12, 13, 14}));
+  EXPECT_EQ(random.ranges, (Ranges{{0, 4}, {0, 3}, {0, 2}, {0, 1}, {0, 10}, {0, 9}, {0, 8}}));
 }
 
 TEST(PoolRefill, ComesWhenThreeOrFewerWordsRemain) {

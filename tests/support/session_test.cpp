@@ -12,10 +12,12 @@ void SessionTest::SetUp() {
   start_session();
 }
 
-void SessionTest::start_session(std::uint32_t seed, bool assets_exist) {
+void SessionTest::start_session(std::uint32_t seed, bool assets_exist,
+                                const std::string& content_root) {
   engine::SessionOptions options;
   options.seed = seed;
   options.any_asset_exists = assets_exist;
+  options.content_root = content_root;
   session_ = std::make_unique<engine::Session>(options);
   for (const auto& name : scene_names()) session_->add_scene_json(scene_json(name));
 }

@@ -21,8 +21,10 @@ class SessionTest : public ::testing::Test {
  protected:
   void SetUp() override;
 
-  // Makes a new session with every scene of the app and an empty store.
-  void start_session(std::uint32_t seed = 1, bool assets_exist = true);
+  // Makes a new session with every scene of the app and an empty store; with a content
+  // root, the session reads its word tables (and any asset it has) from there.
+  void start_session(std::uint32_t seed = 1, bool assets_exist = true,
+                     const std::string& content_root = {});
   // A new launch of the app: a new session and launch values, the store kept.
   void restart();
   // Adds a scene, replacing the one of the same name.

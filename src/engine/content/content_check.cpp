@@ -1,6 +1,8 @@
 #include "engine/content/content_check.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -256,6 +258,35 @@ class Checker {
     if (table.has_words && table.words.size() != static_cast<std::size_t>(count)) {
       fault(file + ": " + std::to_string(table.words.size()) + " words; the catalogue says " +
             std::to_string(count));
+      return;
+    }
+    if (!table.has_relations()) return;
+    if (split == nullptr) {
+      check_room_apart(table, file, 1, count, "the set");
+    } else {
+      check_room_apart(table, file, 1, split->split, "view 1");
+      check_room_apart(table, file, split->split + 1, count, "view 2");
+    }
+  }
+
+  // A quiz turn draws four words of a view that are not related to each other. Whatever
+  // three it has drawn, a fourth must be left: the three words related to the most others
+  // leave at least one.
+  void check_room_apart(const WordTable& table, const std::string& file, std::int32_t first,
+                        std::int32_t last, const std::string& where) {
+    std::vector<std::int32_t> related_count;
+    for (std::int32_t a = first; a <= last; ++a) {
+      std::int32_t n = 0;
+      for (std::int32_t b = first; b <= last; ++b) n += table.related(a, b) ? 1 : 0;
+      related_count.push_back(n);
+    }
+    std::sort(related_count.begin(), related_count.end(), std::greater<>());
+    std::int32_t most = 0;
+    for (std::size_t i = 0; i < related_count.size() && i < 3; ++i) most += related_count[i];
+    const std::int32_t words = last - first + 1;
+    if (words - 3 - most < 1) {
+      fault(file + ": field \"contains\": " + where + " relates too many of its " +
+            std::to_string(words) + " words for four unrelated ones to be drawn in every turn");
     }
   }
 
@@ -345,13 +376,44 @@ class Checker {
           scene.objects()[*other].opacity = view_of(m) == view_of(n) ? 1.0f : 0.0f;
         }
       }
-      const Rect& rect = scene.objects()[*index].rect;
+      const SceneObject& marker = scene.objects()[*index];
+      const Rect& rect = marker.rect;
       const auto hit = scene.button_at(rect.centre_x(), rect.centre_y());
-      if (hit == index) continue;
-      fault(definition.file + ": a tap on the centre of \"" + name + "\" goes to " +
-            (hit ? "\"" + scene.objects()[*hit].name + "\"" : std::string("nothing")) +
-            "; markers of one view must not cover each other");
+      if (hit != index) {
+        fault(definition.file + ": a tap on the centre of \"" + name + "\" goes to " +
+              (hit ? "\"" + scene.objects()[*hit].name + "\"" : std::string("nothing")) +
+              "; markers of one view must not cover each other");
+      }
+      // Where two tap areas of one view overlap, a tap meant for one may go to the other.
+      for (std::int32_t m = n + 1; m <= count; ++m) {
+        const auto other = scene.index_of("t" + std::to_string(m));
+        if (!other || view_of(m) != view_of(n)) continue;
+        const SceneObject& neighbour = scene.objects()[*other];
+        if (!marker.button || !neighbour.button) continue;
+        if (!tap_areas_overlap(marker, neighbour)) continue;
+        fault(definition.file + ": the tap areas of \"" + name + "\" and \"" + neighbour.name +
+              "\" overlap; a tap between them could go to either");
+      }
     }
+  }
+
+  // A round tap area is its disc, any other its rectangle (a disc is taken by its bounding
+  // square against a rectangle, which errs towards a fault).
+  static bool tap_areas_overlap(const SceneObject& a, const SceneObject& b) {
+    const float ra = a.button->reach;
+    const float rb = b.button->reach;
+    if (ra > 0 && rb > 0) {
+      const float dx = a.rect.centre_x() - b.rect.centre_x();
+      const float dy = a.rect.centre_y() - b.rect.centre_y();
+      return dx * dx + dy * dy < (ra + rb) * (ra + rb);
+    }
+    const auto area = [](const SceneObject& o) {
+      const float r = o.button->reach;
+      return r > 0 ? Rect{o.rect.centre_x() - r, o.rect.centre_y() - r, 2 * r, 2 * r} : o.rect;
+    };
+    const Rect p = area(a);
+    const Rect q = area(b);
+    return p.x < q.x + q.w && q.x < p.x + p.w && p.y < q.y + q.h && q.y < p.y + p.h;
   }
 
   const SceneObject* expect_object(const SceneDefinition& scene, const std::string& name,

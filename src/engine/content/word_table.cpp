@@ -1,5 +1,6 @@
 #include "engine/content/word_table.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/limits.h"
@@ -8,29 +9,98 @@ namespace bw::engine {
 
 namespace {
 
-// Whether `part` lies within `whole`, following "contains" through the table; each word is
-// visited once, so a cycle in a damaged table ends.
-bool contains_word(const WordTable& table, std::int32_t whole, std::int32_t part) {
-  const auto size = static_cast<std::int32_t>(table.words.size());
-  std::vector<bool> visited(table.words.size(), false);
-  std::vector<std::int32_t> pending = {whole};
-  while (!pending.empty()) {
-    const std::int32_t n = pending.back();
-    pending.pop_back();
-    if (n < 1 || n > size || visited[static_cast<std::size_t>(n - 1)]) continue;
-    visited[static_cast<std::size_t>(n - 1)] = true;
-    for (const std::int32_t inner : table.words[static_cast<std::size_t>(n - 1)].contains) {
-      if (inner == part) return true;
-      pending.push_back(inner);
+std::string word_list(const std::vector<std::int32_t>& numbers) {
+  std::string text;
+  for (const auto n : numbers) text += (text.empty() ? "" : ", ") + std::to_string(n);
+  return text;
+}
+
+// The numbers of one entry's "contains", each a word of the table other than the entry's
+// own, listed once; the faults name the entry and the field.
+std::vector<std::int32_t> read_contains(const nlohmann::json& field, std::int32_t own,
+                                        std::size_t count, const std::string& where,
+                                        std::vector<std::string>& faults) {
+  const std::string at = where + ": field \"contains\": ";
+  std::vector<std::int32_t> numbers;
+  if (!field.is_array()) {
+    faults.push_back(at + "expected a list of word numbers");
+    return numbers;
+  }
+  for (const auto& item : field) {
+    if (!item.is_number_integer()) {
+      faults.push_back(at + "expected word numbers, found " + item.dump());
+      continue;
+    }
+    const std::int64_t n = item.get<std::int64_t>();
+    if (n < 1 || n > static_cast<std::int64_t>(count)) {
+      faults.push_back(at + "word " + std::to_string(n) + " is not in the table (1 to " +
+                       std::to_string(count) + ")");
+    } else if (n == own) {
+      faults.push_back(at + "a word cannot contain itself");
+    } else if (std::find(numbers.begin(), numbers.end(), n) != numbers.end()) {
+      faults.push_back(at + "word " + std::to_string(n) + " is listed twice");
+    } else {
+      numbers.push_back(static_cast<std::int32_t>(n));
     }
   }
-  return false;
+  return numbers;
+}
+
+// The cycle through word `from` of the "contains" graph, as the word numbers along it
+// (from ... from), or nothing.
+std::vector<std::int32_t> cycle_through(const std::vector<WordEntry>& words, std::int32_t from) {
+  // A depth-first walk that keeps its path; the tables are a few dozen words.
+  std::vector<std::int32_t> path{from};
+  std::vector<std::size_t> next{0};
+  std::vector<bool> seen(words.size() + 1, false);
+  while (!path.empty()) {
+    const auto& contains = words[static_cast<std::size_t>(path.back() - 1)].contains;
+    if (next.back() == contains.size()) {
+      path.pop_back();
+      next.pop_back();
+      continue;
+    }
+    const std::int32_t n = contains[next.back()++];
+    if (n == from) {
+      path.push_back(from);
+      return path;
+    }
+    if (seen[static_cast<std::size_t>(n)]) continue;
+    seen[static_cast<std::size_t>(n)] = true;
+    path.push_back(n);
+    next.push_back(0);
+  }
+  return {};
 }
 
 }  // namespace
 
-bool words_related(const WordTable& table, std::int32_t a, std::int32_t b) {
-  return a != b && (contains_word(table, a, b) || contains_word(table, b, a));
+bool WordTable::related(std::int32_t a, std::int32_t b) const {
+  if (a == b || a < 1 || b < 1) return false;
+  const auto ia = static_cast<std::size_t>(a - 1);
+  const auto ib = static_cast<std::size_t>(b - 1);
+  if (ia >= within_.size() || ib >= within_.size()) return false;
+  return within_[ia][ib] || within_[ib][ia];
+}
+
+void WordTable::close_relations() {
+  const std::size_t count = words.size();
+  const bool any = std::any_of(words.begin(), words.end(),
+                               [](const WordEntry& entry) { return !entry.contains.empty(); });
+  if (!any) return;
+  // Warshall's closure: b within a and c within b, so c within a.
+  within_.assign(count, std::vector<bool>(count, false));
+  for (std::size_t a = 0; a < count; ++a) {
+    for (const auto b : words[a].contains) within_[a][static_cast<std::size_t>(b - 1)] = true;
+  }
+  for (std::size_t k = 0; k < count; ++k) {
+    for (std::size_t a = 0; a < count; ++a) {
+      if (!within_[a][k]) continue;
+      for (std::size_t b = 0; b < count; ++b) {
+        if (within_[k][b]) within_[a][b] = true;
+      }
+    }
+  }
 }
 
 WordTable read_word_table(std::string_view json_text, const std::string& file,
@@ -88,22 +158,6 @@ WordTable read_word_table(std::string_view json_text, const std::string& file,
         faults.push_back(where + ": field \"say\": expected a string");
       }
     }
-    if (const auto contains = entry.find("contains"); contains != entry.end()) {
-      const auto count = static_cast<std::int64_t>(words->size());
-      bool good = contains->is_array();
-      for (std::size_t k = 0; good && k < contains->size(); ++k) {
-        const json& n = (*contains)[k];
-        good = n.is_number_integer() && n.get<std::int64_t>() >= 1 &&
-               n.get<std::int64_t>() <= count &&
-               n.get<std::int64_t>() != static_cast<std::int64_t>(i) + 1;
-        if (good) read.contains.push_back(static_cast<std::int32_t>(n.get<std::int64_t>()));
-      }
-      if (!good) {
-        read.contains.clear();
-        faults.push_back(where + ": field \"contains\": expected an array of other word " +
-                         "numbers of the set, 1 ... " + std::to_string(count));
-      }
-    }
     if (const auto view = entry.find("view"); view != entry.end() && split > 0) {
       const int expected = static_cast<std::int64_t>(i) + 1 <= split ? 1 : 2;
       if (!view->is_number_integer() || view->get<std::int64_t>() != expected) {
@@ -112,7 +166,20 @@ WordTable read_word_table(std::string_view json_text, const std::string& file,
         read.view = expected;
       }
     }
+    if (const auto contains = entry.find("contains"); contains != entry.end()) {
+      read.contains =
+          read_contains(*contains, static_cast<std::int32_t>(i + 1), words->size(), where, faults);
+    }
   }
+  for (std::size_t i = 0; i < table.words.size(); ++i) {
+    const auto cycle = cycle_through(table.words, static_cast<std::int32_t>(i + 1));
+    if (!cycle.empty()) {
+      faults.push_back(file + ": word " + std::to_string(i + 1) +
+                       ": field \"contains\": the word would lie within itself (" +
+                       word_list(cycle) + ")");
+    }
+  }
+  table.close_relations();
   return table;
 }
 

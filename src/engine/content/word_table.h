@@ -1,7 +1,8 @@
 #pragma once
 // A set's word table (words/<set>.json): {"set": name, "words": [{"word": ..., "say": ...,
-// "view": ...}, ...]}, one entry per word number. Read by the content check, which holds it
-// against the catalogue.
+// "view": ..., "contains": [n, ...]}, ...]}, one entry per word number. Read by the content
+// check, which holds it against the catalogue, and by the session, which names the words and
+// keeps related words out of one quiz turn.
 
 #include <cstdint>
 #include <optional>
@@ -15,7 +16,8 @@ struct WordEntry {
   std::string word;
   std::optional<std::string> say;  // how the voice says it, when that differs
   std::optional<int> view;         // the diagram view it is on, in a two-view set
-  // The word numbers (same set) of the words whose structure lies within this one's.
+  // The word numbers of the words whose structure lies within this word's (a thumb contains
+  // its fingernail), as the file lists them.
   std::vector<std::int32_t> contains;
 };
 
@@ -25,13 +27,31 @@ struct WordTable {
   // that does not read well (its fault reported) has an empty word.
   std::vector<WordEntry> words;
   bool has_words = false;  // the file held a "words" array at all
+
+  // Whether words a and b are related: one contains the other, directly or through words
+  // between them. False for the same word, and for a number outside the table.
+  bool related(std::int32_t a, std::int32_t b) const;
+  bool has_relations() const { return !within_.empty(); }
+
+ private:
+  friend WordTable read_word_table(std::string_view, const std::string&, const std::string&,
+                                   std::int32_t, std::vector<std::string>&);
+  // The transitive closure of the entries' "contains" into within_.
+  void close_relations();
+
+  // within_[a - 1][b - 1]: b lies within a. Empty when no word contains another.
+  std::vector<std::vector<bool>> within_;
 };
 
 // True when one of the two words contains the other, directly or through others.
-bool words_related(const WordTable& table, std::int32_t a, std::int32_t b);
+inline bool words_related(const WordTable& table, std::int32_t a, std::int32_t b) {
+  return table.related(a, b);
+}
 
 // Reads the table of `set` (file: its name in messages, "words/easy.json"). Each fault is
-// appended to faults as "file: where: what".
+// appended to faults as "file: where: what". A "contains" must list other words of the
+// table, each once, and no word may contain itself through others (a cycle); a number at
+// fault is left out of the relations.
 // split: the last word number of the first view, for a two-view set; 0 otherwise.
 WordTable read_word_table(std::string_view json_text, const std::string& file,
                           const std::string& set, std::int32_t split,

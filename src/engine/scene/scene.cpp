@@ -109,6 +109,13 @@ std::optional<std::size_t> Scene::area_at(float x, float y) const {
   return best;
 }
 
+bool Button::takes(const Rect& rect, float x, float y) const {
+  if (reach <= 0) return rect.contains(x, y);
+  const float dx = x - rect.centre_x();
+  const float dy = y - rect.centre_y();
+  return dx * dx + dy * dy < reach * reach;
+}
+
 std::optional<std::size_t> Scene::button_at(float x, float y) const {
   // Later objects draw on top, so the search runs from the last one back. A button drawn at
   // opacity 0 takes the tap only when no drawn button lies under it: a hidden answer spot
@@ -117,7 +124,7 @@ std::optional<std::size_t> Scene::button_at(float x, float y) const {
   for (std::size_t i = objects_.size(); i-- > 0;) {
     const SceneObject& object = objects_[i];
     if (!object.button || !object.button->enabled) continue;
-    if (!object.rect.contains(x, y)) continue;
+    if (!object.button->takes(object.rect, x, y)) continue;
     if (!active_in_scene(i)) continue;
     if (drawn_opacity(i) > 0) return i;
     if (!hidden) hidden = i;

@@ -55,8 +55,14 @@ struct Button {
   // "{count}" stand for where it is among them in reading order ("Picture
   // {position} of {count}").
   std::string label;
+  // Above 0, the button takes taps within this distance of its rectangle's centre instead
+  // of inside the rectangle: a round answer spot whose tap area reaches past its drawn ring.
+  float reach = 0;
   std::vector<Binding> bindings;                // from the scene data; never removed
   std::vector<std::function<void()>> handlers;  // attached at run time
+
+  // Whether a tap at the point (scene coordinates) lands on a button at rect.
+  bool takes(const Rect& rect, float x, float y) const;
 };
 
 // Where a drawn structure lies, for taps that are not a button's: a grid of cells laid over

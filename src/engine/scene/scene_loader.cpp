@@ -345,7 +345,7 @@ class Reader {
 
   Button read_button(const json& value, const std::string& name) {
     if (!value.is_object()) fail(name, "button", "expected an object");
-    only_fields(value, {"enabled", "click", "label"},
+    only_fields(value, {"enabled", "click", "label", "reach"},
                 [&](const std::string& key) { fail(name, "button." + key, "unknown field"); });
     Button button;
     if (const json* enabled = find(value, "enabled")) {
@@ -355,6 +355,12 @@ class Reader {
     if (const json* label = find(value, "label")) {
       if (!label->is_string()) fail(name, "button.label", "expected the control's name, a string");
       button.label = label->get<std::string>();
+    }
+    if (const json* reach = find(value, "reach")) {
+      if (!in_range(*reach, 0, limits::max_button_reach, false)) {
+        fail(name, "button.reach", "expected a radius above 0 and up to 16384");
+      }
+      button.reach = reach->get<float>();
     }
     if (const json* click = find(value, "click")) {
       if (!click->is_array()) fail(name, "button.click", "expected an array of bindings");

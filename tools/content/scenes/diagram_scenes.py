@@ -13,6 +13,7 @@ from __future__ import annotations
 
 import io
 import json
+import math
 from pathlib import Path
 
 import numpy as np
@@ -53,6 +54,10 @@ LEADER_WIDTH = 3.0
 LEADER_HALO = 3.0
 SPOT_DOT_R = 8.0
 MARK_SIZE = 96
+# An answer spot takes taps on a disc about its centre wider than its ring: up to half the
+# way to the nearest spot of its view (so two never share a tap), never onto another
+# control, and at most this far out.
+TAP_REACH_MAX = 80
 
 # Where the controls sit below the diagram.
 LEARN_PREV_XY = [80, 1744]
@@ -361,11 +366,15 @@ def test_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, l
     labels = [label for layout in layouts for label in layout.labels]
     spots = {n: s for layout in layouts for n, s in layout.spots.items()}
     objs += [label_object(set_name, label, leaders[label.word], lit) for label in labels]
+    controls = [obj["rect"] for obj in _flatten(objs) if "button" in obj]
+    controls += [ui_kit.listen_button(LISTEN_XY, ui_kit.QUIZ, LISTEN_SIZE)["rect"]]
+    reach = tap_reach(layouts, controls)
     for n in sorted(spots):
         # Named by place among the spots shown, never by the word.
+        button = ui_kit.button_field([ui_kit.binding(handler, n)], "Spot {position} of {count}")
+        button["reach"] = reach[n]
         objs.append({"name": f"t{n}", "rect": centred(spots[n], dl.MARKER_D), "image": MARKER,
-                     "button": ui_kit.button_field([ui_kit.binding(handler, n)],
-                                                   "Spot {position} of {count}")})
+                     "button": button})
     for n in sorted(spots):
         objs.append(ui_kit.mark("check", f"check{n}", centred(spots[n], MARK_SIZE)))
         objs.append(ui_kit.mark("cross", f"cross{n}", centred(spots[n], MARK_SIZE)))
@@ -373,6 +382,36 @@ def test_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, l
                              f"{RESOURCE_PATH}/{set_name}/read_text/1"))
     objs.append(ui_kit.listen_button(LISTEN_XY, ui_kit.QUIZ, LISTEN_SIZE))
     return ui_kit.scene(f"test_{set_name}", objs)
+
+
+def _flatten(objects: list[dict]):
+    for obj in objects:
+        yield obj
+        yield from _flatten(obj.get("children", []))
+
+
+def tap_reach(layouts: list[dl.ViewLayout], controls: list[list[int]]) -> dict[int, int]:
+    """The radius of every answer spot's tap area: half the distance to the nearest spot of
+    its view, so that the discs of one view never overlap; no further than the nearest other
+    control; at most TAP_REACH_MAX. Fails a spot whose disc would be narrower than the
+    spacing of spots (SPOT_SPACING across)."""
+    out = {}
+    for layout in layouts:
+        # The centres of the markers as the scene places them, on whole pixels.
+        centres = {n: (r[0] + r[2] / 2, r[1] + r[3] / 2)
+                   for n, r in ((n, centred(s, dl.MARKER_D)) for n, s in layout.spots.items())}
+        for n, (x, y) in centres.items():
+            reach = float(TAP_REACH_MAX)
+            for m, (ox, oy) in centres.items():
+                if m != n:
+                    reach = min(reach, math.hypot(x - ox, y - oy) / 2)
+            for cx, cy, cw, ch in controls:
+                reach = min(reach, math.hypot(max(cx - x, 0, x - cx - cw), max(cy - y, 0, y - cy - ch)))
+            out[n] = math.floor(reach)
+            if 2 * out[n] < dl.SPOT_SPACING:
+                raise dl.LayoutError(f"view {layout.name}: word {n}: its tap area is {2 * out[n]} px across, "
+                                     f"under {dl.SPOT_SPACING}")
+    return out
 
 
 def make_set(task: Task, root: Path) -> None:

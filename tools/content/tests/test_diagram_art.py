@@ -48,11 +48,11 @@ class GeneratedArtTest(unittest.TestCase):
         problems = drawn_table_problems("urinary", {"words": words}, [art])
         self.assertEqual(problems, ["content/words/urinary.json: word 3 field \"region\": 'bladder' is not drawn "
                                     "on view 1"])
-        self.assertIn("4 words, the catalogue's set has 5",
+        self.assertIn("4 words, the set has 5",
                       drawn_table_problems("urinary", {"words": words[:4]}, [art])[0])
         twice = words[:4] + [{"word": "Kidney", "region": "kidney"}]
-        self.assertEqual(drawn_table_problems("urinary", {"words": twice}, [art])[1:],
-                         ["content/words/urinary.json: word 5 field \"word\": 'Kidney' is in the table twice"])
+        self.assertEqual(drawn_table_problems("urinary", {"words": twice}, [art])[:1],
+                         ["content/words/urinary.json: word 5 'Kidney' appears twice"])
         two = [{"word": f"w{n}", "region": "kidney", "view": 1 if n != 3 else 2} for n in range(1, 27)]
         problems = drawn_table_problems("reproductive", {"words": two}, [art, art])
         self.assertIn("word 3 field \"view\": 2, the catalogue puts it on view 1", problems[0])

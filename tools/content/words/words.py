@@ -46,7 +46,7 @@ def table_problems(set_name: str, table: dict) -> list[str]:
 
 # The fields of a word the app reads (src/engine/content/word_table.cpp); the others (its picture's
 # source) are for the content build only and stay out of the root.
-APP_FIELDS = ("word", "say", "view")
+APP_FIELDS = ("word", "say", "view", "contains")
 
 
 def copy_table(task: Task, root: Path) -> None:
@@ -58,25 +58,19 @@ def copy_table(task: Task, root: Path) -> None:
 
 
 def drawn_table_problems(set_name: str, table: dict, view_svgs: list[str]) -> list[str]:
-    """What keeps a diagram set's committed word table from its drawn art: each word's
-    region must be an element of the view the word is on, no word may be there twice, and
-    the table must have the catalogue's count and split. The art generators check this and never write the table:
-    it is written by hand, and the art follows it."""
-    problems = []
+    """What keeps a diagram set's committed word table from its drawn art: besides the
+    faults of any table (its count, a word twice), each word must be on the view the
+    catalogue's split gives it and its region an element drawn on that view. The art
+    generators check this and never write the table: it is written by hand, and the art
+    follows it."""
     file = f"content/words/{set_name}.json"
+    problems = [f"{file}: {problem}" for problem in table_problems(set_name, table)]
     entry = CATALOGUE.set(set_name)
-    words = table.get("words", [])
-    if len(words) != entry.count:
-        problems.append(f"{file}: {len(words)} words, the catalogue's set has {entry.count}")
     if len(view_svgs) != max(1, len(entry.views)):
         problems.append(f"{file}: the art has {len(view_svgs)} view(s), the catalogue {max(1, len(entry.views))}")
         return problems
     drawn = [set(re.findall(r'\bid="([^"]+)"', svg)) for svg in view_svgs]
-    seen = set()
-    for n, word in enumerate(words, start=1):
-        if str(word.get("word", "")).lower() in seen:
-            problems.append(f"{file}: word {n} field \"word\": {word.get('word')!r} is in the table twice")
-        seen.add(str(word.get("word", "")).lower())
+    for n, word in enumerate(table["words"], start=1):
         wanted = 1 if entry.split is None or n <= entry.split else 2
         view = word.get("view", 1)
         if entry.views and view != wanted:
