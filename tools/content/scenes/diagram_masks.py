@@ -12,8 +12,9 @@ structure under it. Each mask ships twice, from the same pixels:
   engine hit-tests: the smallest structure under a tap takes it.
 
 The checks here fail the build where a mask is empty or misses its word's answer spot,
-where a spot's tap area strays off its structure beyond the drawn ring, or where a ring
-would not stand out from the art under it.
+where a spot's tap area leaves part of its drawn ring untappable or (taken on its
+rectangle) strays off its structure beyond the ring, or where a ring would not stand out
+from the art under it.
 """
 
 from __future__ import annotations
@@ -188,11 +189,16 @@ def highlight_colour(structures: list[tuple[np.ndarray, np.ndarray]]) -> tuple[s
 
 
 def check_view(where: str, masks: dict[int, np.ndarray], spots: dict[int, tuple[float, float]],
-               hit_rects: dict[int, list[int]], ring_rects: dict[int, list[int]],
+               taps: dict[int, tuple[list[int], float]], ring_radius: float,
                origin: tuple[int, int]) -> None:
     """Fails unless every word's mask is non-empty and lies under its spot, and every spot's
-    tap area lies on its own structure wherever it reaches beyond its drawn ring. Spots and
-    rects are in scene coordinates; `origin` is the picture's top-left."""
+    tap area fits its drawn ring (of outer radius ring_radius about the spot): a spot with a
+    reach takes taps on a disc that must hold the whole ring, so that a tap anywhere on what
+    is drawn counts (beyond the ring the disc is a finger's allowance, which the spacing of
+    the spots bounds); a spot taking taps on its rectangle must not reach off its own
+    structure where the rectangle goes beyond the ring. `taps` holds per word the marker's
+    rectangle and its reach (0 for none). Spots and rects are in scene coordinates; `origin`
+    is the picture's top-left."""
     ox, oy = origin
     for word, mask in masks.items():
         if not mask.any():
@@ -202,10 +208,15 @@ def check_view(where: str, masks: dict[int, np.ndarray], spots: dict[int, tuple[
         inside = 0 <= py < mask.shape[0] and 0 <= px < mask.shape[1] and mask[py, px]
         if not inside:
             raise MaskError(f"{where}: word {word}: its spot ({sx:.0f}, {sy:.0f}) is not on its structure")
-        hx, hy, hw, hh = hit_rects[word]
-        ring = ring_rects[word]
+        rect, reach = taps[word]
+        if reach > 0:
+            if reach < ring_radius:
+                raise MaskError(f"{where}: word {word}: its tap reach {reach:g} px leaves part of its "
+                                f"ring (radius {ring_radius:.1f} px) untappable")
+            continue
+        hx, hy, hw, hh = rect
         ys, xs = np.mgrid[hy:hy + hh, hx:hx + hw]
-        beyond = ~((xs >= ring[0]) & (xs < ring[0] + ring[2]) & (ys >= ring[1]) & (ys < ring[1] + ring[3]))
+        beyond = np.hypot(xs + 0.5 - sx, ys + 0.5 - sy) > ring_radius
         if not beyond.any():
             continue
         bx, by = xs[beyond] - ox, ys[beyond] - oy
@@ -213,7 +224,7 @@ def check_view(where: str, masks: dict[int, np.ndarray], spots: dict[int, tuple[
         on = np.zeros(bx.shape, bool)
         on[ok] = mask[by[ok], bx[ok]]
         if not on.all():
-            raise MaskError(f"{where}: word {word}: its tap area {hit_rects[word]} reaches "
+            raise MaskError(f"{where}: word {word}: its tap area {rect} reaches "
                             f"{int((~on).sum())} px off its structure beyond the ring")
 
 

@@ -471,9 +471,8 @@ def light_up(set_name: str, table: dict, art_texts: list[str], layouts: list[dl.
         radius, width, halo = ring_geometry()
         for layout, masks, art in views:
             where = f"{set_name}: view {layout.name}"
-            hit = {n: by_name[f"t{n}"]["rect"] for n in masks}
-            ring = {n: centred(layout.spots[n], dl.MARKER_D) for n in masks}
+            taps = {n: (by_name[f"t{n}"]["rect"], by_name[f"t{n}"]["button"].get("reach", 0)) for n in masks}
             origin = tuple(layout.picture_rect[:2])
-            dm.check_view(where, masks, layout.spots, hit, ring, origin)
+            dm.check_view(where, masks, layout.spots, taps, radius + width / 2 + halo, origin)
             dm.check_rings(where, art, layout.spots, origin, QUIZ_RING, radius, width, halo)
     return lit, checks

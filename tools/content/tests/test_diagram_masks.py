@@ -84,23 +84,26 @@ class ChecksTest(unittest.TestCase):
         self.mask = np.zeros((300, 300), bool)
         self.mask[50:250, 50:250] = True
 
-    def check(self, spot, hit):
-        ring = [spot[0] - 45, spot[1] - 45, 90, 90]
-        dm.check_view("set: view main", {4: self.mask}, {4: spot}, {4: hit}, {4: ring}, (100, 0))
+    def check(self, spot, hit, reach=0):
+        dm.check_view("set: view main", {4: self.mask}, {4: spot}, {4: (hit, reach)}, 45, (100, 0))
 
-    def test_a_spot_on_its_structure_with_its_tap_area_within_the_ring_passes(self):
-        self.check((250.5, 150.5), [205, 105, 90, 90])
+    def test_a_spot_on_its_structure_with_its_tap_area_fitting_the_ring_passes(self):
+        self.check((250.5, 150.5), [205, 105, 90, 90])   # corners beyond the ring, on the structure
         self.check((250.5, 150.5), [190, 90, 120, 120])  # larger, but still on the structure
+        self.check((170.5, 150.5), [125, 105, 90, 90], reach=60)  # a disc past the structure's edge
 
-    def test_a_spot_off_its_structure_or_a_tap_area_reaching_off_it_fails(self):
-        cases = [((120.5, 150.5), [75, 105, 90, 90], "not on its structure"),
-                 ((170.5, 150.5), [110, 90, 120, 120], "off its structure beyond the ring")]
-        for spot, hit, message in cases:
-            with self.subTest(spot=spot):
+    def test_a_spot_off_its_structure_or_a_tap_area_that_does_not_fit_its_ring_fails(self):
+        cases = [((120.5, 150.5), [75, 105, 90, 90], 0, "not on its structure"),
+                 ((170.5, 150.5), [110, 90, 120, 120], 0, "off its structure beyond the ring"),
+                 # the ring's corners of a square tap area lie off the structure's edge
+                 ((160.5, 150.5), [115, 105, 90, 90], 0, "off its structure beyond the ring"),
+                 ((250.5, 150.5), [205, 105, 90, 90], 40, "leaves part of its ring")]
+        for spot, hit, reach, message in cases:
+            with self.subTest(spot=spot, reach=reach):
                 with self.assertRaisesRegex(dm.MaskError, "word 4: .*" + message):
-                    self.check(spot, hit)
+                    self.check(spot, hit, reach)
         with self.assertRaisesRegex(dm.MaskError, "shows nowhere"):
-            dm.check_view("set: view main", {4: np.zeros((10, 10), bool)}, {4: (1, 1)}, {}, {}, (0, 0))
+            dm.check_view("set: view main", {4: np.zeros((10, 10), bool)}, {4: (1, 1)}, {}, 45, (0, 0))
 
     def test_a_ring_keeps_its_contrast_on_light_and_dark_art_unless_it_is_mid_grey(self):
         art = np.zeros((100, 200, 3))

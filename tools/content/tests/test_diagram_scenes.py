@@ -185,8 +185,9 @@ class BuiltScenesTest(unittest.TestCase):
                         smallest = min(under, key=lambda a: sum(sum(row[1::2]) for row in a["area"]["rows"]))
                         self.assertEqual(smallest["name"], f"area{n}")
                         self.assertEqual(smallest["area"]["click"], [{"call": "load_tapped_learn_word", "arg": n}])
+                        # The marker's centre falls on a corner of four pixels: one of them lit.
                         x, y, w, h = shown[f"lit{n}"]["rect"]
-                        self.assertTrue(x <= sx < x + w and y <= sy < y + h, f"word {n}")
+                        self.assertTrue(x <= sx <= x + w and y <= sy <= y + h, f"word {n}")
 
     def test_two_view_scenes_open_on_the_first_view_and_single_view_scenes_show_their_diagram(self):
         for entry in DIAGRAM_SETS:
