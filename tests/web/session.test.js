@@ -127,9 +127,10 @@ test('a diagram quiz of a two-view set answered at its marker', async () => {
   }
 });
 
-// The middle of a cell of the word's tap area on the diagram learning scene on screen that no
-// other structure's area covers, in scene pixels: a place on that structure alone. The grids
-// come from the scene's file, their places from the dump (a tall screen moves them).
+// The middle of a cell of the word's tap area on the diagram learning scene on screen where
+// every other structure's area that covers it is larger (the smallest takes a tap), in scene
+// pixels. The grids come from the scene's file, their places from the dump (a tall screen
+// moves them).
 async function ownPlace(set, word) {
   const file = path.join(h.ROOT, 'build/web/content/scenes', `learn_${set}.json`);
   const scene = JSON.parse(fs.readFileSync(file, 'utf8'));
@@ -148,6 +149,8 @@ async function ownPlace(set, word) {
     }
     return false;
   };
+  const cells = (o) => o.area.rows.reduce((sum, runs) =>
+    sum + runs.reduce((s, v, i) => s + (i % 2 ? v : 0), 0), 0);
   for (const group of scene.objects.filter((o) => /^explore\d$/.test(o.name))) {
     const mine = group.children.find((o) => o.name === `area${word}`);
     if (!mine) continue;
@@ -158,11 +161,13 @@ async function ownPlace(set, word) {
       for (let column = 0; column < columns; ++column) {
         const x = rx + (column + 0.5) * rw / columns;
         const y = ry + (row + 0.5) * rh / rows;
-        if (covers(mine, x, y) && !others.some((o) => covers(o, x, y))) return [x, y];
+        if (covers(mine, x, y) && !others.some((o) => covers(o, x, y) && cells(o) <= cells(mine))) {
+          return [x, y];
+        }
       }
     }
   }
-  throw new Error(`no place of word ${word} alone in learn_${set}`);
+  throw new Error(`no place where word ${word} takes a tap in learn_${set}`);
 }
 
 test('diagram learning: a touch on a structure says its name, the labels switch, the views named',
