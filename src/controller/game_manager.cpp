@@ -10,7 +10,8 @@
 
 namespace bw {
 
-game_manager::game_manager(platform::Platform &platform) : platform_(platform) {}
+game_manager::game_manager(platform::Platform &platform)
+    : platform_(platform), memory_(platform.store) {}
 
 game_manager::~game_manager() = default;
 
@@ -66,7 +67,14 @@ void game_manager::setup_scene() {
     setup_picture_quiz();
   } else if (const auto set = diagram_set_of_quiz_scene(scene)) {
     setup_diagram_quiz(*set);
+  } else if (scene == scene::review || diagram_set_of_review_scene(scene)) {
+    setup_review_scene();
+  } else if (scene == scene::review_summary) {
+    setup_review_summary();
   }
+  // Beside the modes: what the learner knows, where the scene shows it.
+  if (scene == scene::learn || diagram_set_of_learning_scene(scene)) note_learn_word();
+  show_progress();
 }
 
 // Objects named at each use (word labels, marks, markers) are skipped when not

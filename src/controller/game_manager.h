@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "controller/scene_bindings.h"
+#include "memory/review_session.h"
+#include "memory/word_memory.h"
 #include "platform/handles.h"
 #include "platform/platform.h"
 #include "quiz/word_pool.h"
@@ -75,6 +77,20 @@ class game_manager : private SceneBindings {
   void rate_handler(const std::string &rate_option);
   void open_rate_url();
 
+  // Review sessions (memory/review_scene.cpp): the start screen's entry, the answers (by
+  // place, or by the word of a diagram spot), the word again, the summary's controls.
+  void load_review();
+  void review_answer(std::int32_t order);
+  void review_spot(std::int32_t word_no);
+  void review_listen();
+  void review_hear_missed(std::int32_t row);
+  void review_practice_missed();
+  // Back from a review question or its summary: to the start screen. Every answer given is
+  // already in its word's record.
+  void leave_review();
+  // The credits panel's reset, once confirmed: every word's record forgotten.
+  void reset_progress();
+
   // Set by the scene data.
   platform::SoundRef btn_sound;
   AdManager *adManager = nullptr;
@@ -93,6 +109,26 @@ class game_manager : private SceneBindings {
 
   void wire_menu_buttons();
   void check_rate_reminder();
+
+  // The learner's memory (memory/progress.cpp): the first answer of each quiz turn, the word
+  // shown in learning, the progress on the start screen and the set menus.
+  void note_quiz_answer(bool right);
+  void note_learn_word();
+  void show_progress();
+  void show_set_progress(std::string_view set);
+
+  // Review (memory/review_scene.cpp).
+  void start_review(std::vector<memory::WordRef> words);
+  void go_to_review_question();
+  void setup_review_scene();
+  void show_review_question();
+  void show_review_answers(bool on_diagram);
+  void answer_review(std::int32_t order);
+  void show_review_result(std::int32_t order, int outcome);
+  void end_review_question(double pause);
+  void setup_review_summary();
+  void say_feedback(const std::string &text, bool right);
+  void speak_word(const std::string &set, std::int32_t idx);
 
   // Navigation (navigation.cpp).
   void go_back_by_key();
@@ -132,6 +168,8 @@ class game_manager : private SceneBindings {
   std::unique_ptr<platform::Routine> test_advanced_next_turn();
 
   platform::Platform &platform_;
+  memory::WordMemory memory_;
+  bool turn_answered = false;  // the turn on screen had its first answer
 
   std::int32_t card1 = 0, card2 = 0, card3 = 0, card4 = 0;
   std::int32_t selected_card = 0;

@@ -108,6 +108,8 @@ void game_manager::go_back_by_key() {
     scenes.load_scene(scene::test_type);
   } else if (scene == scene::test_listen || scene == scene::test_read) {
     load_test_menu(GlobalValues::selected_test_type);
+  } else if (is_review_scene(scene)) {
+    leave_review();
   }
   // A diagram quiz, the rating screen and any other scene: the key does
   // nothing.
@@ -126,6 +128,8 @@ void game_manager::go_back_by_button() {
     load_test_menu(GlobalValues::selected_test_type);
   } else if (diagram_set_of_quiz_scene(scene)) {
     scenes.load_scene(scene::test_menu);
+  } else if (is_review_scene(scene)) {
+    leave_review();
   }
   // The start screen, the rating screen and any other scene: the button does
   // nothing.

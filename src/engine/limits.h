@@ -88,5 +88,8 @@ inline constexpr std::size_t max_command_line_bytes = std::size_t{64} * 1024;
 // at 60 frames a second, a fraction of a second to run.
 inline constexpr int max_frames_per_command = 216000;
 inline constexpr double max_wait_seconds = 3600;
+// Days one `wait-days N` may move the calendar on: ten years, past the longest interval of a
+// word's schedule many times over.
+inline constexpr int max_wait_days = 3650;
 
 }  // namespace bw::engine::limits

@@ -180,6 +180,15 @@ class Driver {
                            " seconds, not \"" + words[1] + "\"");
       }
       session_.wait(seconds);
+    } else if (command == "wait-days") {
+      expect_words(words, 2, "wait-days N");
+      const long long days = number_of<long long>(words[1], "a whole number of days");
+      if (days < 0 || days > limits::max_wait_days) {
+        throw CommandError("refused: wait-days moves the calendar on by 0 to " +
+                           std::to_string(limits::max_wait_days) + " days, not \"" + words[1] +
+                           "\"");
+      }
+      session_.wait_days(static_cast<std::int32_t>(days));
     } else if (command == "frames") {
       expect_words(words, 2, "frames N");
       const long long n = number_of<long long>(words[1], "a whole number of frames");
@@ -199,7 +208,7 @@ class Driver {
       shot(words[1]);
     } else {
       throw CommandError("unknown command \"" + command +
-                         "\" (tap, tapat, back, key, wait, frames, call, dump, shot)");
+                         "\" (tap, tapat, back, key, wait, wait-days, frames, call, dump, shot)");
     }
   }
 

@@ -86,6 +86,7 @@ void game_manager::load_next_learn_word() {
   }
   play_audio_by_id(GlobalValues::current_word_no);
   write_word_counter();
+  note_learn_word();
 }
 
 void game_manager::load_prev_learn_word() {
@@ -98,6 +99,7 @@ void game_manager::load_prev_learn_word() {
   }
   play_audio_by_id(GlobalValues::current_word_no);
   write_word_counter();
+  note_learn_word();
 }
 
 }  // namespace bw

@@ -125,6 +125,7 @@ void game_manager::answer_diagram_tap(std::int32_t sender_button) {
   if (quiz_split != nullptr && quiz_split->logs_answer_taps) platform_.device.log_info("sb " + n);
 
   ui.apply_opacity(marker, 0.0f);
+  note_quiz_answer(sender_button == GlobalValues::current_word_no);
   if (sender_button == GlobalValues::current_word_no) {
     set_opacity_of("check" + n, 1.0f);
     set_opacity_of(n, 1.0f);

@@ -61,6 +61,7 @@ void game_manager::attach_word_button_handlers() {
 void game_manager::test_result2(std::int32_t sender_button, std::int32_t check_object,
                                 std::int32_t word_id) {
   auto& ui = platform_.ui;
+  note_quiz_answer(word_id == selected_card);
   if (word_id != selected_card) {
     // The wrong button turns transparent but stays enabled; the turn goes on.
     set_opacity_of("btn_word" + std::to_string(sender_button), 0.0f);

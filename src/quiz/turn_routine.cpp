@@ -72,6 +72,7 @@ void game_manager::draw_cards_and_pick_target() {
   selected_card_order = target.order;
   selected_card = target.word;
   GlobalValues::current_word_no = selected_card;
+  turn_answered = false;
 }
 
 std::unique_ptr<platform::Routine> game_manager::test_next_turn() {

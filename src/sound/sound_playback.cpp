@@ -10,9 +10,11 @@ namespace bw {
 
 void game_manager::play_audio_by_id(std::int32_t idx) {
   if (GlobalValues::sound_status == 0 && active_scene_name != scene::test_listen) return;
+  speak_word(GlobalValues::selected_set_name, idx);
+}
 
-  word_sound =
-      platform_.resources.load_sound(word_sound_path(GlobalValues::selected_set_name, idx));
+void game_manager::speak_word(const std::string& set, std::int32_t idx) {
+  word_sound = platform_.resources.load_sound(word_sound_path(set, idx));
   // Stopping first means a new word always cuts off whatever the source was saying; with
   // the sound missing the source is left stopped and without a clip.
   auto& audio = platform_.audio;

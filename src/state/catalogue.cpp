@@ -38,6 +38,15 @@ std::optional<std::string_view> diagram_set_of_quiz_scene(std::string_view scene
   return diagram_set_after(scene, scene::diagram_quiz_prefix);
 }
 
+std::optional<std::string_view> diagram_set_of_review_scene(std::string_view scene) {
+  return diagram_set_after(scene, scene::diagram_review_prefix);
+}
+
+bool is_review_scene(std::string_view scene) {
+  return scene == scene::review || scene == scene::review_summary ||
+         diagram_set_of_review_scene(scene).has_value();
+}
+
 const ViewSplit *view_split_of(std::string_view set_name) {
   for (const auto &split : view_splits) {
     if (split.set == set_name) return &split;

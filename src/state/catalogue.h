@@ -37,6 +37,10 @@ bool is_diagram_set(std::string_view set_name);
 // nothing for a scene of no diagram set.
 std::optional<std::string_view> diagram_set_of_learning_scene(std::string_view scene);
 std::optional<std::string_view> diagram_set_of_quiz_scene(std::string_view scene);
+// "review_bones" gives "bones".
+std::optional<std::string_view> diagram_set_of_review_scene(std::string_view scene);
+// A scene of a review session: its questions of any set and its summary.
+bool is_review_scene(std::string_view scene);
 
 // How a two-view diagram set is split over its two pictures, and what sets its
 // quiz apart.

@@ -1,5 +1,6 @@
 #include "state/global_values.h"
 
+#include "memory/review_state.h"
 #include "state/catalogue_names.h"
 
 namespace bw {
@@ -23,6 +24,7 @@ void GlobalValues::reset_run_state() {
   current_word_no = 1;
   word_count = 0;
   sound_status = 1;
+  memory::ReviewState::reset();
 }
 
 }  // namespace bw

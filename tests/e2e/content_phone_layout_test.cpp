@@ -14,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/content/resolver.h"
@@ -77,8 +78,30 @@ struct SceneState {
   std::optional<std::size_t> opened;  // the panel open over the rest
 };
 
+// The two answer groups of a review question lie over one another; the controller shows
+// one of them at a time, so each is checked with the other hidden.
+constexpr const char* kAnswerGroups[] = {"find_group", "name_group"};
+
+std::optional<std::size_t> object_named(const SceneDefinition& definition, const char* name) {
+  for (std::size_t i = 0; i < definition.objects.size(); ++i) {
+    if (definition.objects[i].name == name) return i;
+  }
+  return std::nullopt;
+}
+
 std::vector<SceneState> states_of(const std::shared_ptr<const SceneDefinition>& definition) {
-  std::vector<SceneState> states{{"as it opens", definition, std::nullopt}};
+  std::vector<SceneState> states;
+  const auto find = object_named(*definition, kAnswerGroups[0]);
+  const auto name = object_named(*definition, kAnswerGroups[1]);
+  if (find && name) {
+    for (const auto& [shown, hidden] : {std::pair{*find, *name}, std::pair{*name, *find}}) {
+      auto one = std::make_shared<SceneDefinition>(*definition);
+      one->objects[hidden].active = false;
+      states.push_back({"showing \"" + definition->objects[shown].name + "\"", one, std::nullopt});
+    }
+  } else {
+    states.push_back({"as it opens", definition, std::nullopt});
+  }
   for (std::size_t i = 0; i < definition->objects.size(); ++i) {
     if (definition->objects[i].active) continue;
     auto opened = std::make_shared<SceneDefinition>(*definition);

@@ -33,7 +33,7 @@ TEST(ContentCheck, ACompleteContentRootHasNoFault) {
   ContentFixture content(fixture_root());
   const ContentReport report = check_content(content.root().string(), "learning");
   EXPECT_TRUE(report.faults.empty()) << all(report);
-  EXPECT_EQ(report.scenes, 30);
+  EXPECT_EQ(report.scenes, 43);
   // Every word's assets by its set's kind, the six diagram views and the banner.
   EXPECT_EQ(report.assets, 3 * 64 + 2 * 179 + 6 + 1);
   std::ostringstream out, err;

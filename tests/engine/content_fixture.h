@@ -227,6 +227,26 @@ class ContentFixture {
       objects.push_back(button("btn_back", calls("back_button_click")));
       write_scene(scene(listen ? "test_listen" : "test_read", objects));
     }
+    {
+      nlohmann::json objects = review_objects();
+      objects.push_back(image("img_review_picture"));
+      for (int i = 1; i <= 4; ++i) {
+        const std::string n = std::to_string(i);
+        objects.push_back(button("btn_card" + n, calls("review_answer", i)));
+        objects.push_back(object("card_check" + n));
+        objects.push_back(object("card_cross" + n));
+      }
+      write_scene(scene("review", objects));
+    }
+    {
+      nlohmann::json objects = {object("txt_summary_result"), object("txt_summary_missed"),
+                                button("btn_practice", calls("review_practice_missed")),
+                                button("btn_review_done", calls("load_start_menu")),
+                                button("btn_missed1", calls("review_hear_missed", 1)),
+                                object("txt_missed1"), image("img_missed1"),
+                                button("btn_back", calls("back_button_click"))};
+      write_scene(scene("review_summary", objects));
+    }
     for (const auto& set : catalogue_sets) {
       if (set.kind == SetKind::picture) continue;
       write_diagram_scenes(std::string(set.name), *word_count_of(set.name),
@@ -259,6 +279,33 @@ class ContentFixture {
     }
     append(quiz, sound_switch());
     write_scene(scene("test_" + set, quiz));
+
+    nlohmann::json review = review_objects();
+    if (two_views) review.push_back(image("img_word"));
+    for (std::int32_t n = 1; n <= count; ++n) {
+      const std::string number = std::to_string(n);
+      review.push_back(object(number));
+      review.push_back(button("t" + number, calls("review_spot", n)));
+      review.push_back(object("cross" + number));
+    }
+    write_scene(scene("review_" + set, review));
+  }
+
+  // What the review questions of every set hold: the counter, the feedback, the two groups
+  // of answers, the written answers.
+  nlohmann::json review_objects() {
+    nlohmann::json objects = {object("txt_review_progress"), object("feedback_card"),
+                              object("txt_feedback"), object("find_group"), object("name_group"),
+                              button("btn_review_listen", calls("review_listen")),
+                              image("img_review_word"),
+                              button("btn_back", calls("back_button_click"))};
+    for (int i = 1; i <= 4; ++i) {
+      const std::string n = std::to_string(i);
+      objects.push_back(button("btn_name" + n, calls("review_answer", i)));
+      objects.push_back(object("name_check" + n));
+      objects.push_back(object("name_cross" + n));
+    }
+    return objects;
   }
 
   std::filesystem::path root_;

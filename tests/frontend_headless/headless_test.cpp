@@ -261,12 +261,49 @@ TEST_F(HeadlessTest, NoStartSceneIsAnErrorSaidPlainly) {
 TEST_F(HeadlessTest, CommandsAskingTooMuchAreRefusedAndTheScriptGoesOn) {
   // Each would run for minutes or hours of frames before.
   for (const char* line :
-       {"frames 2147483647", "frames 216001", "frames 99999999999", "wait 3601", "wait 1e308"}) {
+       {"frames 2147483647", "frames 216001", "frames 99999999999", "wait 3601", "wait 1e308",
+        "wait-days 3651", "wait-days -1", "wait-days 99999999999"}) {
     EXPECT_EQ(run(std::string(line) + "\ndump\n"), 1) << line;
     EXPECT_NE(err_.str().find("<stdin>:1: refused:"), std::string::npos) << err_.str();
     EXPECT_NE(err_.str().find(line), std::string::npos) << err_.str();
     EXPECT_EQ(dumps().size(), 1u) << line;
   }
+}
+
+TEST_F(HeadlessTest, WaitDaysMovesTheCalendarAndTheDumpShowsEachRecordAndTheReviewQueue) {
+  // The first question of a first review is the first word of the first set; three
+  // answers end it either way, and either way it is due tomorrow.
+  ASSERT_EQ(run("dump\ncall load_review\nframes 1\ncall review_answer 1\ncall review_answer 2\n"
+                "call review_answer 3\nwait 3\nback\nframes 1\ndump\nwait-days 1\ndump\n"),
+            0)
+      << err_.str();
+  const auto lines = dumps();
+  ASSERT_EQ(lines.size(), 3u);
+  const json& before = lines[0]["memory"];
+  EXPECT_EQ(before["words"], json::array());
+  EXPECT_EQ(before["due_today"], 0);
+  EXPECT_EQ(before["review_queue"].size(), 10u);
+  EXPECT_EQ(before["review_queue"][0], "easy 1");
+
+  const json& after = lines[1]["memory"];
+  EXPECT_EQ(lines[1]["scene"], "start");
+  EXPECT_EQ(after["today"], before["today"]);
+  ASSERT_EQ(after["words"].size(), 1u);
+  const json& word = after["words"][0];
+  EXPECT_EQ(word["set"], "easy");
+  EXPECT_EQ(word["word"], 1);
+  EXPECT_EQ(word["answered"], true);
+  EXPECT_EQ(word["answers"], 1);
+  EXPECT_EQ(word["due"], 1);
+  EXPECT_EQ(word["known"], false);
+  EXPECT_EQ(after["review_queue"][0], "easy 2");
+
+  const json& tomorrow = lines[2]["memory"];
+  EXPECT_EQ(tomorrow["today"], before["today"].get<int>() + 1);
+  EXPECT_EQ(tomorrow["due_today"], 1);
+  EXPECT_EQ(tomorrow["words"][0]["due"], 0);
+  EXPECT_EQ(tomorrow["review_queue"][0], "easy 1");
+  EXPECT_EQ(tomorrow["review_queue"][1], "easy 2");
 }
 
 // Standard input from /dev/zero: bytes for ever, never an end of line.

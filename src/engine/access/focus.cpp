@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::string_view position_mark = "{position}";
 constexpr std::string_view count_mark = "{count}";
+// The control's own text, for a control whose words change as it is used (a written answer).
+constexpr std::string_view text_mark = "{text}";
 
 struct KeyEntry {
   Key key;
@@ -64,8 +66,10 @@ std::optional<std::string> label_fault(std::string_view label) {
   for (std::size_t at = label.find('{'); at != std::string_view::npos;
        at = label.find('{', at + 1)) {
     const std::string_view rest = label.substr(at);
-    if (rest.rfind(position_mark, 0) != 0 && rest.rfind(count_mark, 0) != 0) {
-      return "unknown placeholder at \"" + std::string(rest) + "\"; known: {position}, {count}";
+    if (rest.rfind(position_mark, 0) != 0 && rest.rfind(count_mark, 0) != 0 &&
+        rest.rfind(text_mark, 0) != 0) {
+      return "unknown placeholder at \"" + std::string(rest) +
+             "\"; known: {position}, {count}, {text}";
     }
   }
   return std::nullopt;
@@ -143,10 +147,32 @@ std::set<std::string> FocusTracker::renumber(const Scene& scene) {
   return renewed;
 }
 
+namespace {
+
+// A control's text: its own, or else that of the first of its children that has one (they
+// follow it in the scene's order).
+std::string own_text(const Scene& scene, std::size_t index) {
+  const auto& objects = scene.objects();
+  if (objects[index].text) return objects[index].text->value;
+  for (std::size_t i = index + 1; i < objects.size(); ++i) {
+    if (objects[i].parent != static_cast<int>(index)) {
+      if (objects[i].parent < static_cast<int>(index)) break;  // past its children
+      continue;
+    }
+    if (objects[i].text) return objects[i].text->value;
+  }
+  return "";
+}
+
+}  // namespace
+
 std::string FocusTracker::name_of(const Scene& scene, std::size_t index) const {
   const SceneObject& object = scene.objects()[index];
   if (!object.button) return "";
   std::string name = object.button->label;
+  if (name.find(text_mark) != std::string::npos) {
+    replace_all(name, text_mark, own_text(scene, index));
+  }
   if (!numbered(name)) return name;
   std::string position = "?";
   std::string count = "?";

@@ -22,7 +22,10 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/screen_shape.h"
 #include "engine/store/key_value_store.h"
+#include "memory/review_session.h"
+#include "memory/word_memory.h"
 #include "platform/platform.h"
+#include "state/catalogue.h"
 #include "state/global_values.h"
 
 namespace bw::engine {
@@ -702,6 +705,35 @@ double Session::now() const { return impl_->now; }
 
 std::size_t Session::routine_count() const { return impl_->routines.size(); }
 
+nlohmann::ordered_json Session::memory_json() const {
+  using nlohmann::ordered_json;
+  const memory::WordMemory memory(*impl_);
+  const memory::Day day = today();
+  ordered_json words = ordered_json::array();
+  for (const SetInfo& set : catalogue_sets) {
+    for (std::int32_t n = 1; n <= *set.count; ++n) {
+      if (!memory.has_record(set.name, n)) continue;
+      const memory::WordRecord r = memory.record(set.name, n);
+      words.push_back({{"set", set.name},
+                       {"word", n},
+                       {"seen", r.seen},
+                       {"answered", r.answered},
+                       {"step", r.step},
+                       {"streak", r.streak},
+                       {"due", r.answered ? ordered_json(r.due - day) : ordered_json(nullptr)},
+                       {"answers", r.answers},
+                       {"misses", r.misses},
+                       {"known", memory::is_known(r)}});
+    }
+  }
+  ordered_json queue = ordered_json::array();
+  for (const memory::WordRef& word : memory::words_by_need(memory, day, memory::kSessionWords)) {
+    queue.push_back(memory::to_string(word));
+  }
+  return {{"today", day}, {"due_today", memory.due_count(day)}, {"words", words},
+          {"review_queue", queue}};
+}
+
 std::string Session::dump_json() {
   using nlohmann::ordered_json;
   ordered_json dump;
@@ -724,6 +756,7 @@ std::string Session::dump_json() {
     stored_keys.ordered_json::object_t::Container::emplace_back(key, value);
   }
   dump["store"] = stored;
+  dump["memory"] = memory_json();
 
   ordered_json objects = ordered_json::array();
   if (const Scene* scene = impl_->scene.get()) {

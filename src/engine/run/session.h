@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -150,6 +151,9 @@ class Session {
   // focus order, the focus, the words of the pictures of text in view, and the
   // announcements and events since the last take.
   std::string dump_json();
+  // What the app remembers of the learner: today, the words due, each word's record (its due
+  // date in days from today) and the words the next review would ask, in order.
+  nlohmann::ordered_json memory_json() const;
 
   // The real app's frame loop drives these.
   void attach_frontend(Frontend* frontend);

@@ -85,6 +85,10 @@ VIEW_SHOWN = "{text} view"
 LABELS_SWITCH_SIZE = 126
 LABELS_SWITCH_XY = [280, 1756]
 READ_PROMPT_TOP = 1626
+# Learning: the badge of a word the learner knows, in the title bar beside the counter.
+KNOWN_MARK_RECT = [730, 138, 170, 54]
+# Review: the written answers of a name-it question, in two rows below the diagram.
+REVIEW_NAMES_TOP = 1596
 
 
 def picture_asset(set_name: str, view: str) -> str:
@@ -122,7 +126,8 @@ def tasks(ctx) -> list[Task]:
         outputs = [picture_asset(set_name, view) + ".png" for view in views]
         outputs += [leader_asset(set_name, n) + ".png" for n in range(1, count + 1)]
         outputs += [lit_asset(set_name, n) + ".png" for n in range(1, count + 1)]
-        outputs += [f"scenes/learn_{set_name}.json", f"scenes/test_{set_name}.json"]
+        outputs += [f"scenes/learn_{set_name}.json", f"scenes/test_{set_name}.json",
+                    f"scenes/review_{set_name}.json"]
         out.append(Task("diagram_scenes:make_set", outputs,
                         [str(ctx.word_files[set_name])] + [str(p) for p in arts] + helpers,
                         {"set": set_name}))
@@ -246,12 +251,13 @@ def label_object(set_name: str, label: dl.Label, leader_rect: list[int], lit: "L
 
 
 class Lit:
-    """The lit structures of a set: the highlight colour, and per word its mask's rect
-    (scene px) and picture, and its tap area's rect and hit grid."""
+    """The lit structures of a set: the highlight colour, and per word its whole structure
+    (a mask over its view's picture), its mask's rect (scene px) and picture, and its tap
+    area's rect and hit grid."""
 
-    def __init__(self, colour: str, rects: dict[int, list[int]], areas: dict[int, tuple[list[int], dict]],
-                 pngs: dict[int, bytes]):
-        self.colour, self.rects, self.areas, self.pngs = colour, rects, areas, pngs
+    def __init__(self, colour: str, masks: dict[int, np.ndarray], rects: dict[int, list[int]],
+                 areas: dict[int, tuple[list[int], dict]], pngs: dict[int, bytes]):
+        self.colour, self.masks, self.rects, self.areas, self.pngs = colour, masks, rects, areas, pngs
 
 
 def view_name_objects(set_name: str, rect: list[int], size: int, announce: str | None) -> list[dict]:
@@ -325,6 +331,80 @@ def caption_size(text: str) -> int:
     return size
 
 
+# --- the check after a right answer ------------------------------------------------------
+# Beside the spot, never on it: a right answer shows the word's label and its leader line
+# ending in a dot on the spot, and the structure around the spot is the answer too. The
+# check is a badge of CHECK_SIZE placed on a ring round the spot, clear of the spot's own
+# marker, of every marker of the view (the other cards stay shown and tappable), of the
+# word's label and leader line and of the screen's diagram area edges; of the places left, the
+# one covering the least of the word's own structure wins, then the one nearest the top right.
+CHECK_SIZE = 72
+CHECK_GAP = 6
+CHECK_DIRECTIONS = 24
+
+
+def _segment_distance(p, a, b) -> float:
+    (px, py), (ax, ay), (bx, by) = p, a, b
+    dx, dy = bx - ax, by - ay
+    length2 = dx * dx + dy * dy
+    t = 0.0 if length2 == 0 else max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / length2))
+    cx, cy = ax + t * dx, ay + t * dy
+    return ((px - cx) ** 2 + (py - cy) ** 2) ** 0.5
+
+
+def check_clear_of(rect: list[int], spot, label: dl.Label, spots: dict[int, tuple[float, float]],
+                   word: int) -> list[str]:
+    """What a check badge at rect covers of what must stay in sight (empty: nothing)."""
+    x, y, w, h = rect
+    centre, half = (x + w / 2, y + h / 2), w / 2
+    faults = []
+    if x < 0 or x + w > ui_kit.SCREEN_W or y < dl.AREA_TOP or y + h > dl.AREA_BOTTOM:
+        faults.append("off the diagram area")
+    for n, other in spots.items():
+        # the badge's circle against a marker's
+        if ((centre[0] - other[0]) ** 2 + (centre[1] - other[1]) ** 2) ** 0.5 < half + dl.MARKER_D / 2:
+            faults.append("its own spot" if n == word else f"the marker of word {n}")
+    if dl.rects_overlap(rect, label.rect):
+        faults.append("its label")
+    if _segment_distance(centre, label.anchor, label.spot) < half + LEADER_WIDTH / 2 + LEADER_HALO:
+        faults.append("its leader line")
+    return faults
+
+
+def check_rects(layouts: list[dl.ViewLayout], masks: dict[int, np.ndarray] | None = None) -> dict[int, list[int]]:
+    """Where the check of every word sits (see above). masks: each word's structure in its
+    view's picture rect, to keep the badge off it where it can."""
+    out = {}
+    for layout in layouts:
+        x0, y0 = layout.picture_rect[:2]
+        for label in layout.labels:
+            n, (sx, sy) = label.word, layout.spots[label.word]
+            best = None
+            for step in range(3):
+                distance = dl.MARKER_D / 2 + CHECK_SIZE / 2 + CHECK_GAP + step * 16
+                for k in range(CHECK_DIRECTIONS):
+                    # from the top right (45 degrees up), round the spot
+                    angle = math.radians(45 - k * 360 / CHECK_DIRECTIONS)
+                    cx, cy = sx + distance * math.cos(angle), sy - distance * math.sin(angle)
+                    rect = centred((cx, cy), CHECK_SIZE)
+                    if check_clear_of(rect, (sx, sy), label, layout.spots, n):
+                        continue
+                    covered = 0.0
+                    if masks is not None and n in masks:
+                        mask = masks[n]
+                        left, top = max(0, rect[0] - x0), max(0, rect[1] - y0)
+                        covered = float(mask[top:max(top, rect[1] + CHECK_SIZE - y0),
+                                             left:max(left, rect[0] + CHECK_SIZE - x0)].sum())
+                    key = (round(covered / 200), step, min(k, CHECK_DIRECTIONS - k))
+                    if best is None or key < best[0]:
+                        best = (key, rect)
+            if best is None:
+                raise dl.LayoutError(f"word {n} ({label.text}): no place beside its spot for the check "
+                                     f"that covers none of its spot, label and leader line or another marker")
+            out[n] = best[1]
+    return out
+
+
 def learn_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, list[int]], lit: Lit) -> dict:
     title = ui_kit.title_bar(TITLES[set_name])
     title[1]["rect"] = list(TITLE_RECT)
@@ -346,10 +426,12 @@ def learn_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, 
     objs += overview_objects(set_name, layouts, leaders)
     objs += [ui_kit.prev_button(LEARN_PREV_XY), *labels_switch(),
              ui_kit.listen_button(LEARN_LISTEN_XY, size=LISTEN_SIZE), ui_kit.next_button(LEARN_NEXT_XY)]
+    objs.append(ui_kit.known_mark(KNOWN_MARK_RECT))
     return ui_kit.scene(f"learn_{set_name}", objs)
 
 
-def test_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, list[int]], lit: Lit) -> dict:
+def test_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, list[int]], lit: Lit,
+               checks: dict[int, list[int]]) -> dict:
     handler = ANSWER_HANDLERS[set_name]
     sound = ui_kit.sound_switch(ui_kit.QUIZ_DARK)
     x, y = sound[0]["rect"][:2]
@@ -376,7 +458,7 @@ def test_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, l
         objs.append({"name": f"t{n}", "rect": centred(spots[n], dl.MARKER_D), "image": MARKER,
                      "button": button})
     for n in sorted(spots):
-        objs.append(ui_kit.mark("check", f"check{n}", centred(spots[n], MARK_SIZE)))
+        objs.append(ui_kit.mark("check", f"check{n}", checks[n]))
         objs.append(ui_kit.mark("cross", f"cross{n}", centred(spots[n], MARK_SIZE)))
     objs.append(ui_kit.image("img_read", ui_kit.text_image_rect(ui_kit.SCREEN_W // 2, READ_PROMPT_TOP),
                              f"{RESOURCE_PATH}/{set_name}/read_text/1"))
@@ -414,6 +496,37 @@ def tap_reach(layouts: list[dl.ViewLayout], controls: list[list[int]]) -> dict[i
     return out
 
 
+def review_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, list[int]], lit: Lit) -> dict:
+    """A review question on a word of the set: find its spot (hear or read the word) or name
+    the spot shown (four written words). Labels show a word once it is answered."""
+    objs = [ui_kit.controller(), *ui_kit.review_header(TITLES[set_name]), picture_object(set_name, layouts)]
+    labels = [label for layout in layouts for label in layout.labels]
+    spots = {n: s for layout in layouts for n, s in layout.spots.items()}
+    objs += [label_object(set_name, label, leaders[label.word], lit) for label in labels]
+    find = {"name": "find_group", "rect": [0, REVIEW_NAMES_TOP, ui_kit.SCREEN_W, ui_kit.SCREEN_H - REVIEW_NAMES_TOP],
+            "children": [ui_kit.image("img_review_word",
+                                      ui_kit.text_image_rect(ui_kit.SCREEN_W // 2, READ_PROMPT_TOP)),
+                         ui_kit.round_button("btn_review_listen", LISTEN_XY, ui_kit.ICON["listen"],
+                                             [ui_kit.binding("review_listen")], ui_kit.REVIEW, LISTEN_SIZE,
+                                             spoken="Hear the word again")]}
+    name = {"name": "name_group", "rect": [0, REVIEW_NAMES_TOP, ui_kit.SCREEN_W, ui_kit.SCREEN_H - REVIEW_NAMES_TOP],
+            "children": ui_kit.name_buttons(REVIEW_NAMES_TOP, 150, 12)}
+    # The spots take taps only beside the find-it controls: a name-it question hides those
+    # and shows its written answers instead, with the spots disabled.
+    controls = [obj["rect"] for obj in _flatten(objs + [find]) if "button" in obj]
+    reach = tap_reach(layouts, controls)
+    for n in sorted(spots):
+        button = ui_kit.button_field([ui_kit.binding("review_spot", n)], "Spot {position} of {count}")
+        button["reach"] = reach[n]
+        objs.append({"name": f"t{n}", "rect": centred(spots[n], dl.MARKER_D), "image": MARKER,
+                     "button": button})
+    # No announcement of their own: the feedback line says what was tapped.
+    for n in sorted(spots):
+        objs.append(ui_kit.image(f"cross{n}", centred(spots[n], MARK_SIZE), ui_kit.CROSS))
+    objs += [find, name]
+    return ui_kit.scene(f"review_{set_name}", objs)
+
+
 def make_set(task: Task, root: Path) -> None:
     set_name = task.params["set"]
     table_path, *rest = task.inputs
@@ -429,12 +542,12 @@ def make_set(task: Task, root: Path) -> None:
             rect, png = leader_png(label)
             leaders[label.word] = rect
             write_atomic(root / (leader_asset(set_name, label.word) + ".png"), png)
-    lit, checks = light_up(set_name, table, art_texts, layouts)
+    lit, check_spots = light_up(set_name, table, art_texts, layouts)
     for n, png in lit.pngs.items():
         write_atomic(root / (lit_asset(set_name, n) + ".png"), png)
-    test = test_scene(set_name, layouts, leaders, lit)
-    checks(test)
-    for scene in (learn_scene(set_name, layouts, leaders, lit), test):
+    test = test_scene(set_name, layouts, leaders, lit, check_rects(layouts, lit.masks))
+    check_spots(test)
+    for scene in (learn_scene(set_name, layouts, leaders, lit), test, review_scene(set_name, layouts, leaders, lit)):
         write_atomic(root / "scenes" / f"{scene['scene']}.json", ui_kit.scene_text(scene).encode("utf-8"))
 
 
@@ -453,9 +566,10 @@ def light_up(set_name: str, table: dict, art_texts: list[str], layouts: list[dl.
         views.append((layout, dm.whole_masks(visible, contains), dm.art_on_paper(rgba)))
     # One colour for both views of a set, the best over all their structures.
     colour, _ = dm.highlight_colour([(mask, art) for _, masks, art in views for mask in masks.values()])
-    rects, areas, pngs = {}, {}, {}
+    whole, rects, areas, pngs = {}, {}, {}, {}
     for layout, masks, _ in views:
         x0, y0 = layout.picture_rect[:2]
+        whole.update(masks)
         for n, mask in masks.items():
             box = dm.box_of(mask)
             if box is None:
@@ -464,7 +578,7 @@ def light_up(set_name: str, table: dict, art_texts: list[str], layouts: list[dl.
             pngs[n] = dm.mask_png(mask)
         for n, (rect, area) in dm.hit_grids(masks).items():
             areas[n] = ([x0 + rect[0], y0 + rect[1], rect[2], rect[3]], area)
-    lit = Lit(colour, rects, areas, pngs)
+    lit = Lit(colour, whole, rects, areas, pngs)
 
     def checks(test: dict) -> None:
         by_name = {o["name"]: o for o in test["objects"]}

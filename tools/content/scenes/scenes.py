@@ -50,7 +50,8 @@ def credits_entries(path: Path) -> list[dict]:
 
 def all_scenes(credits: list[dict]) -> list[dict]:
     return [start(credits), rate(), set_menu("learn_menu", credits), set_menu("test_menu", credits),
-            test_type(), learn(), picture_quiz("test_listen"), picture_quiz("test_read")]
+            test_type(), learn(), picture_quiz("test_listen"), picture_quiz("test_read"), review(),
+            review_summary()]
 
 
 # --- start -------------------------------------------------------------------------------
@@ -75,17 +76,45 @@ def start(credits: list[dict]) -> dict:
         y = 470 + (0 if i % 2 == 0 else 44)
         objs.append(ui.image(f"hero_picture{i + 1}", [x, y, size, size], f"{PICTURES}/easy/images/{n}",
                              box=ui.box_style(ui.CARD, size // 2, ui.PRIMARY_LIGHT, 6)))
-    objs.append(ui.button("btn_learn", [120, 870, 840, 220], "Learn", icon=ui.ICON["learn"],
+    objs.append(ui.button("btn_learn", [120, 850, 840, 196], "Learn", icon=ui.ICON["learn"],
                           color=ui.PRIMARY, caption="Pictures, words and sounds",
-                          clicks=[binding("button_sound"), binding("load_learn_menu")], label_size=68))
-    objs.append(ui.button("btn_quiz", [120, 1130, 840, 220], "Quiz", icon=ui.ICON["quiz"],
+                          clicks=[binding("button_sound"), binding("load_learn_menu")], label_size=64))
+    objs.append(ui.button("btn_quiz", [120, 1068, 840, 196], "Quiz", icon=ui.ICON["quiz"],
                           color=ui.QUIZ, caption="Listen or read, then tap",
-                          clicks=[binding("button_sound"), binding("load_test_type")], label_size=68))
-    objs.append(ui.button("btn_quit", [330, 1420, 420, 130], "Quit", icon=ui.ICON["quit"],
+                          clicks=[binding("button_sound"), binding("load_test_type")], label_size=64))
+    # Its caption says how many words are due today; the controller writes it.
+    objs.append(ui.button("btn_review", [120, 1286, 840, 196], "Review", icon=ui.ICON["star"],
+                          color=ui.GOOD, caption="Ten questions, picked for you",
+                          clicks=[binding("button_sound"), binding("load_review")], label_size=64))
+    objs.append(ui.button("btn_quit", [330, 1512, 420, 130], "Quit", icon=ui.ICON["quit"],
                           color=ui.NEUTRAL, clicks=[binding("quit_app")], label_size=50))
     # The bottom ui.BANNER_H pixels stay free for the full-width banner.
     objs.append(credits_panel(credits))
+    objs.append(reset_panel())
     return ui.scene("start", objs)
+
+
+def reset_panel() -> dict:
+    """The question before the learner's progress is forgotten, over the credits panel."""
+    card = [90, 560, W - 180, 720]
+    x, y, w, h = card
+    children = [
+        {"name": "reset_card", "rect": card, "box": ui.box_style(ui.CARD, ui.RADIUS),
+         "button": ui.button_field([], "Reset progress")},  # taps on the card do not close it
+        ui.text("reset_title", [x + 40, y + 40, w - 80, 100], "Start again?", 64, ui.INK, bold=True),
+        ui.text("reset_message", [x + 60, y + 160, w - 120, 220],
+                "The app forgets which words you know and which are due. This cannot be undone.",
+                42, ui.INK_SOFT),
+        ui.button("btn_reset_confirm", [x + 60, y + h - 320, w - 120, 130], "Reset my progress",
+                  color=ui.BAD_DARK, label_size=48,
+                  clicks=[binding("button_sound"), binding("reset_progress"), {"hide": "reset_panel"},
+                          {"hide": "credits_panel"}]),
+        ui.button("btn_reset_cancel", [x + 60, y + h - 170, w - 120, 130], "Keep it", color=ui.PRIMARY,
+                  label_size=48, clicks=[binding("button_sound"), {"hide": "reset_panel"}]),
+    ]
+    return {"name": "reset_panel", "active": False, "rect": [0, 0, W, ui.SCREEN_H],
+            "box": ui.box_style(ui.DIM, 0), "button": ui.button_field([{"hide": "reset_panel"}], "Keep progress"),
+            "children": children}
 
 
 @functools.lru_cache(maxsize=None)
@@ -153,7 +182,8 @@ def credits_panel(credits: list[dict]) -> dict:
     ]
     top, text_w, gap = y + 190, w - 100, 28
     button_h = 132
-    bottom = y + h - 40 - button_h - 24
+    # The row above the page buttons holds the reset of the learner's progress.
+    bottom = y + h - 40 - 2 * (button_h + 24)
 
     def entry_rows(entry: dict) -> list[tuple[str, str, int, str, bool]]:
         note = f"{entry['package']} {entry['version']}, for {entry['used_for']}. Changed: {entry['changes']}."
@@ -213,6 +243,11 @@ def credits_panel(credits: list[dict]) -> dict:
                               icon=ui.ICON["close"], color=ui.PRIMARY,
                               clicks=[binding("button_sound"), *first_again, {"hide": "credits_panel"}],
                               label_size=46))
+    # Resetting asks first (reset_panel, drawn over this one); once done both panels close.
+    children.append(ui.button("btn_reset_progress", [x + w // 2 - 280, button_y - button_h - 24, 560, button_h],
+                              "Reset progress", color=ui.NEUTRAL, label_size=44,
+                              spoken="Reset progress: forget which words you know",
+                              clicks=[binding("button_sound"), {"show": "reset_panel"}]))
     return {"name": "credits_panel", "active": False, "rect": [0, 0, W, ui.SCREEN_H],
             "box": ui.box_style(ui.DIM, 0),
             "button": ui.button_field([*first_again, {"hide": "credits_panel"}], "Close credits"),
@@ -266,15 +301,19 @@ def set_menu(name: str, credits: list[dict]) -> dict:
                "button": ui.button_field([binding("button_sound"), call],
                                          f"{label}, {set_word_count(set_name)} words"),
                "children": []}
-        star, star_gap = 56, 8
+        star, star_gap = 50, 8
         sx = x + (card_w - (stars * star + (stars - 1) * star_gap)) // 2
         for s in range(stars):
             btn["children"].append(ui.image(f"btn_{set_name}_star{s + 1}",
-                                            [sx + s * (star + star_gap), y + 34, star, star], ui.ICON["star"]))
-        btn["children"].append(ui.text(f"btn_{set_name}_label", [x, y + 100, card_w, 80], label, 56,
+                                            [sx + s * (star + star_gap), y + 18, star, star], ui.ICON["star"]))
+        btn["children"].append(ui.text(f"btn_{set_name}_label", [x, y + 72, card_w, 72], label, 54,
                                        ui.ON_COLOUR, bold=True))
-        btn["children"].append(ui.text(f"btn_{set_name}_caption", [x, y + 175, card_w, 50],
-                                       f"{set_word_count(set_name)} words", 34, ui.ON_COLOUR))
+        btn["children"].append(ui.text(f"btn_{set_name}_caption", [x, y + 140, card_w, 44],
+                                       f"{set_word_count(set_name)} words", 32, ui.ON_COLOUR))
+        # What the learner knows of the set, filled in when the menu opens.
+        btn["children"] += ui.progress_bar(set_name, [x, y + 184, card_w, 36],
+                                           [x + 36, y + 224, card_w - 72, 12], ui.ON_COLOUR,
+                                           ink=ui.ON_COLOUR, track="#FFFFFF59", align="center")
         objs.append(btn)
 
     objs.append(ui.text("systems_heading", [56, 590, W - 112, 70],
@@ -293,13 +332,15 @@ def set_menu(name: str, credits: list[dict]) -> dict:
         objs.append(ui.tile_button(btn_name, [x, y, tile_w, tile_h], label,
                                    icon=f"ui/system_{set_name}", icon_color=ui.SYSTEM,
                                    caption=f"{set_word_count(set_name)} words",
-                                   clicks=[binding("button_sound")], label_size=label_size))
+                                   clicks=[binding("button_sound")], label_size=label_size,
+                                   progress_of=set_name))
     y = 668 + 5 * (tile_h + row_gap)
     call = binding("load_learn_advanced", "handfoot") if learning else binding("load_advanced_test_scene", "handfoot")
     objs.append(ui.tile_button("btn_handfoot", [56, y, W - 112, tile_h], ui.SET_LABELS["handfoot"],
                                icon="ui/system_handfoot", icon_color=ui.SYSTEM_DARK,
                                caption=f"{set_word_count('handfoot')} words",
-                               clicks=[binding("button_sound"), call], label_size=label_size))
+                               clicks=[binding("button_sound"), call], label_size=label_size,
+                               progress_of="handfoot"))
     return ui.scene(name, objs)
 
 
@@ -335,6 +376,7 @@ def learn() -> dict:
     objs.append(ui.prev_button([90, nav_y]))
     objs.append(ui.word_counter([290, nav_y, 500, 150]))
     objs.append(ui.next_button([W - 90 - 150, nav_y]))
+    objs.append(ui.known_mark([760, 274, 190, 64]))
     return ui.scene("learn", objs)
 
 
@@ -371,3 +413,71 @@ def picture_quiz(name: str) -> dict:
     bottom = top + row_step + size + (label_h + 10 if listen else 0)
     objs.append(ui.text("hint", [80, bottom + 40, W - 160, 80], hint, 40, ui.INK_SOFT))
     return ui.scene(name, objs + marks)
+
+
+# --- review ----------------------------------------------------------------------------
+
+def review() -> dict:
+    """A review question on a word of a picture set: find it (hear or read the word, tap one
+    of four pictures, "find_group") or name it (one picture, four written words, "name_group").
+    The controller shows one group and fills it; the diagram sets have review scenes of
+    their own."""
+    objs = [ui.controller(), *ui.review_header()]
+    find = {"name": "find_group", "rect": [0, 200, W, ui.SCREEN_H - 200], "children": []}
+    find["children"].append(ui.round_button("btn_review_listen", [W // 2 - 84, 250], ui.ICON["listen"],
+                                            [binding("review_listen")], ui.REVIEW, 168,
+                                            spoken="Hear the word again"))
+    find["children"].append(ui.image("img_review_word", [90, 254, 900, 160]))
+    size, gap, top = 440, 40, 470
+    marks = []
+    for i in range(4):
+        x = (W - 2 * size - gap) // 2 + (i % 2) * (size + gap)
+        y = top + (i // 2) * (size + gap)
+        rect = [x, y, size, size]
+        find["children"].append({"name": f"btn_card{i + 1}", "rect": rect, "box": ui.card_style(),
+                                 "button": ui.button_field([binding("review_answer", i + 1)],
+                                                           "Picture {position} of {count}")})
+        # The check sits at a corner, clear of the picture being taught; the cross in the
+        # middle of the picture that was not it.
+        marks.append(ui.image(f"card_check{i + 1}", [x + size - 116, y + 16, 100, 100], ui.CHECK))
+        marks.append(ui.image(f"card_cross{i + 1}", ui.mark_rect_for(rect, 160), ui.CROSS))
+    find["children"] += marks
+    find["children"].append(ui.text("find_hint", [80, top + 2 * size + gap + 30, W - 160, 80],
+                                    "Tap the picture of the word.", 40, ui.INK_SOFT))
+    objs.append(find)
+    name = {"name": "name_group", "rect": [0, 200, W, ui.SCREEN_H - 200], "children": []}
+    name["children"].append(ui.image("img_review_picture", [215, 250, 650, 650], None, box=ui.card_style()))
+    name["children"] += ui.name_buttons(960, 170)
+    name["children"].append(ui.text("name_hint", [80, 1360, W - 160, 80],
+                                    "Which word is it? Tap it.", 40, ui.INK_SOFT))
+    objs.append(name)
+    return ui.scene("review", objs)
+
+
+SUMMARY_ROWS = 10
+
+
+def review_summary() -> dict:
+    """The end of a review: how many were right first time, the words missed (picture and
+    word, tap to hear), "Practice these" and "Done"."""
+    objs = [ui.controller(), *ui.title_bar("Well done!", ui.REVIEW), ui.back_button(ui.REVIEW_DARK)]
+    result = ui.text("txt_summary_result", [60, 230, W - 120, 110], "", 56, ui.INK, bold=True)
+    result["announce"] = "{text}"
+    objs.append(result)
+    objs.append(ui.text("txt_summary_missed", [60, 340, W - 120, 70], "", 40, ui.INK_SOFT, bold=True))
+    w, h, gap = 480, 140, 20
+    for i in range(SUMMARY_ROWS):
+        x = 50 + (i % 2) * (w + gap)
+        y = 420 + (i // 2) * (h + gap)
+        objs.append({"name": f"btn_missed{i + 1}", "rect": [x, y, w, h],
+                     "box": ui.box_style(ui.CARD, ui.SMALL_RADIUS, ui.CARD_BORDER, 4),
+                     "button": ui.button_field([binding("review_hear_missed", i + 1)], "{text}"),
+                     "children": [ui.image(f"img_missed{i + 1}", [x + 10, y + 10, h - 20, h - 20]),
+                                  ui.text(f"txt_missed{i + 1}", [x + h, y, w - h - 16, h], "", 40,
+                                          ui.INK, bold=True, align="left")]})
+    objs.append(ui.button("btn_practice", [120, 1250, 840, 170], "Practice these", icon=ui.ICON["quiz"],
+                          color=ui.QUIZ, label_size=58,
+                          clicks=[binding("button_sound"), binding("review_practice_missed")]))
+    objs.append(ui.button("btn_review_done", [120, 1460, 840, 170], "Done", color=ui.REVIEW, label_size=58,
+                          clicks=[binding("load_start_menu")]))  # it clicks itself
+    return ui.scene("review_summary", objs)

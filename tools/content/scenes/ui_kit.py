@@ -262,7 +262,7 @@ def tile_label_width(w: int, h: int) -> int:
 
 def tile_button(name: str, rect: list[int], label: str, *, icon: str, icon_color: str = SYSTEM,
                 clicks: list[dict] | None = None, caption: str | None = None,
-                label_size: int = 42) -> dict:
+                label_size: int = 42, progress_of: str | None = None) -> dict:
     """A white card button with a coloured icon disc on the left and a dark label.
 
     Used for lists of choices (the body systems of the menus). `clicks` None: handlers
@@ -284,6 +284,11 @@ def tile_button(name: str, rect: list[int], label: str, *, icon: str, icon_color
                              SMALL_TEXT_SIZE - 4, INK_SOFT, align="left", valign="top"))
     else:
         children.append(text(f"{name}_label", [lx, y, lw, h], label, label_size, INK, bold=True, align="left"))
+    if progress_of:
+        # The learner's progress in the set: "12 of 22" at the end of the caption's line, the
+        # bar under it.
+        children += progress_bar(progress_of, [lx + lw - 200, y + h // 2 + 6, 200, 40],
+                                 [lx, y + h - 34, lw, 14], icon_color, align="right")
     return {"name": name, "rect": list(rect), "box": box_style(CARD, SMALL_RADIUS + 8, CARD_BORDER, 4),
             "button": button_field(clicks, f"{label}, {caption}" if caption else label),
             "children": children}
@@ -402,3 +407,79 @@ def text_image_rect(center_x: int, top: int, height: int = TEXT_IMAGE_H) -> list
     """A rect with the aspect of the text images, centred on center_x."""
     width = round(TEXT_IMAGE_MAX_W * height / TEXT_IMAGE_H)
     return [center_x - width // 2, top, width, height]
+
+
+# --- the learner's progress --------------------------------------------------------------
+
+PROGRESS_SEGMENTS = 10
+PROGRESS_TRACK = "#E4DACB"
+
+
+def progress_bar(set_name: str, text_rect: list[int], bar_rect: list[int], fill: str,
+                 ink: str = INK_SOFT, track: str = PROGRESS_TRACK, align: str = "left") -> list[dict]:
+    """How many of a set's words the learner knows: the text "known_<set>" (the controller
+    writes "12 of 26") and a short bar of PROGRESS_SEGMENTS pieces "known_<set>_bar1" ...,
+    each shown by opacity."""
+    objs = [text(f"known_{set_name}", text_rect, "", SMALL_TEXT_SIZE - 6, ink, bold=True, align=align)]
+    x, y, w, h = bar_rect
+    objs.append(box(f"known_{set_name}_track", bar_rect, track, h // 2))
+    piece = w / PROGRESS_SEGMENTS
+    for i in range(PROGRESS_SEGMENTS):
+        left, right = round(x + i * piece), round(x + (i + 1) * piece)
+        objs.append(box(f"known_{set_name}_bar{i + 1}", [left, y, right - left, h], fill, h // 2))
+    return objs
+
+
+# --- review ----------------------------------------------------------------------------
+
+REVIEW = GOOD
+REVIEW_DARK = GOOD_DARK
+
+
+def known_mark(rect: list[int]) -> dict:
+    """"known_mark": a badge the learning screens show on a word the learner knows."""
+    x, y, w, h = rect
+    icon = h - 16
+    return {"name": "known_mark", "rect": list(rect), "box": box_style(GOOD, h // 2),
+            "announce": "You know this word",
+            "children": [image("known_mark_icon", [x + 8, y + 8, icon, icon], CHECK),
+                         text("known_mark_label", [x + icon + 14, y, w - icon - 22, h], "Known",
+                              SMALL_TEXT_SIZE - 4, ON_COLOUR, bold=True, align="left")]}
+
+
+def review_header(title_text: str = "Review") -> list[dict]:
+    """The title bar of the review scenes, with the back button, the question counter
+    ("txt_review_progress") and the feedback line ("txt_feedback" in "feedback_card", shown by
+    opacity) over the bar's lower part."""
+    objs = [*title_bar(title_text, REVIEW), back_button(REVIEW_DARK)]
+    counter = text("txt_review_progress", [180, 136, SCREEN_W - 360, 56], "", 36, ON_COLOUR, bold=True)
+    objs.append(counter)
+    # Over the title bar while shown: what was tapped, and what to find.
+    card = {"name": "feedback_card", "rect": [24, 24, SCREEN_W - 48, 176], "box": box_style(CARD, RADIUS, BAD, 6),
+            "children": [image("feedback_mark", [48, 68, 88, 88], CROSS)]}
+    feedback = text("txt_feedback", [156, 32, SCREEN_W - 204, 160], "", 44, INK, bold=True, align="left")
+    feedback["announce"] = "{text}"
+    card["children"].append(feedback)
+    objs.append(card)
+    return objs
+
+
+def name_buttons(top: int, height: int = 150, gap: int = 20, margin: int = 40) -> list[dict]:
+    """The four written answers of a name-it question, "btn_name1" ... in two rows, each named
+    by its word (the controller writes it), with its marks."""
+    w = (SCREEN_W - 2 * margin - gap) // 2
+    objs, marks = [], []
+    for i in range(4):
+        x = margin + (i % 2) * (w + gap)
+        y = top + (i // 2) * (height + gap)
+        btn = {"name": f"btn_name{i + 1}", "rect": [x, y, w, height], "box": box_style(CARD, RADIUS, CARD_BORDER, 4),
+               "button": button_field([binding("review_answer", i + 1)], "{text}"),
+               "text": {"value": "", "font": FONT_BOLD, "size": 48, "color": INK, "align": "center",
+                        "valign": "middle"}}
+        objs.append(btn)
+        mark_size = min(96, height - 24)
+        marks.append(image(f"name_check{i + 1}", [x + w - mark_size - 12, y + (height - mark_size) // 2,
+                                                  mark_size, mark_size], CHECK))
+        marks.append(image(f"name_cross{i + 1}", [x + w - mark_size - 12, y + (height - mark_size) // 2,
+                                                  mark_size, mark_size], CROSS))
+    return objs + marks

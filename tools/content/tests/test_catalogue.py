@@ -44,9 +44,10 @@ class RepositoryCatalogue(unittest.TestCase):
     def test_scene_names_and_objects_spelled_out(self):
         cat = catalogue.CATALOGUE
         names = cat.scene_names()
-        self.assertEqual(len(names), 8 + 2 * 11)
-        self.assertEqual(names[:8], ["start", "rate", "learn_menu", "test_type", "test_menu", "learn",
-                                     "test_listen", "test_read"])
+        self.assertEqual(len(names), 10 + 3 * 11)
+        self.assertEqual(names[:10], ["start", "rate", "learn_menu", "test_type", "test_menu", "learn",
+                                      "test_listen", "test_read", "review", "review_summary"])
+        self.assertEqual(names[10:13], ["learn_muscles", "test_muscles", "review_muscles"])
         quiz = next(k for k in cat.scenes if k.name == "test_{set}")
         objects = cat.expand(quiz.required, 3)
         self.assertEqual(objects[:4], ["1", "2", "3", "check1"])

@@ -7,6 +7,7 @@ checkout; with neither the tests of the built scenes are skipped.
 """
 
 import json
+import math
 import os
 import sys
 import unittest
@@ -201,6 +202,70 @@ class BuiltScenesTest(unittest.TestCase):
                     else:
                         self.assertNotIn("img_word", by_name)
                         self.assertEqual(by_name["diagram"]["image"], f"images/diagrams/{entry.name}")
+
+
+class CheckPlaceTest(unittest.TestCase):
+    """The check after a right answer covers none of the answer: not the spot, its label or
+    leader line, nor another marker, and it stays on the diagram area."""
+
+    def test_every_built_check_sits_beside_its_spot_clear_of_the_label_and_every_marker(self):
+        if "BODYWORDS_CONTENT_ROOT" not in os.environ and not (ROOT / "scenes").is_dir():
+            self.skipTest(f"no built content root at {ROOT}")
+        for entry in DIAGRAM_SETS:
+            with self.subTest(set=entry.name):
+                by_name = {o["name"]: o for o in flatten(built_scene(f"test_{entry.name}")["objects"])}
+                for numbers in view_numbers(entry):
+                    spots = {n: centre(by_name[f"t{n}"]["rect"]) for n in numbers}
+                    for n in numbers:
+                        x, y, w, h = by_name[f"check{n}"]["rect"]
+                        cx, cy = x + w / 2, y + h / 2
+                        where = f"word {n}"
+                        self.assertTrue(0 <= x and x + w <= 1080 and dl.AREA_TOP <= y and y + h <= dl.AREA_BOTTOM, where)
+                        for other, (sx, sy) in spots.items():
+                            self.assertGreaterEqual(math.hypot(cx - sx, cy - sy), w / 2 + dl.MARKER_D / 2,
+                                                    f"{where}: over the marker of word {other}")
+                        label = by_name[str(n)]["rect"]
+                        self.assertFalse(dl.rects_overlap([x, y, w, h], label), f"{where}: over its label")
+                        # the leader line, from the label's inner edge to the spot, sampled
+                        sx, sy = spots[n]
+                        lx, ly = centre(label)
+                        ax, ay = (label[0] + label[2], ly) if lx < sx else (label[0], ly)
+                        for t in np.linspace(0, 1, 50):
+                            px, py = ax + t * (sx - ax), ay + t * (sy - ay)
+                            self.assertGreater(math.hypot(cx - px, cy - py), w / 2, f"{where}: over its leader")
+
+    def fixture(self, spot, label_rect, other_spots=()):
+        label = dl.Label(word=1, text="word", lines=["word"], spot=spot, rect=label_rect, side="left")
+        spots = {1: spot, **{n + 2: s for n, s in enumerate(other_spots)}}
+        return dl.ViewLayout(name="v", picture_rect=[0, 0, 1080, 1584], spots=spots, labels=[label], depth={})
+
+    def test_the_check_moves_off_the_edge_a_neighbour_and_the_structure(self):
+        side = ds.CHECK_SIZE
+        right_half = np.zeros((1584, 1080), bool)
+        right_half[:, 500:] = True
+        # (case, spot, other spots, the word's structure, where the check's centre must be)
+        cases = [
+            ("top right by default", (500, 700), (), None, lambda dx, dy: dx > 0 and dy < 0),
+            ("off the screen's right edge", (1060, 700), (), None, lambda dx, dy: dx < 0),
+            ("off the top of the diagram area", (500, dl.AREA_TOP + 20), (), None, lambda dx, dy: dy > 0),
+            ("clear of a neighbour at the top right", (500, 700), [(580, 620)], None,
+             lambda dx, dy: not (dx > 0 and dy < 0)),
+            ("off its own structure", (500, 700), (), right_half, lambda dx, dy: dx < 0),
+        ]
+        for name, spot, others, mask, wanted in cases:
+            with self.subTest(name):
+                layout = self.fixture(spot, [14, 1400, 228, 60], others)
+                x, y, w, h = ds.check_rects([layout], None if mask is None else {1: mask})[1]
+                self.assertEqual((w, h), (side, side))
+                dx, dy = x + w / 2 - spot[0], y + h / 2 - spot[1]
+                self.assertTrue(wanted(dx, dy), (dx, dy))
+                self.assertGreaterEqual(math.hypot(dx, dy), side / 2 + dl.MARKER_D / 2)
+
+    def test_a_spot_hemmed_in_on_every_side_is_a_fault_of_the_layout(self):
+        ring = [(500 + 112 * math.cos(a), 700 + 112 * math.sin(a))
+                for a in np.linspace(0, 2 * math.pi, 12, endpoint=False)]
+        with self.assertRaisesRegex(dl.LayoutError, "word 1 .*no place beside its spot"):
+            ds.check_rects([self.fixture((500, 700), [14, 1400, 228, 60], ring)])
 
 
 if __name__ == "__main__":

@@ -25,7 +25,8 @@ SWITCH = ["btn_sound_on", "btn_sound_off"]
 
 # scene -> (objects it must hold, objects it must not hold)
 CONTRACT = {
-    "start": (["ad_manager", "btn_learn", "btn_quiz", "btn_quit", "btn_credits"] + SWITCH,
+    "start": (["ad_manager", "btn_learn", "btn_quiz", "btn_review", "btn_review_caption", "btn_quit", "btn_credits",
+               "btn_reset_progress", "btn_reset_confirm", "btn_reset_cancel"] + SWITCH,
               ["btn_back"]),
     "rate": (["btn_rate_yes", "btn_rate_maybe", "btn_rate_no"], ["btn_back"] + SWITCH),
     "learn_menu": (["btn_easy", "btn_medium", "btn_hard", "btn_handfoot", "btn_back"] + SYSTEM_BUTTONS + SWITCH, []),
@@ -36,6 +37,13 @@ CONTRACT = {
     "test_listen": (QUIZ_OBJECTS + [f"img_english{i}" for i in range(1, 5)] + ["btn_listen", "btn_back"],
                     SWITCH + ["img_english"]),
     "test_read": (QUIZ_OBJECTS + ["img_english", "btn_back"] + SWITCH, ["btn_listen", "img_english1"]),
+    "review": (["btn_back", "txt_review_progress", "feedback_card", "txt_feedback", "find_group", "name_group",
+                "btn_review_listen", "img_review_word", "img_review_picture"]
+               + [f"{o}{i}" for o in ("btn_card", "card_check", "card_cross", "btn_name", "name_check",
+                                      "name_cross") for i in range(1, 5)], ["btn_listen"]),
+    "review_summary": (["btn_back", "txt_summary_result", "txt_summary_missed", "btn_practice", "btn_review_done"]
+                       + [f"{o}{i}" for o in ("btn_missed", "img_missed", "txt_missed") for i in range(1, 11)],
+                       []),
 }
 
 
@@ -113,6 +121,18 @@ class SceneContractTest(unittest.TestCase):
             ("test_listen", "btn_listen", [("listen_current_word", None)]),
             # Answer buttons: wired by each quiz turn, nothing in the data.
             ("test_listen", "btn_word3", []),
+            # Review: answers by place, the words missed by row; resetting asks first.
+            ("start", "btn_review", [CLICK, ("load_review", None)]),
+            ("review", "btn_card2", [("review_answer", 2)]),
+            ("review", "btn_name4", [("review_answer", 4)]),
+            ("review", "btn_review_listen", [("review_listen", None)]),
+            ("review_summary", "btn_missed3", [("review_hear_missed", 3)]),
+            ("review_summary", "btn_practice", [CLICK, ("review_practice_missed", None)]),
+            ("review_summary", "btn_review_done", [("load_start_menu", None)]),
+            ("start", "btn_reset_progress", [CLICK, ("reset_panel", None)]),
+            ("start", "btn_reset_confirm", [CLICK, ("reset_progress", None), ("reset_panel", None),
+                                            ("credits_panel", None)]),
+            ("start", "btn_reset_cancel", [CLICK, ("reset_panel", None)]),
         ]
         for scene, name, expected in cases:
             with self.subTest(scene=scene, control=name):
@@ -135,6 +155,10 @@ class SceneContractTest(unittest.TestCase):
             ("rate", "btn_rate_maybe", "Maybe later"), ("test_type", "btn_type_read", "Read"),
             ("test_listen", "btn_word3", "Picture {position} of {count}"),
             ("test_read", "btn_word1", "Picture {position} of {count}"),
+            # The written answers and the words missed are named by their words.
+            ("review", "btn_name2", "{text}"), ("review_summary", "btn_missed1", "{text}"),
+            ("review", "btn_card1", "Picture {position} of {count}"),
+            ("start", "btn_review", "Review"),
         ]
         for scene, control, label in cases:
             with self.subTest(scene=scene, control=control):
