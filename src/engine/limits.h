@@ -60,6 +60,14 @@ inline constexpr std::int64_t max_box_raster_pixels = std::int64_t{4} << 20;
 inline constexpr std::size_t max_picture_file_bytes = std::size_t{16} << 20;
 // An SVG picture, parsed whole before it is rasterised.
 inline constexpr std::size_t max_svg_file_bytes = std::size_t{1} << 20;
+// The rasteriser's work in one SVG, measured from its text before it starts: the pieces its
+// outlines make (line segments, curves as the pieces they are flattened into, the dashes of
+// a dash pattern), in all, and as the sum of each shape's pieces squared, which must not
+// pass that of one shape of max_svg_shape_pieces (a second at most, measured). The largest
+// shape of the app's own art makes about 2,200 pieces, the sum of its squares a third of the
+// limit.
+inline constexpr std::int64_t max_svg_pieces = 200000;
+inline constexpr std::int64_t max_svg_shape_pieces = 4000;
 // Either side of a picture, as its file declares it, in pixels. Shipped pictures are at most
 // 1360 pixels a side (the size the scenes draw them at).
 inline constexpr int max_picture_side = 8192;

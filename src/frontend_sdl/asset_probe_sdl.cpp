@@ -7,6 +7,7 @@
 #include "engine/limits.h"
 #include "frontend_sdl/late_libraries.h"
 #include "frontend_sdl/picture_decoding.h"
+#include "frontend_sdl/quit_signals.h"
 #include "frontend_sdl/sdl_libraries.h"
 #include "frontend_sdl/text_blocks.h"
 
@@ -16,13 +17,17 @@ namespace {
 
 using engine::AssetKind;
 
-// The largest a picture is drawn at: a whole scene.
+// The largest a picture is drawn at, for one whose rectangle no scene gives: a whole scene.
 constexpr float largest_drawn_w = 1080;
 constexpr float largest_drawn_h = 1920;
 
 class SdlAssetProbe final : public engine::AssetProbe {
  public:
-  explicit SdlAssetProbe(std::string default_font) : default_font_(std::move(default_font)) {}
+  explicit SdlAssetProbe(std::string default_font) : default_font_(std::move(default_font)) {
+    // Nothing reads SDL's events here: a signal caught into its queue would never end the
+    // check.
+    leave_quit_signals_alone();
+  }
   ~SdlAssetProbe() override {
     if (audio_open_) {
       mix_->close_audio();
@@ -45,8 +50,15 @@ class SdlAssetProbe final : public engine::AssetProbe {
   }
 
  private:
-  static std::optional<std::string> picture(const std::filesystem::path& file) {
-    const DecodedPicture decoded = decode_picture(file.string(), largest_drawn_w, largest_drawn_h);
+  std::optional<std::string> open_picture(const std::filesystem::path& file, float w,
+                                          float h) override {
+    return picture(file, w, h);
+  }
+
+  // At the scene's own size, one output pixel a scene unit.
+  static std::optional<std::string> picture(const std::filesystem::path& file,
+                                            float w = largest_drawn_w, float h = largest_drawn_h) {
+    const DecodedPicture decoded = decode_picture(file.string(), w, h, w, h);
     if (decoded.pixels) return std::nullopt;
     return decoded.error.empty() ? std::string("it does not decode") : decoded.error;
   }
@@ -59,11 +71,37 @@ class SdlAssetProbe final : public engine::AssetProbe {
     SDL_RWops* memory = SDL_RWFromConstMem(bytes.text.data(), static_cast<int>(bytes.text.size()));
     TTF_Font* opened = memory != nullptr ? TTF_OpenFontRW(memory, 1, 48) : nullptr;
     if (opened == nullptr) return std::string(TTF_GetError());
-    // A font that opens but has no letters would draw every word as boxes.
+    // A font that opens but has no letters would draw every word as boxes; one whose
+    // letters have no outlines (a damaged table) would draw nothing at all.
     const bool has_letters = TTF_GlyphIsProvided(opened, 'a') != 0;
+    const bool draws = has_letters && draws_visible_pixels(opened, "Body Words");
+    int advance = 0;
+    if (has_letters && TTF_GlyphMetrics(opened, 'a', nullptr, nullptr, nullptr, nullptr,
+                                        &advance) != 0)
+      advance = 0;
     TTF_CloseFont(opened);
     if (!has_letters) return std::string("it has no glyph for the letter a");
+    if (advance <= 0) return std::string("its letter a has no width: every word would pile up");
+    if (!draws) return std::string("it draws no visible letters (\"Body Words\" comes out blank)");
     return std::nullopt;
+  }
+
+  static bool draws_visible_pixels(TTF_Font* font, const char* sample) {
+    SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, sample, SDL_Color{255, 255, 255, 255});
+    if (drawn == nullptr) return false;
+    bool visible = false;
+    if (SDL_LockSurface(drawn) == 0) {
+      const std::uint32_t alpha = drawn->format->Amask;
+      for (int y = 0; y < drawn->h && !visible; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(drawn->pixels) +
+            static_cast<std::ptrdiff_t>(y) * drawn->pitch);
+        for (int x = 0; x < drawn->w && !visible; ++x) visible = (row[x] & alpha) != 0;
+      }
+      SDL_UnlockSurface(drawn);
+    }
+    SDL_FreeSurface(drawn);
+    return visible;
   }
 
   std::optional<std::string> sound(const std::filesystem::path& file) {

@@ -28,14 +28,15 @@ PictureTexture PictureCache::keep(const std::string& file, DecodedPicture decode
 }
 
 PictureTexture PictureCache::get(const std::string& file, float draw_w, float draw_h,
-                                 std::uint64_t frame) {
+                                 float scene_w, float scene_h, std::uint64_t frame) {
   if (file.empty() || failed_.contains(file)) return {};
   if (auto known = sizes_.find(file); known != sizes_.end()) {
     const int halvings = halvings_for(known->second.w, known->second.h, draw_w, draw_h);
     if (SDL_Texture* t = textures_.find({file, halvings}, frame))
       return {t, known->second.w, known->second.h};
   }
-  return keep(file, decode_picture(file, draw_w, draw_h), frame);
+  ++decodes_;
+  return keep(file, decode_picture(file, draw_w, draw_h, scene_w, scene_h), frame);
 }
 
 }  // namespace bw::sdl

@@ -30,7 +30,16 @@ class PictureCache {
 
   // The texture to draw `file` at about draw_w x draw_h output pixels; none when the file
   // does not load (said once in the log).
-  PictureTexture get(const std::string& file, float draw_w, float draw_h, std::uint64_t frame);
+  // Its size is judged against the rectangle it fills in scene units, scene_w x scene_h
+  // (decode_picture); without one, against the drawn size.
+  PictureTexture get(const std::string& file, float draw_w, float draw_h, float scene_w,
+                     float scene_h, std::uint64_t frame);
+  PictureTexture get(const std::string& file, float draw_w, float draw_h, std::uint64_t frame) {
+    return get(file, draw_w, draw_h, draw_w, draw_h, frame);
+  }
+  // Pictures decoded from their files so far: a picture drawn again at a size already kept
+  // is not decoded again.
+  std::size_t decodes() const { return decodes_; }
   std::size_t trim(std::uint64_t frame) { return textures_.trim(frame); }
   void clear();
   std::size_t kept_bytes() const { return textures_.bytes(); }
@@ -47,6 +56,7 @@ class PictureCache {
   TextureLru<std::pair<std::string, int>> textures_;  // by file and number of halvings
   std::map<std::string, Size> sizes_;
   std::set<std::string> failed_;
+  std::size_t decodes_ = 0;
 };
 
 }  // namespace bw::sdl

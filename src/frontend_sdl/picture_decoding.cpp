@@ -253,6 +253,166 @@ PictureHeader svg_header(std::string_view bytes) {
   return header;
 }
 
+// --- the rasteriser's work in an SVG ---------------------------------------------------------
+
+// A number at the start of path data, as the rasteriser reads it ("1.5.5" is two numbers,
+// "-1-2" too, a leading '+' allowed).
+std::optional<double> path_number(std::string_view text, std::size_t& at) {
+  if (at < text.size() && text[at] == '+') ++at;
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
+  if (error != std::errc() || !std::isfinite(value)) return {};
+  at = static_cast<std::size_t>(end - text.data());
+  return value;
+}
+
+// Adds the segments and the length of one path's data: each segment's control polygon, which
+// is at least as long as the curve it shapes. An arc is bounded by its whole circle.
+void measure_path(std::string_view d, SvgWork& work) {
+  double x = 0, y = 0, start_x = 0, start_y = 0;
+  char command = 0;
+  std::size_t at = 0;
+  double args[7];
+  const auto arguments_of = [](char c) {
+    switch (c | 0x20) {
+      case 'm': case 'l': case 't': return 2;
+      case 'h': case 'v': return 1;
+      case 'c': return 6;
+      case 's': case 'q': return 4;
+      case 'a': return 7;
+      default: return 0;
+    }
+  };
+  const auto go = [&](double to_x, double to_y) {
+    work.length += std::hypot(to_x - x, to_y - y);
+    x = to_x;
+    y = to_y;
+  };
+  while (at < d.size()) {
+    const char c = d[at];
+    if (is_space(c) || c == ',') {
+      ++at;
+      continue;
+    }
+    const bool number_start = (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
+    if (!number_start) {
+      command = c;
+      ++at;
+      if ((command | 0x20) == 'z') {
+        go(start_x, start_y);
+        ++work.segments;
+      }
+      continue;
+    }
+    const int count = arguments_of(command);
+    if (count == 0) {  // numbers with no command are skipped, as the rasteriser skips them
+      if (!path_number(d, at)) ++at;
+      continue;
+    }
+    bool read = true;
+    for (int i = 0; i < count && read; ++i) {
+      while (at < d.size() && (is_space(d[at]) || d[at] == ',')) ++at;
+      if ((command | 0x20) == 'a' && (i == 3 || i == 4)) {  // a flag: one digit
+        read = at < d.size() && (d[at] == '0' || d[at] == '1');
+        if (read) args[i] = d[at++] - '0';
+        continue;
+      }
+      const auto value = path_number(d, at);
+      read = value.has_value();
+      if (read) args[i] = *value;
+    }
+    if (!read) return;  // the rasteriser stops at the same fault
+    const bool relative = command >= 'a';
+    const double ox = relative ? x : 0;
+    const double oy = relative ? y : 0;
+    switch (command | 0x20) {
+      case 'm':
+        x = args[0] + ox;
+        y = args[1] + oy;
+        start_x = x;
+        start_y = y;
+        command = relative ? 'l' : 'L';  // further pairs are lines
+        break;
+      case 'l': case 't':
+        go(args[0] + ox, args[1] + oy);
+        ++work.segments;
+        break;
+      case 'h':
+        go(args[0] + ox, y);
+        ++work.segments;
+        break;
+      case 'v':
+        go(x, args[0] + oy);
+        ++work.segments;
+        break;
+      case 'c': case 's': case 'q': {
+        for (int i = 0; i + 1 < count; i += 2) go(args[i] + ox, args[i + 1] + oy);
+        work.segments += svg_curve_segments;
+        break;
+      }
+      case 'a': {
+        const double from_x = x, from_y = y;
+        go(args[5] + ox, args[6] + oy);
+        work.length += std::hypot(x - from_x, y - from_y) +
+                       2 * M_PI * std::max(std::fabs(args[0]), std::fabs(args[1]));
+        work.segments += 4 * svg_curve_segments;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+// The sum of one dash pattern, doubled when it has an odd count of values (the pattern
+// repeats to an even one); 0 when it is "none" or has no positive length.
+double dash_period(std::string_view values) {
+  double sum = 0;
+  int count = 0;
+  std::size_t at = 0;
+  while (at < values.size()) {
+    if (is_space(values[at]) || values[at] == ',') {
+      ++at;
+      continue;
+    }
+    const auto value = path_number(values, at);
+    if (!value) break;
+    while (at < values.size() && !is_space(values[at]) && values[at] != ',') ++at;  // a unit
+    sum += std::fabs(*value);
+    ++count;
+  }
+  return count % 2 == 1 ? 2 * sum : sum;
+}
+
+// The dash patterns declared in CSS text: a style attribute or a style sheet.
+void declared_dash_patterns(std::string_view css, std::vector<double>& periods) {
+  constexpr std::string_view property = "stroke-dasharray";
+  for (std::size_t at = css.find(property); at != std::string_view::npos;
+       at = css.find(property, at + 1)) {
+    std::string_view rest = css.substr(at + property.size());
+    while (!rest.empty() && is_space(rest.front())) rest.remove_prefix(1);
+    if (rest.empty() || rest.front() != ':') continue;
+    rest.remove_prefix(1);
+    rest = rest.substr(0, rest.find_first_of(";}\"'"));
+    periods.push_back(dash_period(rest));
+  }
+}
+
+// The dash patterns an element sets: its attribute and its style.
+void dash_patterns(std::string_view attributes, std::vector<double>& periods) {
+  if (const auto value = attribute(attributes, "stroke-dasharray"))
+    periods.push_back(dash_period(*value));
+  if (const auto style = attribute(attributes, "style")) declared_dash_patterns(*style, periods);
+}
+
+double attribute_number(std::string_view attributes, std::string_view name) {
+  const auto value = attribute(attributes, name);
+  if (!value) return 0;
+  std::size_t at = 0;
+  while (at < value->size() && is_space((*value)[at])) ++at;
+  return path_number(*value, at).value_or(0);
+}
+
 // --- reading ---------------------------------------------------------------------------------
 
 // The whole file, when it is a regular file within the size limit; else why not.
@@ -286,11 +446,12 @@ SurfacePtr shrunk_copy(SDL_Surface* view, int halvings) {
   return SurfacePtr(SDL_DuplicateSurface(view));
 }
 
-DecodedPicture decode_png(std::string_view bytes, PictureSize size, float draw_w, float draw_h) {
+DecodedPicture decode_png(std::string_view bytes, PictureSize size, float draw_w, float draw_h,
+                          float scene_w, float scene_h) {
   DecodedPicture d;
   d.width = size.width;
   d.height = size.height;
-  if (std::string refused = picture_size_refused(size, draw_w, draw_h); !refused.empty()) {
+  if (std::string refused = picture_size_refused(size, scene_w, scene_h); !refused.empty()) {
     d.error = std::move(refused);
     return d;
   }
@@ -337,6 +498,11 @@ DecodedPicture decode_svg(std::string_view bytes, PictureSize size, float draw_w
   d.halvings = halvings_for(size.width, size.height, draw_w, draw_h);
   const int w = (size.width + (1 << d.halvings) - 1) >> d.halvings;
   const int h = (size.height + (1 << d.halvings) - 1) >> d.halvings;
+  // The rasteriser cannot be stopped once started: its work is measured first.
+  if (std::string refused = svg_work_refused(bytes); !refused.empty()) {
+    d.error = std::move(refused);
+    return d;
+  }
   std::string why;
   const ImageLibrary* image = image_library(&why);
   if (image == nullptr) {
@@ -413,6 +579,114 @@ std::string picture_size_refused(PictureSize size, float draw_w, float draw_h) {
   return {};
 }
 
+SvgWork measure_svg_work(std::string_view bytes) {
+  struct Shape {
+    std::int64_t segments = 0;
+    double length = 0;
+    double period = 0;  // the shortest dash pattern it takes, from itself or its groups
+  };
+  const auto shortest = [](double a, double b) { return a > 0 && (b <= 0 || a < b) ? a : b; };
+  std::vector<Shape> shapes;
+  double everywhere = 0;                // a pattern in a style sheet may apply to any shape
+  std::vector<double> open_groups = {0};  // the pattern each open element passes down
+  for (std::size_t open = bytes.find('<'); open != std::string_view::npos;
+       open = bytes.find('<', open + 1)) {
+    std::size_t at = open + 1;
+    const bool closing = at < bytes.size() && bytes[at] == '/';
+    if (closing) ++at;
+    const std::size_t name_start = at;
+    while (at < bytes.size() && !is_space(bytes[at]) && bytes[at] != '>' && bytes[at] != '/')
+      ++at;
+    const std::string_view name = bytes.substr(name_start, at - name_start);
+    if (name.empty() || name[0] == '!' || name[0] == '?') continue;
+    const std::size_t close = bytes.find('>', at);
+    if (closing) {
+      if (open_groups.size() > 1) open_groups.pop_back();
+      if (close == std::string_view::npos) break;
+      open = close;
+      continue;
+    }
+    const std::string_view attributes =
+        bytes.substr(at, close == std::string_view::npos ? std::string_view::npos : close - at);
+    const bool self_closing = !attributes.empty() && attributes.back() == '/';
+    std::vector<double> periods;
+    dash_patterns(attributes, periods);
+    double period = open_groups.back();
+    for (const double p : periods) period = shortest(p, period);
+    if (name == "style" && close != std::string_view::npos) {
+      const std::size_t end = bytes.find("</style", close);
+      std::vector<double> sheet;
+      declared_dash_patterns(bytes.substr(close, end == std::string_view::npos ? end : end - close),
+                             sheet);
+      for (const double p : sheet) everywhere = shortest(p, everywhere);
+    }
+    Shape shape;
+    shape.period = period;
+    SvgWork measured;
+    if (name == "path") {
+      if (const auto d = attribute(attributes, "d")) measure_path(*d, measured);
+    } else if (name == "polyline" || name == "polygon") {
+      if (const auto points = attribute(attributes, "points")) {
+        const std::string text = "M" + std::string(*points) + (name == "polygon" ? "z" : "");
+        measure_path(text, measured);
+      }
+    } else if (name == "line") {
+      measured.length = std::hypot(
+          attribute_number(attributes, "x2") - attribute_number(attributes, "x1"),
+          attribute_number(attributes, "y2") - attribute_number(attributes, "y1"));
+      measured.segments = 1;
+    } else if (name == "rect") {
+      measured.length = 2 * (std::fabs(attribute_number(attributes, "width")) +
+                             std::fabs(attribute_number(attributes, "height")));
+      measured.segments = 4 + 4 * svg_curve_segments;
+    } else if (name == "circle" || name == "ellipse") {
+      const double r = std::max({std::fabs(attribute_number(attributes, "r")),
+                                 std::fabs(attribute_number(attributes, "rx")),
+                                 std::fabs(attribute_number(attributes, "ry"))});
+      measured.length = 2 * M_PI * r;
+      measured.segments = 4 * svg_curve_segments;
+    }
+    shape.segments = measured.segments;
+    shape.length = measured.length;
+    if (shape.segments > 0) shapes.push_back(shape);
+    if (!self_closing) open_groups.push_back(period);
+    if (close == std::string_view::npos) break;
+    open = close;
+  }
+  for (Shape& shape : shapes) shape.period = shortest(everywhere, shape.period);
+  SvgWork work;
+  for (const Shape& shape : shapes) {
+    // A transform that stretches one way can make a pattern up to twice as dense along a
+    // path as it is in the path's own units.
+    const double dashes = shape.period > 0 ? 2 * shape.length / shape.period : 0;
+    const double pieces = static_cast<double>(shape.segments) + dashes;
+    work.segments += shape.segments;
+    work.length += shape.length;
+    work.dashes += dashes;
+    work.pieces += pieces;
+    work.largest_shape = std::max(work.largest_shape, pieces);
+    work.sweep += pieces * pieces;
+  }
+  return work;
+}
+
+std::string svg_work_refused(std::string_view bytes) {
+  const SvgWork work = measure_svg_work(bytes);
+  const auto count = [](double n) { return std::to_string(std::llround(std::min(n, 1e18))); };
+  const std::string dashes =
+      work.dashes > 0 ? " (" + count(work.dashes) + " of them dashes)" : std::string();
+  if (work.pieces > static_cast<double>(limits::max_svg_pieces))
+    return "its shapes make about " + count(work.pieces) + " pieces to rasterise" + dashes +
+           ", more than the " + std::to_string(limits::max_svg_pieces) +
+           " an SVG picture may make";
+  const double most = static_cast<double>(limits::max_svg_shape_pieces);
+  if (work.sweep > most * most)
+    return "its shapes make up to " + count(work.largest_shape) + " pieces each" + dashes +
+           ", more than the rasteriser can take in one picture (one shape of " +
+           std::to_string(limits::max_svg_shape_pieces) + ", or many smaller ones)";
+  return {};
+}
+
 SDL_Surface* shrink_surface(const SDL_Surface* src, int halvings) {
   const SDL_PixelFormat* format = src->format;
   if (format->BytesPerPixel != 4 || format->Amask == 0) return nullptr;
@@ -433,7 +707,8 @@ SDL_Surface* shrink_surface(const SDL_Surface* src, int halvings) {
   return dst;
 }
 
-DecodedPicture decode_picture_bytes(std::string_view bytes, float draw_w, float draw_h) {
+DecodedPicture decode_picture_bytes(std::string_view bytes, float draw_w, float draw_h,
+                                    float scene_w, float scene_h) {
   const PictureHeader header = read_picture_header(bytes);
   if (!header.size) {
     DecodedPicture d;
@@ -441,16 +716,25 @@ DecodedPicture decode_picture_bytes(std::string_view bytes, float draw_w, float 
     return d;
   }
   return header.svg ? decode_svg(bytes, *header.size, draw_w, draw_h)
-                    : decode_png(bytes, *header.size, draw_w, draw_h);
+                    : decode_png(bytes, *header.size, draw_w, draw_h, scene_w, scene_h);
 }
 
-DecodedPicture decode_picture(const std::string& file, float draw_w, float draw_h) {
+DecodedPicture decode_picture_bytes(std::string_view bytes, float draw_w, float draw_h) {
+  return decode_picture_bytes(bytes, draw_w, draw_h, draw_w, draw_h);
+}
+
+DecodedPicture decode_picture(const std::string& file, float draw_w, float draw_h, float scene_w,
+                              float scene_h) {
   DecodedPicture d;
   const std::optional<std::vector<unsigned char>> bytes = read_picture_file(file, d.error);
   if (!bytes) return d;
   return decode_picture_bytes(
       std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), draw_w,
-      draw_h);
+      draw_h, scene_w, scene_h);
+}
+
+DecodedPicture decode_picture(const std::string& file, float draw_w, float draw_h) {
+  return decode_picture(file, draw_w, draw_h, draw_w, draw_h);
 }
 
 }  // namespace bw::sdl

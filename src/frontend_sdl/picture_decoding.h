@@ -28,9 +28,17 @@ struct DecodedPicture {
   std::string error;  // why there are no pixels
 };
 
-// Decodes the file for drawing in a draw_w x draw_h rectangle of output pixels.
+// Decodes the file for drawing in a draw_w x draw_h rectangle of output pixels, which decides
+// how far it is shrunk. Its own size is judged (picture_size_refused) against the rectangle
+// it fills in scene units, scene_w x scene_h: the window, at whatever size, and the content
+// check, which has no window, then refuse the same pictures. Without a scene size, against
+// the drawn size.
+DecodedPicture decode_picture(const std::string& file, float draw_w, float draw_h, float scene_w,
+                              float scene_h);
 DecodedPicture decode_picture(const std::string& file, float draw_w, float draw_h);
 // The same for a file's bytes, already read.
+DecodedPicture decode_picture_bytes(std::string_view bytes, float draw_w, float draw_h,
+                                    float scene_w, float scene_h);
 DecodedPicture decode_picture_bytes(std::string_view bytes, float draw_w, float draw_h);
 
 struct PictureSize {
@@ -52,6 +60,27 @@ PictureHeader read_picture_header(std::string_view bytes);
 // limits, and not so much larger than drawn that its pixels would cost more than it shows.
 // Empty when it may; else why not.
 std::string picture_size_refused(PictureSize size, float draw_w, float draw_h);
+
+// What an SVG asks of the rasteriser, measured from its text before it is parsed: the line
+// segments of its outlines (a curve counted as the pieces it is usually flattened into), the
+// length of its outlines in their own units, and the dashes a dash pattern cuts them into.
+// The rasteriser's time grows with the square of the pieces of one shape (the edges it keeps
+// in order across each row), so the measure that bounds it is the sum of those squares.
+inline constexpr int svg_curve_segments = 8;
+struct SvgWork {
+  std::int64_t segments = 0;
+  double length = 0;
+  double dashes = 0;
+  double pieces = 0;         // segments and dashes
+  double largest_shape = 0;  // the pieces of the largest shape
+  double sweep = 0;          // the sum over shapes of their pieces squared
+};
+SvgWork measure_svg_work(std::string_view bytes);
+
+// Whether an SVG may be rasterised: its pieces within limits::max_svg_pieces, and the sum of
+// its shapes' squared pieces within that of one shape of limits::max_svg_shape_pieces. Empty
+// when it may; else why not.
+std::string svg_work_refused(std::string_view bytes);
 
 // How many times (up to max_halvings) a w x h picture can be halved, rounding up, and stay at
 // least as large as draw_w x draw_h.

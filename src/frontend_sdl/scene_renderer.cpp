@@ -67,9 +67,10 @@ void SceneRenderer::forget_textures() {
   texts_.clear();
 }
 
-void SceneRenderer::draw_picture(const std::string& file, const engine::Rect& out, float opacity,
+void SceneRenderer::draw_picture(const std::string& file, const engine::Rect& out,
+                                 const engine::Rect& in_scene, float opacity,
                                  const std::optional<engine::Color>& tint) {
-  const PictureTexture picture = pictures_.get(file, out.w, out.h, frame_);
+  const PictureTexture picture = pictures_.get(file, out.w, out.h, in_scene.w, in_scene.h, frame_);
   if (picture.texture == nullptr || picture.width <= 0 || picture.height <= 0) return;
   const engine::Rect fitted =
       look::fit_inside(out, static_cast<float>(picture.width), static_cast<float>(picture.height));
@@ -107,14 +108,17 @@ void SceneRenderer::draw(const engine::DrawList& list, const look::Letterbox& le
       shape.fill = item.box->fill;
       boxes_.draw(pixel_rect(out), shape, opacity, frame_);
     }
-    if (!item.picture.empty()) draw_picture(file_of(item.picture), out, opacity, item.tint);
+    if (!item.picture.empty()) {
+      draw_picture(file_of(item.picture), out, item.rect, opacity, item.tint);
+    }
     if (item.text) {
       const std::string font = item.font.empty() ? default_font_ : file_of(item.font);
       texts_.draw(out, *item.text, font, item.text->size * scale, opacity, frame_);
     }
   }
   if (list.banner && !list.banner->picture.empty())
-    draw_picture(file_of(list.banner->picture), letterbox.to_output(list.banner->rect), 1.0f);
+    draw_picture(file_of(list.banner->picture), letterbox.to_output(list.banner->rect),
+                 list.banner->rect, 1.0f);
   SDL_RenderSetClipRect(renderer_, nullptr);
 
   const std::size_t dropped = pictures_.trim(frame_) + boxes_.trim(frame_) + texts_.trim(frame_);

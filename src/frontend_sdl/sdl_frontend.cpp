@@ -1,9 +1,11 @@
 #include "frontend_sdl/sdl_frontend.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 
 #include "engine/links/link_opening.h"
+#include "engine/store/data_folder.h"
 #include "frontend_sdl/link_opener.h"
 
 namespace bw::sdl {
@@ -129,13 +131,15 @@ std::filesystem::path SdlFrontend::data_folder() {
     std::filesystem::create_directories(settings_.data_folder, ec);
     return settings_.data_folder;
   }
-  char* path = SDL_GetPrefPath("", "bodywords");
-  if (path == nullptr) {
-    log_(std::string("no data folder: ") + SDL_GetError());
+  const std::filesystem::path folder =
+      engine::user_data_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (folder.empty()) {
+    log_("no data folder: neither XDG_DATA_HOME (an absolute path) nor HOME is set");
     return {};
   }
-  std::filesystem::path folder(path);
-  SDL_free(path);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) log_("no data folder: cannot make " + folder.string() + ": " + ec.message());
   return folder;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's frontend on an SDL2 window: events from SDL turned into the app's input, the
 // frame drawn letterboxed at the window's physical resolution, sound through SDL2_mixer,
-// the data folder from SDL_GetPrefPath, links through the desktop's handlers (a store link
+// the data folder by the XDG rules (engine/store/data_folder.h), links through the desktop's handlers (a store link
 // with none opens the store's web page).
 
 #include <SDL.h>

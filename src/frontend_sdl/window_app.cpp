@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/run/frame_loop.h"
+#include "frontend_sdl/quit_signals.h"
 #include "frontend_sdl/screenshot.h"
 #include "frontend_sdl/sdl_frontend.h"
 #include "frontend_sdl/sdl_libraries.h"
@@ -13,6 +14,9 @@
 
 namespace bw::sdl {
 namespace {
+
+// How long a busy window has, after SIGTERM or SIGINT, to end by itself.
+constexpr int quit_grace_ms = 2000;
 
 class OffscreenFrameRenderer : public engine::FrameRenderer {
  public:
@@ -48,6 +52,7 @@ int run_window(const engine::AppOptions& options, const WindowRun& run) {
                  SDL_GetError());
     return 1;
   }
+  bound_quit_signals(quit_grace_ms);
   SDL_Window* window = create_app_window(run.window_width, run.window_height);
   SDL_Renderer* renderer = window != nullptr ? create_app_renderer(window) : nullptr;
   if (renderer == nullptr) {

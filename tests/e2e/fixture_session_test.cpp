@@ -253,6 +253,15 @@ TEST_F(FixtureSession, TheContentCheckRejectsHostileFilesNamingThem) {
          c.write("ui/blank.png", std::string(png, sizeof png - 1));
        },
        "ui/blank.png: the picture does not open"},
+      {"a PNG declaring 8192 x 2048 pixels for a small picture",
+       [](ContentFixture& c) {
+         static const char png[] =
+             "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x20\x00"
+             "\x00\x00\x08\x00\x08\x06\x00\x00\x00\x8e\xf8\xbd\xa2\x00\x00\x00\x00\x49\x45\x4e"
+             "\x44\xae\x42\x60\x82";
+         c.write("ui/blank.png", std::string(png, sizeof png - 1));
+       },
+       "ui/blank.png: the picture does not open: it is 8192x2048 pixels, drawn at about"},
       {"an SVG declaring 200000 x 200000 pixels",
        [](ContentFixture& c) {
          c.write("images/words/english/bodyparts/circulatory/images/circulatory2.svg",
@@ -260,6 +269,14 @@ TEST_F(FixtureSession, TheContentCheckRejectsHostileFilesNamingThem) {
                  R"(<rect width="10" height="10"/></svg>)");
        },
        "circulatory/images/circulatory2.svg: the picture does not open"},
+      {"an SVG line cut into billions of dashes",
+       [](ContentFixture& c) {
+         c.write("images/words/english/bodyparts/circulatory/images/circulatory2.svg",
+                 R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><line )"
+                 R"(x1="-10000" y1="-10000" x2="10000" y2="10000" stroke="#000" )"
+                 R"(stroke-dasharray="0.00001"/></svg>)");
+       },
+       "circulatory/images/circulatory2.svg: the picture does not open: its shapes make"},
       {"a scene linked out of the content",
        [](ContentFixture& c) {
          fs::create_symlink("/etc/hostname", c.root() / "scenes" / "host.json");

@@ -11,6 +11,7 @@
 
 #include "engine/content/asset_probe.h"
 #include "engine/content_fixture.h"
+#include "state/catalogue.h"
 
 namespace bw::engine {
 namespace {
@@ -33,9 +34,14 @@ TEST(ContentCheck, ACompleteContentRootHasNoFault) {
   ContentFixture content(fixture_root());
   const ContentReport report = check_content(content.root().string(), "learning");
   EXPECT_TRUE(report.faults.empty()) << all(report);
-  EXPECT_EQ(report.scenes, 43);
-  // Every word's assets by its set's kind, the six diagram views and the banner.
-  EXPECT_EQ(report.assets, 3 * 64 + 2 * 179 + 6 + 1);
+  // Every word's assets by its set's kind, the two views of each two-view set and the banner.
+  int picture_words = 0, diagram_words = 0, views = 0;
+  for (const auto& set : catalogue_sets) {
+    (set.kind == SetKind::picture ? picture_words : diagram_words) += *set.count;
+    views += set.kind == SetKind::two_view_diagram ? 2 : 0;
+  }
+  EXPECT_EQ(report.scenes, static_cast<int>(scene_names().size()));
+  EXPECT_EQ(report.assets, 3 * picture_words + 2 * diagram_words + views + 1);
   std::ostringstream out, err;
   EXPECT_EQ(run_content_check(content.root().string(), "learning", out, err), 0);
   EXPECT_NE(out.str().find("no fault"), std::string::npos);
@@ -412,12 +418,17 @@ class RecordingProbe final : public AssetProbe {
     if (auto it = refuse.find(file.filename().string()); it != refuse.end()) return it->second;
     return std::nullopt;
   }
+  std::optional<std::string> open_picture(const fs::path& file, float w, float h) override {
+    sizes[file.filename().string()] = {w, h};
+    return open(file, AssetKind::picture);
+  }
   std::optional<std::string> text(const fs::path&, const TextStyle& style, float) override {
     ++texts;
     if (auto it = refuse.find(style.value); it != refuse.end()) return it->second;
     return std::nullopt;
   }
   int texts = 0;
+  std::map<std::string, std::pair<float, float>> sizes;
   std::map<std::string, int> opened;
   std::map<std::string, AssetKind> kinds;
   std::map<std::string, std::string> refuse;
@@ -434,6 +445,26 @@ TEST(ContentCheck, MeasuresEveryTextOfEveryScene) {
   ASSERT_EQ(report.faults.size(), 1u) << all(report);
   EXPECT_EQ(report.faults[0],
             "scenes/rate.json: object \"label\": field \"text\": its lines make a block of 9 x 9");
+}
+
+// A picture is judged as the window judges it: by the rectangle it is drawn in, the smallest
+// where scenes draw it in several; one no scene draws, by a whole scene.
+TEST(ContentCheck, JudgesEachPictureByTheSmallestRectangleItIsDrawnIn) {
+  ContentFixture content(fixture_root());
+  content.write("ui/icon.png", "");
+  auto icon = ContentFixture::image("icon");
+  icon["image"] = "ui/icon";
+  icon["rect"] = {10, 10, 76, 76};
+  auto large = ContentFixture::image("large");
+  large["image"] = "ui/icon";
+  large["rect"] = {10, 200, 500, 500};
+  content.write_scene(content.scene("rate", {large, icon}));
+  RecordingProbe probe;
+  check_content(content.root().string(), "learning", &probe);
+  EXPECT_EQ(probe.sizes["icon.png"], (std::pair<float, float>{76, 76}));
+  EXPECT_EQ(probe.opened["icon.png"], 1);
+  EXPECT_EQ(probe.sizes.count("learning.png"), 0u) << "the banner's rectangle is no scene's";
+  fs::remove_all(content.root());
 }
 
 TEST(ContentCheck, OpensEveryAssetFoundOnceAndNamesTheOnesThatDoNotOpen) {

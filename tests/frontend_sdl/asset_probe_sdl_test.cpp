@@ -1,7 +1,11 @@
 #include "frontend_sdl/asset_probe_sdl.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -101,12 +105,68 @@ TEST_F(AssetProbeTest, NamesWhatIsWrongWithAssetsThatDoNotOpen) {
   }
 }
 
+// The font with one of its tables (found by its tag in the table directory) zeroed.
+std::string with_table_zeroed(std::string font, const std::string& tag) {
+  const auto u16 = [&](std::size_t at) {
+    return static_cast<std::size_t>((static_cast<unsigned char>(font[at]) << 8) |
+                                    static_cast<unsigned char>(font[at + 1]));
+  };
+  const auto u32 = [&](std::size_t at) { return (u16(at) << 16) | u16(at + 2); };
+  const std::size_t tables = u16(4);
+  for (std::size_t i = 0; i < tables; ++i) {
+    const std::size_t entry = 12 + 16 * i;
+    if (font.compare(entry, 4, tag) != 0 && tag != "*") continue;
+    const std::size_t offset = u32(entry + 8);
+    const std::size_t length = u32(entry + 12);
+    std::fill_n(font.begin() + static_cast<std::ptrdiff_t>(offset), length, '\0');
+  }
+  return font;
+}
+
+// A font that opens, and even says it has the letters, but draws nothing, would leave every
+// word of the app invisible: the check draws a word with it.
+TEST_F(AssetProbeTest, AFontThatDrawsNoLettersIsRefused) {
+  auto probe = make_asset_probe();
+  const std::string andika = head_of(BODYWORDS_TEST_FONT, std::size_t{64} << 20);
+  for (const char* tag : {"glyf", "loca", "hmtx", "*"}) {
+    SCOPED_TRACE(tag);
+    const fs::path file = write("zeroed.ttf", with_table_zeroed(andika, tag));
+    const auto problem = probe->open(file, AssetKind::font);
+    ASSERT_TRUE(problem.has_value()) << "the font opened";
+    EXPECT_FALSE(problem->empty());
+  }
+  EXPECT_EQ(probe->open(write("whole.ttf", with_table_zeroed(andika, "none")), AssetKind::font),
+            std::nullopt);
+}
+
 TEST_F(AssetProbeTest, AFolderOrADeviceInPlaceOfAnAssetIsNotRead) {
   auto probe = make_asset_probe();
   fs::create_directories(folder_ / "folder.ttf");
   fs::create_symlink("/dev/zero", folder_ / "zero.wav");
   EXPECT_NE(probe->open(folder_ / "folder.ttf", AssetKind::font), std::nullopt);
   EXPECT_NE(probe->open(folder_ / "zero.wav", AssetKind::sound), std::nullopt);
+}
+
+// The check opens SDL's audio to decode the clips; SDL must not swallow SIGTERM into an event
+// queue that the check never reads, or a busy check could not be stopped.
+TEST_F(AssetProbeTest, ASignalStillEndsTheCheckOnceSoundIsOpen) {
+  const fs::path tone = folder_ / "tone.wav";
+  write_tone(tone, 0.2, 440);
+  for (const int signal_number : {SIGTERM, SIGINT}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto probe = make_asset_probe();
+      if (probe->open(tone, AssetKind::sound)) ::_exit(3);
+      ::raise(signal_number);
+      ::_exit(0);  // the signal was caught and the check went on
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "signal " << signal_number << " did not end it; status "
+                                     << status;
+    EXPECT_EQ(WTERMSIG(status), signal_number);
+  }
 }
 
 }  // namespace

@@ -264,6 +264,27 @@ TEST_F(PictureCacheTest, KeepsOneTextureForEachSizeStepAndReportsTheFullSize) {
   EXPECT_TRUE(log_.empty());
 }
 
+// Coming back to a screen draws its pictures from the textures kept, shrunk ones too: a
+// return visit decodes nothing, at any size already drawn.
+TEST_F(PictureCacheTest, AReturnVisitDecodesNothing) {
+  PictureCache cache(
+      renderer_, [](const std::string&) {}, 1 << 20);
+  const std::string copy = file_ + ".copy.png";
+  std::filesystem::copy_file(file_, copy, std::filesystem::copy_options::overwrite_existing);
+  const auto visit = [&](std::uint64_t frame) {
+    EXPECT_NE(cache.get(file_, 400, 200, frame).texture, nullptr);
+    EXPECT_NE(cache.get(file_, 90, 45, frame).texture, nullptr);   // halved twice
+    EXPECT_NE(cache.get(copy, 190, 95, frame).texture, nullptr);   // halved once
+  };
+  visit(1);
+  EXPECT_EQ(cache.decodes(), 3u);
+  for (std::uint64_t frame = 2; frame < 5; ++frame) visit(frame);
+  EXPECT_EQ(cache.decodes(), 3u) << "a kept texture was decoded again";
+  // A size not drawn before is one more decode.
+  EXPECT_NE(cache.get(copy, 400, 200, 5).texture, nullptr);
+  EXPECT_EQ(cache.decodes(), 4u);
+}
+
 TEST_F(PictureCacheTest, AMissingFileGivesNoTextureAndIsReportedOnce) {
   PictureCache cache(
       renderer_, [this](const std::string& l) { log_.push_back(l); }, 1 << 20);

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <cstddef>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -160,6 +161,12 @@ TEST_F(PictureLimitsTest, APictureFarLargerThanDrawnIsRefusedButOneDrawnLargeIsD
   const DecodedPicture tile = decode_picture(write("tile.png", png(1000, 1000)), 20, 20);
   ASSERT_TRUE(tile.pixels) << tile.error;
   EXPECT_EQ(tile.pixels->w, 32);
+  // Judged by the rectangle it fills in the scene, not by the window's size: in a small
+  // window the same picture is accepted, and shrunk further; an icon is refused in any.
+  const DecodedPicture small_window = decode_picture(file, 150, 150, 600, 600);
+  ASSERT_TRUE(small_window.pixels) << small_window.error;
+  EXPECT_EQ(small_window.halvings, 3);
+  EXPECT_FALSE(decode_picture(file, 1520, 1520, 76, 76).pixels) << "a large window";
 }
 
 TEST_F(PictureLimitsTest, AnSvgIsRasterisedAtItsDrawnSize) {
@@ -177,6 +184,93 @@ TEST_F(PictureLimitsTest, AnSvgIsRasterisedAtItsDrawnSize) {
   const auto* px = static_cast<const std::uint8_t*>(d.pixels->pixels);
   EXPECT_EQ(px[0], 255) << "red on the left";
   EXPECT_EQ(px[(d.pixels->w - 1) * 4 + 3], 0) << "transparent on the right";
+}
+
+// The rasteriser cannot be stopped once it starts: an SVG that would keep it busy for
+// minutes is refused from its text, before it is parsed.
+TEST_F(PictureLimitsTest, AnSvgThatWouldKeepTheRasteriserBusyIsRefused) {
+  const std::string head = "<svg xmlns='http://www.w3.org/2000/svg' width='256' height='256'>";
+  const auto zigzag = [](int points) {
+    std::string d = "M0 0";
+    for (int i = 0; i < points; ++i)
+      d += " L" + std::to_string((i * 37) % 100) + " " + (i % 2 ? "100" : "0");
+    return d;
+  };
+  std::string many_shapes = head;
+  for (int i = 0; i < 8; ++i) many_shapes += "<path stroke='#000' d='" + zigzag(2000) + "'/>";
+  many_shapes += "</svg>";
+  struct Case {
+    const char* what;
+    std::string svg;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"one line cut into billions of dashes",
+       head + "<line x1='-10000' y1='-10000' x2='10000' y2='10000' stroke='#000' "
+              "stroke-dasharray='0.00001'/></svg>",
+       "of them dashes"},
+      {"the same dashes asked for in a style",
+       head + "<path style='fill:none;stroke:#000;stroke-dasharray: 0.001 0.001' "
+              "d='M-5000 0 H5000'/></svg>",
+       "of them dashes"},
+      {"a path of 100,000 points", head + "<path d='" + zigzag(100000) + "'/></svg>",
+       "pieces"},
+      {"one shape of 6,000 points", head + "<path stroke='#000' d='" + zigzag(6000) + "'/></svg>",
+       "pieces each"},
+      {"eight shapes of 2,000 points", many_shapes, "pieces each"},
+      {"arcs whose circles are huge",
+       head + "<path stroke='#000' stroke-dasharray='1' d='M0 0 a90000 90000 0 1 1 1 0'/></svg>",
+       "of them dashes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DecodedPicture d = decode_picture(write("busy.svg", c.svg), 256, 256);
+    EXPECT_FALSE(d.pixels);
+    EXPECT_NE(d.error.find(c.reason), std::string::npos) << d.error;
+  }
+  // Dashes and points an icon really has rasterise as before.
+  const DecodedPicture dashed = decode_picture(
+      write("dashed.svg", head + "<line x1='0' y1='10' x2='256' y2='10' stroke='#000' "
+                                 "stroke-width='4' stroke-dasharray='8 4'/><path d='" +
+                              zigzag(500) + "'/></svg>"),
+      256, 256);
+  EXPECT_TRUE(dashed.pixels) << dashed.error;
+}
+
+TEST(SvgWork, CountsThePiecesOfEachKindOfShape) {
+  struct Case {
+    const char* svg;
+    std::int64_t segments;
+    double length;
+  };
+  const Case cases[] = {
+      {"<path d='M0 0 L30 40 h-30 v-40 z'/>", 4, 50 + 30 + 40},
+      {"<path d='m10 10 30 40'/>", 1, 50},  // a move's further pairs are lines
+      {"<path d='M0 0 C0 10 10 10 10 0'/>", svg_curve_segments, 30},
+      {"<path d='M0 0 1.5.5-1-2'/>", 2, std::hypot(1.5, 0.5) + std::hypot(2.5, 2.5)},  // compact numbers, as the rasteriser reads them
+      {"<polygon points='0,0 3,4 0,4'/>", 3, 5 + 3 + 4},
+      {"<line x1='0' y1='0' x2='3' y2='4'/>", 1, 5},
+      {"<rect width='10' height='5'/>", 4 + 4 * svg_curve_segments, 30},
+      {"<path d='M0 0 L10 0 Q bad'/>", 1, 10},  // stops at the fault, as the rasteriser does
+  };
+  for (const Case& c : cases) {
+    const SvgWork work = measure_svg_work(c.svg);
+    EXPECT_EQ(work.segments, c.segments) << c.svg;
+    EXPECT_NEAR(work.length, c.length, 1e-9) << c.svg;
+    EXPECT_EQ(work.dashes, 0) << c.svg;
+  }
+  // Dashes: the length over the shortest pattern, twice for a stretching transform; an odd
+  // count of values repeats to an even one.
+  EXPECT_NEAR(measure_svg_work("<g stroke-dasharray='5'><line x2='100'/></g>").dashes, 20, 1e-9);
+  EXPECT_NEAR(measure_svg_work("<line x2='100' stroke-dasharray='4,1'/>").dashes, 40, 1e-9);
+  EXPECT_EQ(measure_svg_work("<line x2='100' stroke-dasharray='none'/>").dashes, 0);
+  // A pattern reaches the shapes inside its group only, and a style sheet's reaches all.
+  EXPECT_NEAR(measure_svg_work("<g stroke-dasharray='5'><line x2='10'/></g><line x2='100'/>")
+                  .dashes,
+              2, 1e-9);
+  EXPECT_NEAR(
+      measure_svg_work("<style>.a { stroke-dasharray : 10 }</style><line x2='100'/>").dashes, 10,
+      1e-9);
 }
 
 TEST(PictureHeader, DeclaredSizes) {

@@ -74,14 +74,18 @@ TEST_F(CatalogueTest, LookUpReadsTheCountFields) {
   GlobalValues::urinary_count = saved;
 }
 
-TEST_F(CatalogueTest, DiagramSetsAreTheElevenFromMusclesToHandfoot) {
-  int diagram_sets = 0;
+TEST_F(CatalogueTest, EverySetButThePictureSetsIsADiagramSet) {
+  std::size_t diagram_sets = 0;
   for (const auto& set : catalogue_sets) {
     const bool picture = set.name == "easy" || set.name == "medium" || set.name == "hard";
     EXPECT_EQ(is_diagram_set(set.name), !picture) << set.name;
-    diagram_sets += is_diagram_set(set.name) ? 1 : 0;
+    diagram_sets += is_diagram_set(set.name) ? 1u : 0u;
   }
-  EXPECT_EQ(diagram_sets, 11);
+  EXPECT_EQ(diagram_sets, catalogue_sets.size() - 3);
+  for (const char* name : {"muscles", "bones", "circulatory", "respiratory", "digestive", "nervous",
+                           "endocrine", "lymphatic", "urinary", "reproductive", "handfoot"}) {
+    EXPECT_TRUE(is_diagram_set(name)) << name;
+  }
   EXPECT_FALSE(is_diagram_set(""));
   EXPECT_FALSE(is_diagram_set("Bones"));
   EXPECT_FALSE(is_diagram_set("bones "));

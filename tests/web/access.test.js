@@ -83,15 +83,18 @@ const SCENES = [
   { kind: 'start', path: [],
     tree: ['- button "Credits"', '- button "Sound on"', '- heading "Body Words" [level=1]',
            '- paragraph: Learn the parts of the body in English', '- button "Learn"',
-           '- button "Quiz"', '- button "Quit"'] },
+           '- button "Quiz"', '- button "Review"', '- button "Quit"'] },
   // The panel covers the start screen: none of its texts or controls are read.
   { kind: 'start, credits open', path: [['btn_credits']],
-    tree: ['- heading "Credits" [level=2]', /^- paragraph: \S/, ...CREDITS, '- button "Close"'] },
+    // Its first page: two sources, the reset of the learner's progress, the pages' controls.
+    tree: ['- heading "Credits" [level=2]', '- paragraph: 1 of 4', /^- paragraph: \S/,
+           ...CREDITS.slice(0, 6), `- 'button "Reset progress: forget which words you know"'`, '- button "Close"',
+           '- button "Next page of credits"'] },
   { kind: 'learn_menu', path: [['btn_learn', 'learn_menu']],
-    tree: ['- button "Back"', '- button "Sound on"', '- heading "Learn" [level=1]',
+    tree: ['- button "Back"', '- heading "Learn" [level=1]', '- button "Sound on"',
            ...SETS('Everyday words', 'Body systems')] },
   { kind: 'learn (picture set)', path: [['btn_learn', 'learn_menu'], ['btn_easy', 'learn']],
-    tree: ['- button "Back"', '- button "Sound on"', '- heading "Learn" [level=1]',
+    tree: ['- button "Back"', '- heading "Learn" [level=1]', '- button "Sound on"',
            '- text: {word}', '- button "Hear the word again"', /^- paragraph: 1 \/ \d+$/,
            '- button "Next word"'] },
   { kind: 'learn (diagram set)',
@@ -101,7 +104,7 @@ const SCENES = [
            '- button "Sound on"', /^- paragraph: \S/, /^- paragraph: \S/,
            '- button "Show all labels"', '- button "Hear the word again"', '- button "Next word"'] },
   { kind: 'test_type', path: [['btn_quiz', 'test_type']],
-    tree: ['- button "Back"', '- button "Sound on"', '- heading "Quiz" [level=1]',
+    tree: ['- button "Back"', '- heading "Quiz" [level=1]', '- button "Sound on"',
            '- paragraph: How do you want to practice?', '- button "Listen"', '- button "Read"',
            /^- paragraph: Each quiz goes on as long as you like\./] },
   { kind: 'test_listen',
@@ -111,7 +114,7 @@ const SCENES = [
            '- paragraph: Listen, then tap the picture of the word.'] },
   { kind: 'test_read',
     path: [['btn_quiz', 'test_type'], ['btn_type_read', 'test_menu'], ['btn_easy', 'test_read']],
-    tree: ['- button "Back"', '- button "Sound on"', '- heading "Read and tap" [level=1]',
+    tree: ['- button "Back"', '- heading "Read and tap" [level=1]', '- button "Sound on"',
            '- text: {word}', ...QUIZ_ANSWERS('Picture'),
            '- paragraph: Read the word, then tap its picture.'] },
   { kind: 'diagram quiz (two views)',
@@ -130,7 +133,7 @@ const SCENES = [
 // test_menu lists the same sets as learn_menu, each group headed by what its quizzes ask.
 SCENES.splice(6, 0, {
   kind: 'test_menu', path: [['btn_quiz', 'test_type'], ['btn_type_listen', 'test_menu']],
-  tree: ['- button "Back"', '- button "Sound on"', '- heading "Quiz" [level=1]',
+  tree: ['- button "Back"', '- heading "Quiz" [level=1]', '- button "Sound on"',
          ...SETS('"Everyday words: tap the picture"', '"Body systems: tap the spot"')],
 });
 
@@ -145,7 +148,7 @@ async function reach(row) {
   // A quiz whose first turn waits (a two-view set's second view) has its answers a second
   // later; the credits panel leaves one control.
   const controls = row.tree.filter((line) =>
-    (line instanceof RegExp ? line.source.slice(1) : line).startsWith('- button')).length;
+    /^- '?button/.test(line instanceof RegExp ? line.source.slice(1) : line)).length;
   await page.waitForFunction((n) => window.bodywords.dump().controls.length === n, controls,
                              { timeout: 5000 });
 }
@@ -353,7 +356,7 @@ test('the layer hands its focus and its clicks to the engine', async () => {
   assert.equal(await engineFocus(), 'Quiz');
   assert.equal((await h.dump(page)).focus.ring, true);
   await press('Tab');
-  assert.equal(await pageFocus(), 'Quit', 'the keys go on from there');
+  assert.equal(await pageFocus(), 'Review', 'the keys go on from there');
 
   // A screen reader's double tap clicks the button: the engine's tap on its control.
   await page.locator('.access-control[aria-label="Learn"]').dispatchEvent('click');

@@ -64,7 +64,7 @@ test('the start screen fills a tall phone and letterboxes in landscape', async (
   await page.goto(server.url);
   await h.waitReady(page);
   await h.waitScene(page, 'start');
-  const blue = [0x2F, 0x7D, 0xE1];  // the start screen's top band
+  const blue = [0x20, 0x72, 0xDC];  // the start screen's top band (palette.PRIMARY)
   await t.test('portrait 19.5:9: the band at the top edge, the banner at the bottom', async () => {
     const d = await h.dump(page);
     // The canvas is 1082 x 2402 device pixels: the scene grows to that shape.

@@ -47,6 +47,8 @@ class WordSet:
     kind: str                          # "picture" or "diagram"
     answer_operation: str = ""         # diagram sets: what its target markers call
     views: tuple[View, ...] = ()       # two-view diagram sets only
+    label: str = ""                    # diagram sets: its title, on its menu tile and scenes
+    menu_icon: str = ""                # diagram sets: the material symbol of its menu tile
 
     @property
     def is_diagram(self) -> bool:
@@ -111,6 +113,12 @@ class Catalogue:
     @property
     def word_counts(self) -> dict[str, int]:
         return {s.name: s.count for s in self.sets}
+
+    def menu_tiles(self) -> list[tuple[str, WordSet, bool]]:
+        """The tiles of the set menus, one per diagram set in catalogue order: (its button,
+        the set, whether the controller wires the button, as it does a "menu_buttons" one)."""
+        wired = {set_name: button for button, set_name in self.menu_buttons}
+        return [(wired.get(s.name, f"btn_{s.name}"), s, s.name in wired) for s in self.sets if s.is_diagram]
 
     def scene_names(self) -> list[str]:
         """Every scene the app can move to: the fixed ones, then each diagram set's own."""
@@ -194,7 +202,7 @@ def _word_set(raw, index: int, operations: dict[str, bool], file: str) -> WordSe
     if kind not in KINDS:
         raise _fail(file, f"{where}.kind", f"expected one of {', '.join(KINDS)}, got {kind!r}")
     if kind == "picture":
-        for key in ("answer_operation", "views"):
+        for key in ("answer_operation", "views", "label", "menu_icon"):
             if key in raw:
                 raise _fail(file, f"{where}.{key}", "a picture set has none")
         return WordSet(name, count, kind)
@@ -203,7 +211,13 @@ def _word_set(raw, index: int, operations: dict[str, bool], file: str) -> WordSe
         raise _fail(file, f"{where}.answer_operation", f"{operation!r} is not one of \"answer_operations\"")
     raw_views = _get(raw, "views", list, file, where, required=False)
     views = _views(raw_views, count, file, f"{where}.views") if raw_views is not None else ()
-    return WordSet(name, count, kind, operation, views)
+    label = _get(raw, "label", str, file, where)
+    if not label.strip():
+        raise _fail(file, f"{where}.label", "a diagram set has a title")
+    icon = _get(raw, "menu_icon", str, file, where)
+    if not re.match(r"[a-z0-9-]+\Z", icon):
+        raise _fail(file, f"{where}.menu_icon", f"expected the name of a material symbol, got {icon!r}")
+    return WordSet(name, count, kind, operation, views, label, icon)
 
 
 def _strings(raw: dict, key: str, file: str, where: str, pattern=OBJECT) -> tuple[str, ...]:
@@ -261,6 +275,8 @@ def parse(data, file: str) -> Catalogue:
         obj, set_name = _get(b, "object", str, file, where), _get(b, "set", str, file, where)
         if set_name not in names or not sets[names.index(set_name)].is_diagram:
             raise _fail(file, f"{where}.set", f"{set_name!r} is not a diagram set of \"sets\"")
+        if set_name in [s for _, s in buttons]:
+            raise _fail(file, f"{where}.set", f"{set_name!r} has a button already")
         buttons.append((obj, set_name))
     scenes = tuple(_scene(raw, i, file) for i, raw in enumerate(_get(data, "scenes", list, file, "")))
     ids = [k.id for k in scenes]

@@ -17,6 +17,10 @@ class AssetProbe {
   virtual ~AssetProbe() = default;
   // Nothing when the file opens as that kind of asset; otherwise why it does not.
   virtual std::optional<std::string> open(const std::filesystem::path& file, AssetKind kind) = 0;
+  // The same for a picture a scene draws in a w x h rectangle of scene units, judged by that
+  // size as the window judges it.
+  virtual std::optional<std::string> open_picture(const std::filesystem::path& file, float w,
+                                                  float h) = 0;
   // Nothing when the text, in that font (none: the frontend's default font), wrapped at that
   // width in scene units, can be drawn; otherwise why not (its lines make too large a block).
   virtual std::optional<std::string> text(const std::filesystem::path& font_file,

@@ -94,7 +94,15 @@ class Checker {
       if (const auto file = resolver_.resolve(path, kind)) found_.emplace(*file, kind);
     };
     for (const SceneObject& object : scene.objects) {
-      if (object.picture) note(*object.picture, AssetKind::picture);
+      if (object.picture) {
+        note(*object.picture, AssetKind::picture);
+        // Judged by the smallest rectangle it is drawn in, where its budget is smallest.
+        if (const auto file = resolver_.resolve(*object.picture, AssetKind::picture)) {
+          const auto [kept, fresh] = picture_rects_.try_emplace(*file, object.rect);
+          if (!fresh && object.rect.w * object.rect.h < kept->second.w * kept->second.h)
+            kept->second = object.rect;
+        }
+      }
       if (object.text && !object.text->font.empty()) note(object.text->font, AssetKind::font);
       if (object.click_sound) note(*object.click_sound, AssetKind::sound);
     }
@@ -105,7 +113,10 @@ class Checker {
     if (probe_ == nullptr) return;
     const fs::path& root = resolver_.root();
     for (const auto& [file, kind] : found_) {
-      const auto problem = probe_->open(file, kind);
+      const auto rect = picture_rects_.find(file);
+      const auto problem = kind == AssetKind::picture && rect != picture_rects_.end()
+                               ? probe_->open_picture(file, rect->second.w, rect->second.h)
+                               : probe_->open(file, kind);
       if (!problem) continue;
       std::error_code error;
       const fs::path relative = fs::relative(file, root, error);
@@ -446,6 +457,7 @@ class Checker {
   AssetProbe* probe_;
   std::map<std::string, SceneDefinition> scenes_;
   std::set<std::pair<fs::path, AssetKind>> found_;
+  std::map<fs::path, Rect> picture_rects_;
   ContentReport report_;
 };
 

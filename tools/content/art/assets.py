@@ -8,6 +8,7 @@ from pathlib import Path
 import numpy as np
 
 import ui_kit
+from catalogue import CATALOGUE
 from audio import encode_mp3
 from pipeline import Task, write_atomic
 from render import strip_svg_root, svg_to_png
@@ -35,17 +36,8 @@ ICONS = {
     "ui/icon_star": "star-rounded",
     "ui/icon_labels_show": "label-rounded",
     "ui/icon_labels_hide": "label-off-rounded",
-    "ui/system_muscles": "exercise",
-    "ui/system_bones": "skeleton",
-    "ui/system_circulatory": "cardiology",
-    "ui/system_digestive": "gastroenterology",
-    "ui/system_respiratory": "pulmonology",
-    "ui/system_nervous": "neurology",
-    "ui/system_reproductive": "gynecology",
-    "ui/system_urinary": "urology",
-    "ui/system_lymphatic": "immunology",
-    "ui/system_endocrine": "endocrinology",
-    "ui/system_handfoot": "hand-bones",
+    # the tile icon of each diagram set on the set menus, as the catalogue names it
+    **{f"ui/system_{s.name}": s.menu_icon for s in CATALOGUE.sets if s.is_diagram},
 }
 ICON_PX = 192
 MARK_PX = 240

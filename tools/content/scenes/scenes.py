@@ -19,16 +19,8 @@ from ui_kit import binding
 W = ui.SCREEN_W
 PICTURES = CATALOGUE.resource_path
 
-# The body-system buttons of the set menus in the order they are laid out, with the set each
-# opens (from the catalogue) and its label; a button of the catalogue missing here stops the
-# build.
-MENU_LAYOUT = ("btn_muscular", "btn_skeletal", "btn_circulatory", "btn_respiratory", "btn_digestive",
-               "btn_nervous", "btn_endocrine", "btn_lymphatic", "btn_urinary", "btn_reproductive")
-_MENU_SETS = dict(CATALOGUE.menu_buttons)
-if sorted(MENU_LAYOUT) != sorted(_MENU_SETS):
-    raise SystemExit(f"content: {CATALOGUE.file}: \"menu_buttons\" are not the buttons laid out in "
-                     f"scenes.py: {sorted(set(MENU_LAYOUT) ^ set(_MENU_SETS))}")
-BODY_SYSTEMS = [(button, _MENU_SETS[button], ui.SET_LABELS[_MENU_SETS[button]]) for button in MENU_LAYOUT]
+# The lowest the tiles of the set menus reach.
+MENU_BOTTOM = 1830
 PICTURE_SET_BUTTONS = [("easy", "Easy", ui.EASY, 1), ("medium", "Medium", ui.MEDIUM, 2),
                        ("hard", "Hard", ui.HARD, 3)]
 
@@ -319,28 +311,34 @@ def set_menu(name: str, credits: list[dict]) -> dict:
     objs.append(ui.text("systems_heading", [56, 590, W - 112, 70],
                         "Body systems" if learning else "Body systems: tap the spot",
                         42, ui.INK_SOFT, bold=True, align="left"))
-    tile_w, tile_h, col_gap, row_gap = 472, 172, 24, 26
+    # The diagram sets' tiles, two to a row in catalogue order; one left alone on the last row
+    # spans it. Rows shrink to fit when there are more of them than the screen holds.
+    tiles = CATALOGUE.menu_tiles()
+    rows = (len(tiles) + 1) // 2
+    col_gap, row_gap, top = 24, 26, 668
+    tile_w = (W - 112 - col_gap) // 2
+    tile_h = min(172, (MENU_BOTTOM - top - (rows - 1) * row_gap) // rows)
+    widths = [tile_w] * len(tiles)
+    if len(tiles) % 2:
+        widths[-1] = W - 112
     from assets import FONTS
-    # One size for every tile's label, the one the longest label fits at.
-    label_size = fitting_size([label for _, _, label in BODY_SYSTEMS], FONTS[ui.FONT_BOLD + ".ttf"],
-                              ui.tile_label_width(tile_w, tile_h), 42)
-    for i, (btn_name, set_name, label) in enumerate(BODY_SYSTEMS):
+    # One size for every tile's label, the one the longest label of a narrow tile fits at.
+    label_size = fitting_size([s.label for (_, s, _), w in zip(tiles, widths) if w == tile_w],
+                              FONTS[ui.FONT_BOLD + ".ttf"], ui.tile_label_width(tile_w, tile_h), 42)
+    for i, ((btn_name, entry, wired), width) in enumerate(zip(tiles, widths)):
         x = 56 + (i % 2) * (tile_w + col_gap)
-        y = 668 + (i // 2) * (tile_h + row_gap)
-        # Only the click in the data: the controller wires the move when the menu opens,
-        # and the data's bindings run before the handlers it attaches.
-        objs.append(ui.tile_button(btn_name, [x, y, tile_w, tile_h], label,
-                                   icon=f"ui/system_{set_name}", icon_color=ui.SYSTEM,
-                                   caption=f"{set_word_count(set_name)} words",
-                                   clicks=[binding("button_sound")], label_size=label_size,
-                                   progress_of=set_name))
-    y = 668 + 5 * (tile_h + row_gap)
-    call = binding("load_learn_advanced", "handfoot") if learning else binding("load_advanced_test_scene", "handfoot")
-    objs.append(ui.tile_button("btn_handfoot", [56, y, W - 112, tile_h], ui.SET_LABELS["handfoot"],
-                               icon="ui/system_handfoot", icon_color=ui.SYSTEM_DARK,
-                               caption=f"{set_word_count('handfoot')} words",
-                               clicks=[binding("button_sound"), call], label_size=label_size,
-                               progress_of="handfoot"))
+        y = top + (i // 2) * (tile_h + row_gap)
+        if wired:
+            # Only the click in the data: the controller wires the move when the menu opens,
+            # and the data's bindings run before the handlers it attaches.
+            clicks = [binding("button_sound")]
+        else:
+            opens = "load_learn_advanced" if learning else "load_advanced_test_scene"
+            clicks = [binding("button_sound"), binding(opens, entry.name)]
+        objs.append(ui.tile_button(btn_name, [x, y, width, tile_h], entry.label,
+                                   icon=f"ui/system_{entry.name}", icon_color=ui.SYSTEM if wired else ui.SYSTEM_DARK,
+                                   caption=f"{entry.count} words", clicks=clicks, label_size=label_size,
+                                   progress_of=entry.name))
     return ui.scene(name, objs)
 
 

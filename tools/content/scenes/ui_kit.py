@@ -18,6 +18,7 @@ from __future__ import annotations
 import json
 from pathlib import Path
 
+from catalogue import CATALOGUE
 from palette import (BAD, BAD_DARK, CARD, CARD_BORDER, DIM, EASY, GOOD, GOOD_DARK, HARD,  # noqa: F401
                      INK, INK_SOFT, MEDIUM, NEUTRAL, ON_COLOUR, ON_PRIMARY_SOFT, ON_SYSTEM_SOFT, PAPER,
                      PRIMARY, PRIMARY_DARK, PRIMARY_LIGHT, QUIZ, QUIZ_DARK, SYSTEM, SYSTEM_DARK)
@@ -36,12 +37,8 @@ BACKGROUND = PAPER
 # --- fonts -----------------------------------------------------------------------------
 
 # What the app calls each diagram set: the menus' labels and the diagram screens' titles.
-SET_LABELS = {
-    "muscles": "Muscles", "bones": "Bones", "circulatory": "Circulation",
-    "respiratory": "Breathing", "digestive": "Digestion", "nervous": "Nerves",
-    "endocrine": "Glands", "lymphatic": "Lymph", "urinary": "Urinary",
-    "reproductive": "Reproduction", "handfoot": "Hands and feet",
-}
+# The title of each diagram set, from the catalogue.
+SET_LABELS = {s.name: s.label for s in CATALOGUE.sets if s.is_diagram}
 
 FONT_REGULAR = "fonts/andika-regular"
 FONT_BOLD = "fonts/andika-bold"

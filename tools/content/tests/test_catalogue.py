@@ -25,18 +25,20 @@ def set_entry(data: dict, name: str) -> dict:
 
 
 class RepositoryCatalogue(unittest.TestCase):
-    def test_the_fourteen_sets_their_counts_and_splits(self):
+    def test_the_fourteen_sets_keep_their_counts_and_splits(self):
+        # Sets may be added; these fourteen keep what they have.
         cat = catalogue.CATALOGUE
-        self.assertEqual(cat.word_counts, {
+        self.assertLessEqual({
             "easy": 26, "medium": 22, "hard": 16, "muscles": 14, "bones": 22, "circulatory": 21,
             "respiratory": 17, "digestive": 14, "nervous": 23, "endocrine": 10, "lymphatic": 12,
-            "urinary": 5, "reproductive": 26, "handfoot": 15})
+            "urinary": 5, "reproductive": 26, "handfoot": 15}.items(), cat.word_counts.items())
         self.assertEqual(cat.picture_sets, ("easy", "medium", "hard"))
         two_view = {s.name: (s.split, [v.suffix for v in s.views]) for s in cat.sets if s.views}
-        self.assertEqual(two_view, {
+        self.assertLessEqual({
             "muscles": (6, ["/images/muscles_front", "/images/muscles_back"]),
             "circulatory": (15, ["/images/circulatory1", "/images/circulatory2"]),
-            "reproductive": (16, ["/images/reproductive_male", "/images/reproductive_female"])})
+            "reproductive": (16, ["/images/reproductive_male", "/images/reproductive_female"])}.items(),
+            two_view.items())
         for s in cat.sets:
             if s.views:  # the second view ends at the set's last word
                 self.assertEqual(s.views[1].last, s.count, s.name)
@@ -44,7 +46,8 @@ class RepositoryCatalogue(unittest.TestCase):
     def test_scene_names_and_objects_spelled_out(self):
         cat = catalogue.CATALOGUE
         names = cat.scene_names()
-        self.assertEqual(len(names), 10 + 3 * 11)
+        per_set = [k for k in cat.scenes if k.per_set]
+        self.assertEqual(len(names), len(cat.scenes) - len(per_set) + len(per_set) * len(cat.diagram_sets))
         self.assertEqual(names[:10], ["start", "rate", "learn_menu", "test_type", "test_menu", "learn",
                                       "test_listen", "test_read", "review", "review_summary"])
         self.assertEqual(names[10:13], ["learn_muscles", "test_muscles", "review_muscles"])
@@ -94,6 +97,15 @@ class Refusals(unittest.TestCase):
         ("a menu button the controller does not bind", lambda d: d["bound_objects"].remove("@menu_buttons"),
          "the menu button 'btn_muscular' is not bound"),
         ("no test types", lambda d: d.pop("test_types"), "test_types\": missing"),
+        ("a diagram set without its title", lambda d: set_entry(d, "lymphatic").pop("label"),
+         "(lymphatic).label\": missing"),
+        ("a blank title", lambda d: set_entry(d, "lymphatic").update(label=" "), "a diagram set has a title"),
+        ("a tile icon that is no symbol name", lambda d: set_entry(d, "bones").update(menu_icon="../x.svg"),
+         "(bones).menu_icon\": expected the name of a material symbol"),
+        ("a title on a picture set", lambda d: set_entry(d, "easy").update(label="Easy"),
+         "(easy).label\": a picture set has none"),
+        ("two buttons for one set", lambda d: d["menu_buttons"].append({"object": "btn_bones", "set": "bones"}),
+         "menu_buttons[10].set\": 'bones' has a button already"),
     ]
 
     def run_generator(self, data) -> subprocess.CompletedProcess:
@@ -126,10 +138,10 @@ class Refusals(unittest.TestCase):
     def test_a_fifteenth_set_gets_its_count_field_and_entry(self):
         data = repo_catalogue()
         data["sets"].append({"name": "senses", "count": 5, "kind": "diagram",
-                             "answer_operation": "advanced_test_result"})
+                             "answer_operation": "advanced_test_result", "label": "Senses", "menu_icon": "eye"})
         files = catalogue_cpp.outputs(catalogue.parse(data, "catalogue.json"))
         self.assertIn("static std::int32_t senses_count;", files["state/count_fields.inc"])
-        self.assertIn("catalogue_set_count = 15;", files["state/catalogue_names.h"])
+        self.assertIn(f"catalogue_set_count = {len(data['sets'])};", files["state/catalogue_names.h"])
         data_cpp = files["state/catalogue_data.cpp"]
         self.assertIn("std::int32_t GlobalValues::senses_count = 5;", data_cpp)
         self.assertIn('{"senses", SetKind::diagram, &GlobalValues::senses_count, "advanced_test_result"}',

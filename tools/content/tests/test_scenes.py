@@ -10,8 +10,10 @@ import stages  # noqa: E402
 
 stages.on_path()
 
+import catalogue  # noqa: E402
 import scenes  # noqa: E402
 import ui_kit  # noqa: E402
+from catalogue import CATALOGUE  # noqa: E402
 
 CREDITS = [{"title": f"Source {i}", "author": "Someone", "licence": "MIT", "package": "npm thing",
             "version": "1.0.0", "used_for": "the pictures of the everyday body words and more",
@@ -20,7 +22,7 @@ CREDITS = [{"title": f"Source {i}", "author": "Someone", "licence": "MIT", "pack
 
 QUIZ_OBJECTS = ([f"btn_word{i}" for i in range(1, 5)] + [f"check{i}" for i in range(1, 5)]
                 + [f"cross{i}" for i in range(1, 5)])
-SYSTEM_BUTTONS = [name for name, _, _ in scenes.BODY_SYSTEMS]
+SYSTEM_BUTTONS = [name for name, _, _ in CATALOGUE.menu_tiles()]
 SWITCH = ["btn_sound_on", "btn_sound_off"]
 
 # scene -> (objects it must hold, objects it must not hold)
@@ -218,6 +220,36 @@ class SceneContractTest(unittest.TestCase):
                         ground = under["box"]["fill"]
                 with self.subTest(scene=name, text=obj["name"]):
                     self.assertGreaterEqual(contrast(obj["text"]["color"][:7], ground[:7]), 3.0)
+
+    def test_the_set_menus_give_every_diagram_set_one_tile_on_the_screen_however_many_there_are(self):
+        data = json.loads(catalogue.CATALOGUE_FILE.read_text(encoding="utf-8"))
+        extra = [{"name": f"extra{i}", "count": 8, "kind": "diagram", "answer_operation": "advanced_test_result",
+                  "label": f"Extra {i}", "menu_icon": "skeleton"} for i in range(1, 4)]
+        saved = scenes.CATALOGUE
+        try:
+            for added in (0, 1, 3):
+                grown = json.loads(json.dumps(data))
+                grown["sets"] += extra[:added]
+                scenes.CATALOGUE = catalogue.parse(grown, "catalogue.json")
+                for name in ("learn_menu", "test_menu"):
+                    with self.subTest(sets_added=added, scene=name):
+                        menu = {o["name"]: o for o in walk(scenes.set_menu(name, CREDITS)["objects"])}
+                        tiles = [menu[button] for button, _, _ in scenes.CATALOGUE.menu_tiles()]
+                        self.assertEqual(len(tiles), len(CATALOGUE.diagram_sets) + added)
+                        for i, tile in enumerate(tiles):
+                            x, y, w, h = tile["rect"]
+                            self.assertTrue(x >= 0 and x + w <= ui_kit.SCREEN_W and y + h <= scenes.MENU_BOTTOM,
+                                            tile["name"])
+                            for other in tiles[i + 1:]:
+                                ox, oy, ow, oh = other["rect"]
+                                self.assertFalse(x < ox + ow and ox < x + w and y < oy + oh and oy < y + h,
+                                                 (tile["name"], other["name"]))
+                        opens = "load_learn_advanced" if name == "learn_menu" else "load_advanced_test_scene"
+                        for i in range(1, added + 1):
+                            self.assertEqual(clicks(menu[f"btn_extra{i}"]), [CLICK, (opens, f"extra{i}")])
+                            self.assertEqual(menu[f"btn_extra{i}"]["button"]["label"], f"Extra {i}, 8 words")
+        finally:
+            scenes.CATALOGUE = saved
 
     def test_the_cross_sits_in_the_middle_of_its_card_and_the_check_in_its_corner(self):
         # A wrong answer leaves only the cross in its slot: at a corner, next to the
