@@ -26,7 +26,7 @@
     firstFrameAt: null,
     quitted: false,
     ready: null,
-    dump() { return module ? JSON.parse(module.UTF8ToString(module._bw_dump())) : null; },
+    dump() { return module ? JSON.parse(module.app.dump()) : null; },
     // Pictures asked for and not yet decoded.
     picturesLoading() {
       let n = 0;
@@ -155,7 +155,7 @@
 
   let database = null;
 
-  // --- what the app calls (web/library.js) ---
+  // --- what the app calls (src/frontend_web/page.h; the build makes the glue from it) ---
 
   const page = {
     begin(rgba, x, y, w, h) {
@@ -251,6 +251,8 @@
       }
       return m;
     },
+    ascent(font, size) { return page.fontMetrics(font, size).ascent; },
+    descent(font, size) { return page.fontMetrics(font, size).descent; },
     pictureSize,
     play(source, url) {
       page.stop(source);
@@ -447,27 +449,13 @@
     // Only the files the engine reads itself are handed to it (its content index, the
     // scenes, the word tables); every other asset it finds in that index and names to the
     // page, which fetches it by address.
-    for (const [file, text] of Object.entries(index.scenes)) {
-      const f = module.allocateUTF8(file);
-      const t = module.allocateUTF8(text);
-      module._bw_content_file(f, t);
-      module._free(t);
-      module._free(f);
-    }
+    for (const [file, text] of Object.entries(index.scenes)) module.app.contentFile(file, text);
     const stored = await storeRequest;
-    for (const [key, value] of Object.entries(stored)) {
-      const k = module.allocateUTF8(key);
-      module._bw_preset_stored(k, value);
-      module._free(k);
-    }
-    const withText = (call) => (text) => {
-      const t = module.allocateUTF8(text);
-      try { return call(t) !== 0; } finally { module._free(t); }
-    };
+    for (const [key, value] of Object.entries(stored)) module.app.presetStored(key, value);
     access = createAccessLayer(document.getElementById('app'), {
-      key: withText((t) => module._bw_key(t)),
-      focus: withText((t) => module._bw_focus(t)),
-      activate: withText((t) => module._bw_activate(t)),
+      key: (name) => module.app.key(name) !== 0,
+      focus: (object) => module.app.focus(object) !== 0,
+      activate: (object) => module.app.activate(object) !== 0,
     }, unlockAudio);
     fitCanvas(null);
     new ResizeObserver((entries) => fitCanvas(entries[0]))

@@ -76,8 +76,8 @@ class SdlAssetProbe final : public engine::AssetProbe {
     const bool has_letters = TTF_GlyphIsProvided(opened, 'a') != 0;
     const bool draws = has_letters && draws_visible_pixels(opened, "Body Words");
     int advance = 0;
-    if (has_letters && TTF_GlyphMetrics(opened, 'a', nullptr, nullptr, nullptr, nullptr,
-                                        &advance) != 0)
+    if (has_letters &&
+        TTF_GlyphMetrics(opened, 'a', nullptr, nullptr, nullptr, nullptr, &advance) != 0)
       advance = 0;
     TTF_CloseFont(opened);
     if (!has_letters) return std::string("it has no glyph for the letter a");
@@ -93,9 +93,9 @@ class SdlAssetProbe final : public engine::AssetProbe {
     if (SDL_LockSurface(drawn) == 0) {
       const std::uint32_t alpha = drawn->format->Amask;
       for (int y = 0; y < drawn->h && !visible; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(
-            static_cast<const std::uint8_t*>(drawn->pixels) +
-            static_cast<std::ptrdiff_t>(y) * drawn->pitch);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(drawn->pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * drawn->pitch);
         for (int x = 0; x < drawn->w && !visible; ++x) visible = (row[x] & alpha) != 0;
       }
       SDL_UnlockSurface(drawn);

@@ -1,6 +1,6 @@
 #include "frontend_sdl/input_mapper.h"
 
-#include <cmath>
+#include <cstdint>
 
 namespace bw::sdl {
 
@@ -38,15 +38,15 @@ std::optional<InputEvent> focus_key(const SDL_KeyboardEvent& key) {
   }
 }
 
-}  // namespace
+// The mouse's pointer among the fingers' ids.
+constexpr std::int64_t mouse_pointer = -1;
 
-std::optional<InputEvent> InputMapper::release(const Press& press, engine::Point at,
-                                               const look::Letterbox& letterbox) {
-  const float dx = at.x - press.at.x;
-  const float dy = at.y - press.at.y;
-  if (std::hypot(dx, dy) > slop_ || !letterbox.contains_scene_point(press.at)) return std::nullopt;
-  return InputEvent{Kind::tap, press.at.x, press.at.y};
+std::optional<InputEvent> tap_at(std::optional<engine::Point> at) {
+  if (!at) return std::nullopt;
+  return InputEvent{Kind::tap, at->x, at->y};
 }
+
+}  // namespace
 
 std::optional<InputEvent> InputMapper::map(const SDL_Event& e, const look::Letterbox& letterbox) {
   switch (e.type) {
@@ -61,32 +61,24 @@ std::optional<InputEvent> InputMapper::map(const SDL_Event& e, const look::Lette
       // SDL also reports each touch as a mouse click; those come as finger events below.
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
         return std::nullopt;
-      press_ = Press{false, 0,
-                     letterbox.window_to_scene(static_cast<float>(e.button.x),
-                                               static_cast<float>(e.button.y))};
+      taps_.press(mouse_pointer, letterbox.window_to_scene(static_cast<float>(e.button.x),
+                                                           static_cast<float>(e.button.y)));
       return std::nullopt;
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
         return std::nullopt;
-      if (!press_ || press_->finger) return std::nullopt;
-      const Press press = *press_;
-      press_.reset();
-      return release(
-          press,
+      return tap_at(taps_.release(
+          mouse_pointer,
           letterbox.window_to_scene(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
-          letterbox);
+          letterbox.scene_size()));
     }
     case SDL_FINGERDOWN:
-      if (press_) return std::nullopt;  // a second finger while one is down is ignored
-      press_ =
-          Press{true, e.tfinger.fingerId, letterbox.fraction_to_scene(e.tfinger.x, e.tfinger.y)};
+      taps_.press(e.tfinger.fingerId, letterbox.fraction_to_scene(e.tfinger.x, e.tfinger.y));
       return std::nullopt;
     case SDL_FINGERUP: {
-      if (!press_ || !press_->finger || press_->finger_id != e.tfinger.fingerId)
-        return std::nullopt;
-      const Press press = *press_;
-      press_.reset();
-      return release(press, letterbox.fraction_to_scene(e.tfinger.x, e.tfinger.y), letterbox);
+      return tap_at(taps_.release(e.tfinger.fingerId,
+                                  letterbox.fraction_to_scene(e.tfinger.x, e.tfinger.y),
+                                  letterbox.scene_size()));
     }
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
@@ -98,14 +90,14 @@ std::optional<InputEvent> InputMapper::map(const SDL_Event& e, const look::Lette
           return InputEvent{Kind::redraw};
         case SDL_WINDOWEVENT_LEAVE:
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          press_.reset();
+          taps_.cancel();
           return std::nullopt;
         default:
           return std::nullopt;
       }
     // A phone's system sends the app to the background and brings it back.
     case SDL_APP_WILLENTERBACKGROUND:
-      press_.reset();
+      taps_.cancel();
       return InputEvent{Kind::background};
     case SDL_APP_DIDENTERFOREGROUND:
       return InputEvent{Kind::foreground};

@@ -27,8 +27,8 @@ PictureTexture PictureCache::keep(const std::string& file, DecodedPicture decode
   return {texture, decoded.width, decoded.height};
 }
 
-PictureTexture PictureCache::get(const std::string& file, float draw_w, float draw_h,
-                                 float scene_w, float scene_h, std::uint64_t frame) {
+PictureTexture PictureCache::get(const std::string& file, float draw_w, float draw_h, float scene_w,
+                                 float scene_h, std::uint64_t frame) {
   if (file.empty() || failed_.contains(file)) return {};
   if (auto known = sizes_.find(file); known != sizes_.end()) {
     const int halvings = halvings_for(known->second.w, known->second.h, draw_w, draw_h);

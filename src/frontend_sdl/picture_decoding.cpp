@@ -275,12 +275,22 @@ void measure_path(std::string_view d, SvgWork& work) {
   double args[7];
   const auto arguments_of = [](char c) {
     switch (c | 0x20) {
-      case 'm': case 'l': case 't': return 2;
-      case 'h': case 'v': return 1;
-      case 'c': return 6;
-      case 's': case 'q': return 4;
-      case 'a': return 7;
-      default: return 0;
+      case 'm':
+      case 'l':
+      case 't':
+        return 2;
+      case 'h':
+      case 'v':
+        return 1;
+      case 'c':
+        return 6;
+      case 's':
+      case 'q':
+        return 4;
+      case 'a':
+        return 7;
+      default:
+        return 0;
     }
   };
   const auto go = [&](double to_x, double to_y) {
@@ -333,7 +343,8 @@ void measure_path(std::string_view d, SvgWork& work) {
         start_y = y;
         command = relative ? 'l' : 'L';  // further pairs are lines
         break;
-      case 'l': case 't':
+      case 'l':
+      case 't':
         go(args[0] + ox, args[1] + oy);
         ++work.segments;
         break;
@@ -345,7 +356,9 @@ void measure_path(std::string_view d, SvgWork& work) {
         go(x, args[0] + oy);
         ++work.segments;
         break;
-      case 'c': case 's': case 'q': {
+      case 'c':
+      case 's':
+      case 'q': {
         for (int i = 0; i + 1 < count; i += 2) go(args[i] + ox, args[i + 1] + oy);
         work.segments += svg_curve_segments;
         break;
@@ -587,7 +600,7 @@ SvgWork measure_svg_work(std::string_view bytes) {
   };
   const auto shortest = [](double a, double b) { return a > 0 && (b <= 0 || a < b) ? a : b; };
   std::vector<Shape> shapes;
-  double everywhere = 0;                // a pattern in a style sheet may apply to any shape
+  double everywhere = 0;                  // a pattern in a style sheet may apply to any shape
   std::vector<double> open_groups = {0};  // the pattern each open element passes down
   for (std::size_t open = bytes.find('<'); open != std::string_view::npos;
        open = bytes.find('<', open + 1)) {
@@ -595,8 +608,7 @@ SvgWork measure_svg_work(std::string_view bytes) {
     const bool closing = at < bytes.size() && bytes[at] == '/';
     if (closing) ++at;
     const std::size_t name_start = at;
-    while (at < bytes.size() && !is_space(bytes[at]) && bytes[at] != '>' && bytes[at] != '/')
-      ++at;
+    while (at < bytes.size() && !is_space(bytes[at]) && bytes[at] != '>' && bytes[at] != '/') ++at;
     const std::string_view name = bytes.substr(name_start, at - name_start);
     if (name.empty() || name[0] == '!' || name[0] == '?') continue;
     const std::size_t close = bytes.find('>', at);
@@ -631,9 +643,9 @@ SvgWork measure_svg_work(std::string_view bytes) {
         measure_path(text, measured);
       }
     } else if (name == "line") {
-      measured.length = std::hypot(
-          attribute_number(attributes, "x2") - attribute_number(attributes, "x1"),
-          attribute_number(attributes, "y2") - attribute_number(attributes, "y1"));
+      measured.length =
+          std::hypot(attribute_number(attributes, "x2") - attribute_number(attributes, "x1"),
+                     attribute_number(attributes, "y2") - attribute_number(attributes, "y1"));
       measured.segments = 1;
     } else if (name == "rect") {
       measured.length = 2 * (std::fabs(attribute_number(attributes, "width")) +
@@ -677,8 +689,7 @@ std::string svg_work_refused(std::string_view bytes) {
       work.dashes > 0 ? " (" + count(work.dashes) + " of them dashes)" : std::string();
   if (work.pieces > static_cast<double>(limits::max_svg_pieces))
     return "its shapes make about " + count(work.pieces) + " pieces to rasterise" + dashes +
-           ", more than the " + std::to_string(limits::max_svg_pieces) +
-           " an SVG picture may make";
+           ", more than the " + std::to_string(limits::max_svg_pieces) + " an SVG picture may make";
   const double most = static_cast<double>(limits::max_svg_shape_pieces);
   if (work.sweep > most * most)
     return "its shapes make up to " + count(work.largest_shape) + " pieces each" + dashes +
@@ -729,8 +740,8 @@ DecodedPicture decode_picture(const std::string& file, float draw_w, float draw_
   const std::optional<std::vector<unsigned char>> bytes = read_picture_file(file, d.error);
   if (!bytes) return d;
   return decode_picture_bytes(
-      std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), draw_w,
-      draw_h, scene_w, scene_h);
+      std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), draw_w, draw_h,
+      scene_w, scene_h);
 }
 
 DecodedPicture decode_picture(const std::string& file, float draw_w, float draw_h) {

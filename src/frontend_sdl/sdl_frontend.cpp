@@ -35,6 +35,13 @@ look::Letterbox SdlFrontend::current_letterbox() const {
   return look::Letterbox(scene_size_.w, scene_size_.h, out_w, out_h, win_w, win_h);
 }
 
+std::optional<engine::Size> SdlFrontend::screen_size() const {
+  int out_w = 0;
+  int out_h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0) return std::nullopt;
+  return engine::Size{static_cast<float>(out_w), static_cast<float>(out_h)};
+}
+
 void SdlFrontend::take(const SDL_Event& event, std::vector<engine::InputEvent>& into) {
   // The renderer dropped its textures (render targets reset, device lost): they are made
   // again from the files before the redraw that the mapper reports for this event.

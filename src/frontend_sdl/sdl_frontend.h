@@ -1,8 +1,8 @@
 #pragma once
 // The engine's frontend on an SDL2 window: events from SDL turned into the app's input, the
 // frame drawn letterboxed at the window's physical resolution, sound through SDL2_mixer,
-// the data folder by the XDG rules (engine/store/data_folder.h), links through the desktop's handlers (a store link
-// with none opens the store's web page).
+// the data folder by the XDG rules (engine/store/data_folder.h), links through the desktop's
+// handlers (a store link with none opens the store's web page).
 
 #include <SDL.h>
 
@@ -52,6 +52,7 @@ class SdlFrontend : public engine::WindowFrontend {
   std::filesystem::path data_folder() override;
   void open_url(const std::string& url) override;
   void log_line(const std::string& line) override;
+  std::optional<engine::Size> screen_size() const override;
 
   // Opens the sound device now rather than after the first frame; false when it runs silent.
   bool open_audio();

@@ -84,9 +84,15 @@ TextLayout lay_out_text(TTF_Font* font, const TextBlockKey& key) {
     layout.widths.push_back(line.empty() ? 0 : width_of(line));
     layout.width = std::max(layout.width, layout.widths.back());
   }
-  layout.line_skip = TTF_FontLineSkip(font);
-  layout.height = std::max(
-      1, static_cast<int>(layout.lines.size() - 1) * layout.line_skip + TTF_FontHeight(font));
+  // SDL_ttf's measures are whole pixels, so the stack's are too.
+  const int ascent = TTF_FontAscent(font);
+  const int height = TTF_FontHeight(font);
+  const look::LineStack stack = look::stack_lines(
+      layout.lines.size(),
+      {static_cast<float>(ascent), static_cast<float>(height - ascent),
+       static_cast<float>(TTF_FontLineSkip(font) - height)});
+  layout.line_skip = static_cast<int>(stack.line_skip);
+  layout.height = std::max(1, static_cast<int>(stack.height));
   return layout;
 }
 

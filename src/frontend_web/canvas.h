@@ -7,13 +7,9 @@
 #include <string>
 
 #include "engine/scene/geometry.h"
+#include "look/draw_rules.h"
 
 namespace bw::web {
-
-struct FontMetrics {
-  float ascent = 0;   // above the baseline
-  float descent = 0;  // below it, positive
-};
 
 struct PictureSize {
   int w = 0, h = 0;
@@ -39,7 +35,8 @@ class Canvas {
 
   // Width of a line in canvas pixels.
   virtual float measure(const std::string& font, float pixel_size, const std::string& line) = 0;
-  virtual FontMetrics metrics(const std::string& font, float pixel_size) = 0;
+  // The canvas reports no line gap.
+  virtual look::FontMetrics metrics(const std::string& font, float pixel_size) = 0;
   // The picture's size once the browser has decoded it; none while it loads (the page asks
   // for a new frame when it has).
   virtual std::optional<PictureSize> picture_size(const std::string& url) = 0;

@@ -42,19 +42,17 @@ void paint_text(Canvas& canvas, const engine::TextStyle& look, const std::string
         return static_cast<int>(std::lround(canvas.measure(font, look.size, std::string(piece))));
       });
   const float pixel_size = look.size * scale;
-  const FontMetrics m = canvas.metrics(font, pixel_size);
-  const float skip = m.ascent + m.descent;
-  const float block_h = static_cast<float>(lines.size() - 1) * skip + m.ascent + m.descent;
-  const float top = look::aligned_y(out.y, out.h, block_h, look.valign);
+  const look::LineStack stack = look::stack_lines(lines.size(), canvas.metrics(font, pixel_size));
+  const float top = look::aligned_y(out.y, out.h, stack.height, look.valign);
   const float alpha = opacity * static_cast<float>(look.color.a) / 255.0f;
-  float baseline = top + m.ascent;
+  float baseline = top + stack.first_baseline;
   for (const std::string& line : lines) {
     if (!line.empty()) {
       const float w = canvas.measure(font, pixel_size, line);
       const float x = look::aligned_x(out.x, out.w, w, look.align);
       canvas.text(font, pixel_size, look.color, alpha, x, baseline, line);
     }
-    baseline += skip;
+    baseline += stack.line_skip;
   }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// What the page's JavaScript does for the app (web/library.js): the canvas, sound, links,
-// the log, storage and timers. Names and arguments are the JavaScript side's.
+// What the page's JavaScript does for the app: the canvas, sound, links, the log, storage and
+// timers. Each call declared here reaches web/page.js's bodywordsPage.<name in camel case>
+// through the glue the build makes from these declarations (tools/web/page_glue.py): a new
+// call is its declaration here and its function there.
 
 #include <cstdint>
 

@@ -5,20 +5,22 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/access/access_layer.h"
+#include "engine/links/link_opening.h"
 #include "engine/run/app_options.h"
 #include "engine/run/frame_loop.h"
 #include "engine/run/frontend.h"
 #include "engine/run/session.h"
+#include "engine/run/tap.h"
 #include "frontend_web/canvas.h"
 #include "frontend_web/canvas_painter.h"
 #include "frontend_web/page.h"
@@ -67,14 +69,28 @@ class PageCanvas final : public Canvas {
   float measure(const std::string& font, float pixel_size, const std::string& line) override {
     return bw_page_measure(font.c_str(), pixel_size, line.c_str());
   }
-  FontMetrics metrics(const std::string& font, float pixel_size) override {
-    return {bw_page_ascent(font.c_str(), pixel_size), bw_page_descent(font.c_str(), pixel_size)};
+  look::FontMetrics metrics(const std::string& font, float pixel_size) override {
+    return {bw_page_ascent(font.c_str(), pixel_size), bw_page_descent(font.c_str(), pixel_size),
+            0};
   }
   std::optional<PictureSize> picture_size(const std::string& url) override {
     const double packed = bw_page_picture_size(url.c_str());
     if (packed < 0) return std::nullopt;
     const auto value = static_cast<std::int64_t>(packed);
     return PictureSize{static_cast<int>(value / 65536), static_cast<int>(value % 65536)};
+  }
+};
+
+// A browser opens web links itself; a store app's links (market:) open nowhere in it, so
+// the store's web page opens in their place.
+class PageLinks final : public engine::LinkOpener {
+ public:
+  bool has_handler(std::string_view scheme) override {
+    return scheme == "http" || scheme == "https";
+  }
+  bool open(const std::string& url) override {
+    bw_page_open_url(url.c_str());
+    return true;
   }
 };
 
@@ -88,8 +104,14 @@ class PageFrontend final : public engine::Frontend {
     bw_page_play(source, url_of(clip).c_str());
   }
   void stop_sound(std::uint32_t source) override { bw_page_stop(source); }
-  void open_url(const std::string& url) override { bw_page_open_url(url.c_str()); }
+  void open_url(const std::string& url) override {
+    PageLinks links;
+    log_line(engine::open_link(url, links));
+  }
   void log_line(const std::string& line) override { bw_page_log(line.c_str()); }
+  std::optional<engine::Size> screen_size() const override {
+    return engine::Size{static_cast<float>(viewport_.pixel_w), static_cast<float>(viewport_.pixel_h)};
+  }
 
   void set_viewport(const Viewport& viewport) { viewport_ = viewport; }
   const Viewport& viewport() const { return viewport_; }
@@ -101,23 +123,13 @@ class PageFrontend final : public engine::Frontend {
   engine::DrawList last_frame_;
 };
 
-// A tap is a press and a release of one pointer (the primary mouse button or one finger)
-// that stays in place, as in the window; one that moves away, as a drag, is no tap. Where
-// it went down is where it taps.
-constexpr float tap_slop = 40.0f;  // scene units
-
-struct Press {
-  int pointer = 0;
-  float x = 0, y = 0;  // scene coordinates
-};
-
 struct App {
   explicit App(engine::SessionOptions options)
       : session(std::move(options)), loop(session, frontend) {}
   PageFrontend frontend;
   engine::Session session;
   engine::AppLoop loop;
-  std::optional<Press> press;
+  engine::TapTracker taps;
   bool quit_told = false;
   std::string dump;
   std::string layer;  // what the page's layer last heard
@@ -132,8 +144,8 @@ std::shared_ptr<engine::MemoryFiles>& page_files() {
 }
 
 // What the page read from its store before the app started.
-std::map<std::string, std::int32_t>& stored_before_start() {
-  static std::map<std::string, std::int32_t> stored;
+std::map<std::string, double>& stored_before_start() {
+  static std::map<std::string, double> stored;
   return stored;
 }
 
@@ -197,8 +209,8 @@ EMSCRIPTEN_KEEPALIVE void bw_content_file(const char* file, const char* text) {
   if (app == nullptr && file != nullptr && text != nullptr) bw::web::page_files()->add(file, text);
 }
 
-// A value the page's store held, handed in before the app starts.
-EMSCRIPTEN_KEEPALIVE void bw_preset_stored(const char* key, std::int32_t value) {
+// A value the page's store held, handed in before the app starts as the browser's number.
+EMSCRIPTEN_KEEPALIVE void bw_preset_stored(const char* key, double value) {
   if (app == nullptr && key != nullptr) bw::web::stored_before_start()[key] = value;
 }
 
@@ -210,7 +222,6 @@ EMSCRIPTEN_KEEPALIVE int bw_start(std::uint32_t seed, int pixel_w, int pixel_h,
                                                std::move(bw::web::stored_before_start()),
                                                bw::web::write_to_page));
   app->frontend.set_viewport({pixel_w, pixel_h, css_per_pixel});
-  app->session.set_screen_shape(static_cast<float>(pixel_h) / static_cast<float>(pixel_w));
   if (!app->loop.start(bw::web::now())) {
     bw_page_log("the first scene does not load");
     return 1;
@@ -222,35 +233,29 @@ EMSCRIPTEN_KEEPALIVE int bw_start(std::uint32_t seed, int pixel_w, int pixel_h,
 EMSCRIPTEN_KEEPALIVE void bw_resize(int pixel_w, int pixel_h, float css_per_pixel) {
   if (app == nullptr) return;
   app->frontend.set_viewport({pixel_w, pixel_h, css_per_pixel});
-  app->session.set_screen_shape(static_cast<float>(pixel_h) / static_cast<float>(pixel_w));
   bw::web::step_with(bw::engine::InputEvent::Kind::redraw);
 }
 
 // A pointer went down at a point of the canvas, in CSS pixels from its top left corner.
-// A second pointer while one is down is ignored.
 EMSCRIPTEN_KEEPALIVE void bw_pointer_down(int pointer, float css_x, float css_y) {
-  if (app == nullptr || app->press) return;
+  if (app == nullptr) return;
   const auto letterbox =
       bw::web::letterbox_of(app->frontend.last_frame(), app->frontend.viewport());
-  const auto p = letterbox.window_to_scene(css_x, css_y);
-  app->press = bw::web::Press{pointer, p.x, p.y};
+  app->taps.press(pointer, letterbox.window_to_scene(css_x, css_y));
 }
 
 EMSCRIPTEN_KEEPALIVE void bw_pointer_up(int pointer, float css_x, float css_y) {
-  if (app == nullptr || !app->press || app->press->pointer != pointer) return;
-  const bw::web::Press press = *app->press;
-  app->press.reset();
+  if (app == nullptr) return;
   const auto letterbox =
       bw::web::letterbox_of(app->frontend.last_frame(), app->frontend.viewport());
-  const auto p = letterbox.window_to_scene(css_x, css_y);
-  if (std::hypot(p.x - press.x, p.y - press.y) > bw::web::tap_slop) return;
-  if (!letterbox.contains_scene_point({press.x, press.y})) return;
-  bw::web::step_with(bw::engine::InputEvent::Kind::tap, press.x, press.y);
+  const auto tap =
+      app->taps.release(pointer, letterbox.window_to_scene(css_x, css_y), letterbox.scene_size());
+  if (tap) bw::web::step_with(bw::engine::InputEvent::Kind::tap, tap->x, tap->y);
 }
 
 // The pointer left or the page lost it: what was pressed is no tap.
 EMSCRIPTEN_KEEPALIVE void bw_pointer_cancel() {
-  if (app != nullptr) app->press.reset();
+  if (app != nullptr) app->taps.cancel();
 }
 
 EMSCRIPTEN_KEEPALIVE void bw_back() {

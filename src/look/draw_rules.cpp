@@ -57,4 +57,15 @@ float aligned_y(float top, float height, float content_height, engine::VAlign al
   return top;
 }
 
+LineStack stack_lines(std::size_t lines, const FontMetrics& font) {
+  LineStack stack;
+  stack.line_skip = font.ascent + font.descent + font.line_gap;
+  stack.first_baseline = font.ascent;
+  if (lines > 0) {
+    stack.height =
+        static_cast<float>(lines - 1) * stack.line_skip + font.ascent + font.descent;
+  }
+  return stack;
+}
+
 }  // namespace bw::look

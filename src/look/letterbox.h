@@ -16,6 +16,7 @@ class Letterbox {
   Letterbox(float scene_w, float scene_h, int output_w, int output_h, int window_w, int window_h);
 
   float scale() const { return scale_; }
+  engine::Size scene_size() const { return {scene_w_, scene_h_}; }
   // The scene's area in output pixels; outside it are the bars.
   engine::Rect viewport() const { return viewport_; }
 

@@ -25,9 +25,9 @@ using memory::QuestionKind;
 using memory::ReviewSession;
 using memory::ReviewState;
 
-constexpr double kAfterRight = 1.0;     // the next question comes a second after a right answer
-constexpr double kAfterReveal = 2.5;    // and a little later after the right one was shown
-constexpr double kTargetAgain = 1.2;    // the target said again after the tapped word
+constexpr double kAfterRight = 1.0;   // the next question comes a second after a right answer
+constexpr double kAfterReveal = 2.5;  // and a little later after the right one was shown
+constexpr double kTargetAgain = 1.2;  // the target said again after the tapped word
 constexpr std::size_t kSummaryRows = 10;
 
 // Waits, then runs its step once.
@@ -84,7 +84,7 @@ void game_manager::go_to_review_question() {
   GlobalValues::selected_set_name = q.target.set;
   GlobalValues::current_word_no = q.target.word;
   platform_.scenes.load_scene(on_diagram(q.target.set) ? scene::diagram_review_prefix + q.target.set
-                                                           : std::string(scene::review));
+                                                       : std::string(scene::review));
 }
 
 void game_manager::setup_review_scene() {

@@ -70,10 +70,10 @@ void game_manager::setup_diagram_quiz(std::string_view set) {
       // that second shows the view the first question is asked on, with no
       // prompt: the scene's own would name a word that is not asked.
       first_turn_view = pick_view(*quiz_split, platform_.random);
-      platform_.ui.show_picture(img_word, platform_.resources.load_picture(diagram_view_path(
-                                              quiz_split->set, first_turn_view->second_view
-                                                                   ? quiz_split->second_suffix
-                                                                   : quiz_split->first_suffix)));
+      platform_.ui.show_picture(
+          img_word, platform_.resources.load_picture(diagram_view_path(
+                        quiz_split->set, first_turn_view->second_view ? quiz_split->second_suffix
+                                                                      : quiz_split->first_suffix)));
       if (const auto img_read = platform_.ui.find_object("img_read")) {
         platform_.ui.show_picture(img_read, {});
       }
@@ -92,7 +92,8 @@ void game_manager::prepare_diagram_turn() {
     // cleared too.
     word_list = std::make_unique<WordPool>();
     for (std::int32_t n = 1; n <= quiz_split->total; ++n) hide_word(n);
-    const ViewPick view = first_turn_view ? *first_turn_view : pick_view(*quiz_split, platform_.random);
+    const ViewPick view =
+        first_turn_view ? *first_turn_view : pick_view(*quiz_split, platform_.random);
     first_turn_view.reset();
     take_view(*quiz_split, view);
   }

@@ -60,9 +60,7 @@ void game_manager::draw_cards_and_pick_target() {
   const std::string set = GlobalValues::selected_set_name;
   const Cards cards = draw_four(
       *word_list, platform_.random,
-      [this, &set](std::int32_t a, std::int32_t b) {
-        return platform_.words.related(set, a, b);
-      },
+      [this, &set](std::int32_t a, std::int32_t b) { return platform_.words.related(set, a, b); },
       shown);
   card1 = cards[0];
   card2 = cards[1];

@@ -239,11 +239,13 @@ class ContentFixture {
       write_scene(scene("review", objects));
     }
     {
-      nlohmann::json objects = {object("txt_summary_result"), object("txt_summary_missed"),
+      nlohmann::json objects = {object("txt_summary_result"),
+                                object("txt_summary_missed"),
                                 button("btn_practice", calls("review_practice_missed")),
                                 button("btn_review_done", calls("load_start_menu")),
                                 button("btn_missed1", calls("review_hear_missed", 1)),
-                                object("txt_missed1"), image("img_missed1"),
+                                object("txt_missed1"),
+                                image("img_missed1"),
                                 button("btn_back", calls("back_button_click"))};
       write_scene(scene("review_summary", objects));
     }
@@ -294,11 +296,11 @@ class ContentFixture {
   // What the review questions of every set hold: the counter, the feedback, the two groups
   // of answers, the written answers.
   nlohmann::json review_objects() {
-    nlohmann::json objects = {object("txt_review_progress"), object("feedback_card"),
-                              object("txt_feedback"), object("find_group"), object("name_group"),
-                              button("btn_review_listen", calls("review_listen")),
-                              image("img_review_word"),
-                              button("btn_back", calls("back_button_click"))};
+    nlohmann::json objects = {
+        object("txt_review_progress"), object("feedback_card"),
+        object("txt_feedback"),        object("find_group"),
+        object("name_group"),          button("btn_review_listen", calls("review_listen")),
+        image("img_review_word"),      button("btn_back", calls("back_button_click"))};
     for (int i = 1; i <= 4; ++i) {
       const std::string n = std::to_string(i);
       objects.push_back(button("btn_name" + n, calls("review_answer", i)));

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/store/file_store.h"
 #include "engine/scratch_folder.h"
+#include "engine/store/file_store.h"
 
 namespace {
 

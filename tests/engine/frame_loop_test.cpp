@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 
@@ -158,6 +159,8 @@ class RecordingFrontend final : public Frontend {
   void stop_sound(std::uint32_t source) override { stopped.push_back(source); }
   void open_url(const std::string&) override {}
   void log_line(const std::string&) override {}
+  std::optional<Size> screen_size() const override { return screen; }
+  std::optional<Size> screen;  // none: a frontend without a screen
 };
 
 // A store that notes, at each flush of changed values, how many frames were on the screen.
@@ -401,6 +404,75 @@ TEST_F(FrameLoopTest, GoingToTheBackgroundSavesWhatTheStoreHolds) {
   EXPECT_TRUE(flushes.empty()) << "with no frame shown, nothing was saved yet";
   session.enter_background();
   EXPECT_EQ(flushes.size(), 1u) << "the system may end a backgrounded app without a word";
+}
+
+}  // namespace
+}  // namespace bw::engine
+
+namespace bw::engine {
+namespace {
+
+// A phone of 19.5:9 and its window turned and resized: whichever frontend, the loop makes the
+// scene follow the screen's shape, from the first frame on.
+TEST_F(AppLoopTest, TheSceneGrowsToATallScreenFromTheFirstFrameAndFollowsItsChanges) {
+  frontend_.screen = Size{1080, 2340};
+  ASSERT_TRUE(loop_.start(100.0));
+  ASSERT_EQ(frontend_.presented.size(), 1u);
+  EXPECT_EQ(frontend_.presented[0].size, (Size{1080, 2340})) << "grown before it is drawn";
+
+  frontend_.screen = Size{720, 1280};  // the scene's own shape
+  const Stepped back = step({{InputEvent::Kind::redraw}}, 101.0);
+  EXPECT_EQ(back.presents, 1u);
+  EXPECT_EQ(frontend_.presented.back().size, (Size{1080, 1920}));
+
+  frontend_.screen = Size{2340, 1080};  // landscape: the scene keeps its shape, letterboxed
+  step({{InputEvent::Kind::redraw}}, 102.0);
+  EXPECT_EQ(frontend_.presented.back().size, (Size{1080, 1920}));
+
+  // The next scene opens at the shape in force.
+  frontend_.screen = Size{1080, 2400};
+  step({{InputEvent::Kind::redraw}}, 103.0);
+  // The controls are where the grown scene draws them, before any frame ran.
+  Rect quiz;
+  for (const Control& control : session_.controls()) {
+    if (control.object == "btn_test") quiz = control.rect;
+  }
+  EXPECT_EQ(quiz, (Rect{210, 100 + 240, 200, 100})) << "the body moved down by half the growth";
+  step({tap(quiz.centre_x(), quiz.centre_y())}, 104.0);
+  ASSERT_EQ(session_.scene_name(), "test_type");
+  EXPECT_EQ(frontend_.presented.back().size, (Size{1080, 2400}));
+}
+
+TEST_F(AppLoopTest, WithoutAScreenTheScenesKeepTheirOwnShape) {
+  ASSERT_TRUE(loop_.start(100.0));
+  EXPECT_EQ(frontend_.presented[0].size, (Size{1080, 1920}));
+  frontend_.screen = Size{0, 0};  // a window not yet mapped
+  step({{InputEvent::Kind::redraw}}, 101.0);
+  EXPECT_EQ(frontend_.presented.back().size, (Size{1080, 1920}));
+}
+
+}  // namespace
+}  // namespace bw::engine
+
+namespace bw::engine {
+namespace {
+
+// A store found damaged is set aside as the session opens, before the loop gives it its
+// frontend: the window's log (and the page's) still hears of it.
+TEST_F(FrameLoopTest, WhatTheSessionLoggedBeforeItHadAFrontendReachesTheFrontendsLog) {
+  SessionOptions o = options();
+  o.open_store = [](StoreLog log) -> std::unique_ptr<KeyValueStore> {
+    log("store: the value of \"Run_Counter\" is not a 32-bit integer");
+    return std::make_unique<MemoryStore>();
+  };
+  Session session(o);
+  ScriptedFrontend frontend;
+  AppLoop loop(session, frontend);
+  EXPECT_EQ(frontend.log,
+            (std::vector<std::string>{"store: the value of \"Run_Counter\" is not a 32-bit integer"}));
+  ASSERT_TRUE(loop.start(100.0));
+  EXPECT_EQ(std::count(frontend.log.begin(), frontend.log.end(), frontend.log.front()), 1)
+      << "said once";
 }
 
 }  // namespace

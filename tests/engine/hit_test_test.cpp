@@ -93,7 +93,8 @@ TEST(HitTest, ARoundButtonTakesTapsWithinItsReach) {
       {"name": "t1", "rect": [55, 55, 90, 90], "button": {"reach": 60}},
       {"name": "t2", "rect": [175, 55, 90, 90], "button": {"reach": 60}},
       {"name": "square", "rect": [55, 255, 90, 90], "button": {}}
-    ]})")), 1);
+    ]})")),
+                    1);
   struct Case {
     float x, y;
     const char* expected;

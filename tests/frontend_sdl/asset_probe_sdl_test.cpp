@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <csignal>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -163,8 +162,8 @@ TEST_F(AssetProbeTest, ASignalStillEndsTheCheckOnceSoundIsOpen) {
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "signal " << signal_number << " did not end it; status "
-                                     << status;
+    ASSERT_TRUE(WIFSIGNALED(status))
+        << "signal " << signal_number << " did not end it; status " << status;
     EXPECT_EQ(WTERMSIG(status), signal_number);
   }
 }

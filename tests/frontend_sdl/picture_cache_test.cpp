@@ -273,8 +273,8 @@ TEST_F(PictureCacheTest, AReturnVisitDecodesNothing) {
   std::filesystem::copy_file(file_, copy, std::filesystem::copy_options::overwrite_existing);
   const auto visit = [&](std::uint64_t frame) {
     EXPECT_NE(cache.get(file_, 400, 200, frame).texture, nullptr);
-    EXPECT_NE(cache.get(file_, 90, 45, frame).texture, nullptr);   // halved twice
-    EXPECT_NE(cache.get(copy, 190, 95, frame).texture, nullptr);   // halved once
+    EXPECT_NE(cache.get(file_, 90, 45, frame).texture, nullptr);  // halved twice
+    EXPECT_NE(cache.get(copy, 190, 95, frame).texture, nullptr);  // halved once
   };
   visit(1);
   EXPECT_EQ(cache.decodes(), 3u);

@@ -6,8 +6,8 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -213,8 +213,7 @@ TEST_F(PictureLimitsTest, AnSvgThatWouldKeepTheRasteriserBusyIsRefused) {
        head + "<path style='fill:none;stroke:#000;stroke-dasharray: 0.001 0.001' "
               "d='M-5000 0 H5000'/></svg>",
        "of them dashes"},
-      {"a path of 100,000 points", head + "<path d='" + zigzag(100000) + "'/></svg>",
-       "pieces"},
+      {"a path of 100,000 points", head + "<path d='" + zigzag(100000) + "'/></svg>", "pieces"},
       {"one shape of 6,000 points", head + "<path stroke='#000' d='" + zigzag(6000) + "'/></svg>",
        "pieces each"},
       {"eight shapes of 2,000 points", many_shapes, "pieces each"},
@@ -229,11 +228,12 @@ TEST_F(PictureLimitsTest, AnSvgThatWouldKeepTheRasteriserBusyIsRefused) {
     EXPECT_NE(d.error.find(c.reason), std::string::npos) << d.error;
   }
   // Dashes and points an icon really has rasterise as before.
-  const DecodedPicture dashed = decode_picture(
-      write("dashed.svg", head + "<line x1='0' y1='10' x2='256' y2='10' stroke='#000' "
-                                 "stroke-width='4' stroke-dasharray='8 4'/><path d='" +
-                              zigzag(500) + "'/></svg>"),
-      256, 256);
+  const DecodedPicture dashed =
+      decode_picture(write("dashed.svg", head +
+                                             "<line x1='0' y1='10' x2='256' y2='10' stroke='#000' "
+                                             "stroke-width='4' stroke-dasharray='8 4'/><path d='" +
+                                             zigzag(500) + "'/></svg>"),
+                     256, 256);
   EXPECT_TRUE(dashed.pixels) << dashed.error;
 }
 
@@ -247,7 +247,9 @@ TEST(SvgWork, CountsThePiecesOfEachKindOfShape) {
       {"<path d='M0 0 L30 40 h-30 v-40 z'/>", 4, 50 + 30 + 40},
       {"<path d='m10 10 30 40'/>", 1, 50},  // a move's further pairs are lines
       {"<path d='M0 0 C0 10 10 10 10 0'/>", svg_curve_segments, 30},
-      {"<path d='M0 0 1.5.5-1-2'/>", 2, std::hypot(1.5, 0.5) + std::hypot(2.5, 2.5)},  // compact numbers, as the rasteriser reads them
+      {"<path d='M0 0 1.5.5-1-2'/>", 2,
+       std::hypot(1.5, 0.5) +
+           std::hypot(2.5, 2.5)},  // compact numbers, as the rasteriser reads them
       {"<polygon points='0,0 3,4 0,4'/>", 3, 5 + 3 + 4},
       {"<line x1='0' y1='0' x2='3' y2='4'/>", 1, 5},
       {"<rect width='10' height='5'/>", 4 + 4 * svg_curve_segments, 30},
@@ -265,9 +267,9 @@ TEST(SvgWork, CountsThePiecesOfEachKindOfShape) {
   EXPECT_NEAR(measure_svg_work("<line x2='100' stroke-dasharray='4,1'/>").dashes, 40, 1e-9);
   EXPECT_EQ(measure_svg_work("<line x2='100' stroke-dasharray='none'/>").dashes, 0);
   // A pattern reaches the shapes inside its group only, and a style sheet's reaches all.
-  EXPECT_NEAR(measure_svg_work("<g stroke-dasharray='5'><line x2='10'/></g><line x2='100'/>")
-                  .dashes,
-              2, 1e-9);
+  EXPECT_NEAR(
+      measure_svg_work("<g stroke-dasharray='5'><line x2='10'/></g><line x2='100'/>").dashes, 2,
+      1e-9);
   EXPECT_NEAR(
       measure_svg_work("<style>.a { stroke-dasharray : 10 }</style><line x2='100'/>").dashes, 10,
       1e-9);

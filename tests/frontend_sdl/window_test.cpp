@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <cstddef>
 #include <cstdlib>
@@ -124,6 +125,41 @@ TEST(WindowApp, TheStartScreenLooksAsItShould) {
 // The app's own start screen, from the content the build made.
 TEST(WindowApp, TheAppsStartScreenLooksAsItShould) {
   expect_start_screen(BODYWORDS_BUILT_CONTENT, "start_content.png");
+}
+
+// A window as tall as a 19.5:9 phone grows the scene as the browser does, rather than showing
+// bars above and below: the header's band reaches the window's top edge, the banner its
+// bottom edge, where the scene's own shape has them.
+TEST(WindowApp, ATallWindowGrowsTheSceneToItsShape) {
+  const fs::path dir = fresh_dir("window_tall");
+  engine::AppOptions options;
+  options.content_dir = BODYWORDS_BUILT_CONTENT;
+  options.data_dir = (dir / "data").string();
+  WindowRun run;
+  run.exit_after_first_frame = true;
+  run.first_frame_png = (dir / "tall.png").string();
+  run.window_width = default_window_width;
+  run.window_height = default_window_width * 39 / 18;
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(run_window(options, run), 0);
+  testing::internal::GetCapturedStdout();
+  const SurfacePtr tall = load_argb(dir / "tall.png");
+  const SurfacePtr own = load_argb(test_data / "reference" / "start_content.png");
+  ASSERT_TRUE(tall && own);
+  ASSERT_EQ(tall->w, default_window_width);
+  ASSERT_EQ(tall->h, run.window_height);
+  const auto pixel = [](const SDL_Surface* s, int x, int y) {
+    const auto* row =
+        static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+    return std::array<int, 3>{row[x * 4], row[x * 4 + 1], row[x * 4 + 2]};
+  };
+  const int middle = tall->w / 2;
+  EXPECT_EQ(pixel(tall.get(), middle, 2), pixel(own.get(), middle, 2)) << "the header's band";
+  EXPECT_EQ(pixel(tall.get(), middle, tall->h - 3), pixel(own.get(), middle, own->h - 3))
+      << "the bottom edge";
+  EXPECT_NE(pixel(tall.get(), middle, 2), pixel(own.get(), 2, own->h / 2))
+      << "the header differs from the ground a bar would show";
+  fs::remove_all(dir);
 }
 #endif
 

@@ -99,3 +99,32 @@ TEST(DrawRules, AlignmentPlacesContentAtTheStartMiddleOrEndOfItsSpan) {
 
 }  // namespace
 }  // namespace bw::look
+
+namespace bw::look {
+namespace {
+
+// The window's SDL_ttf and the browser's canvas both stack a text's lines by these measures.
+TEST(DrawRules, LinesStackBaselineToBaselineByTheFontsMeasures) {
+  struct Case {
+    const char* what;
+    std::size_t lines;
+    FontMetrics font;
+    LineStack want;
+  };
+  const Case cases[] = {
+      {"one line is as tall as the font", 1, {40, 12, 0}, {52, 40, 52}},
+      {"three lines, no gap", 3, {40, 12, 0}, {52, 40, 52 * 2 + 52}},
+      {"the font's gap parts lines but adds nothing above the first or below the last",
+       3, {40, 12, 6}, {58, 40, 58 * 2 + 52}},
+      {"no lines take no height", 0, {40, 12, 6}, {58, 40, 0}},
+  };
+  for (const Case& c : cases) {
+    const LineStack got = stack_lines(c.lines, c.font);
+    EXPECT_FLOAT_EQ(got.line_skip, c.want.line_skip) << c.what;
+    EXPECT_FLOAT_EQ(got.first_baseline, c.want.first_baseline) << c.what;
+    EXPECT_FLOAT_EQ(got.height, c.want.height) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace bw::look

@@ -19,17 +19,18 @@ namespace bw {
 namespace {
 
 using memory::QuestionKind;
-using test::Lines;
 using memory::ReviewState;
 using memory::WordRecord;
+using test::Lines;
 
 class ReviewFlow : public test::SessionTest {
  protected:
   const memory::Question& question() const { return ReviewState::session->current(); }
   bool naming() const { return question().kind == QuestionKind::name_it; }
-  bool on_diagram() const { return question().target.set != "easy" &&
-                                   question().target.set != "medium" &&
-                                   question().target.set != "hard"; }
+  bool on_diagram() const {
+    return question().target.set != "easy" && question().target.set != "medium" &&
+           question().target.set != "hard";
+  }
   // The first place of a right or wrong answer, after `skip` such places.
   int place_of_answer(bool right, int skip = 0) const {
     for (int i = 0; i < 4; ++i) {
@@ -54,8 +55,8 @@ class ReviewFlow : public test::SessionTest {
       const auto it = stored.find(key);
       return it == stored.end() ? 0 : it->second;
     };
-    return memory::decode_record({value(memory::schedule_key(set, word)),
-                                  value(memory::counts_key(set, word))})
+    return memory::decode_record(
+               {value(memory::schedule_key(set, word)), value(memory::counts_key(set, word))})
         .value_or(WordRecord{});
   }
   void store_record(const std::string& set, std::int32_t word, const WordRecord& record) {
@@ -148,14 +149,13 @@ TEST_F(ReviewFlow, AWholeSessionByTouchTeachesOnMissesAndEndsWithTheResult) {
   ASSERT_EQ(session().scene_name(), "review_summary");
   const std::int32_t answered = ReviewState::session->answered();
   EXPECT_EQ(text_of("txt_summary_result"),
-            std::to_string(right_first) + " of " + std::to_string(answered) +
-                " right first time");
+            std::to_string(right_first) + " of " + std::to_string(answered) + " right first time");
   EXPECT_GT(answered, static_cast<std::int32_t>(count));  // the missed words came back
   EXPECT_EQ(text_of("txt_summary_missed"), "Words to practise:");
   ASSERT_EQ(ReviewState::session->missed(), missed);
   EXPECT_EQ(text_of("txt_missed1"), "word " + std::to_string(missed[0].word));
-  EXPECT_EQ(picture("img_missed2"), "images/words/english/bodyparts/easy/images/" +
-                                        std::to_string(missed[1].word));
+  EXPECT_EQ(picture("img_missed2"),
+            "images/words/english/bodyparts/easy/images/" + std::to_string(missed[1].word));
   EXPECT_FALSE(active("btn_missed3"));
   take();
   ASSERT_TRUE(session().tap("btn_missed2"));

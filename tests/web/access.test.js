@@ -39,18 +39,7 @@ async function walk(steps) {
 
 // The next launch is the fifteenth counted one: it opens on the rating screen.
 async function launchToRating() {
-  await page.evaluate(() => window.bodywords.storeWrites);
-  await page.evaluate(() => new Promise((resolve, reject) => {
-    const request = indexedDB.open('bodywords', 1);
-    request.onsuccess = () => {
-      const tx = request.result.transaction('values', 'readwrite');
-      tx.objectStore('values').put(14, 'Run_Counter');
-      tx.objectStore('values').delete('rate_remind');
-      tx.oncomplete = () => { request.result.close(); resolve(); };
-      tx.onerror = () => reject(tx.error);
-    };
-    request.onerror = () => reject(request.error);
-  }));
+  await h.putStored(page, { Run_Counter: 14, rate_remind: null });
   await page.goto('about:blank');
   await page.goto(server.url);
   await h.waitReady(page);

@@ -141,8 +141,28 @@ async function stopApp(server, phone) {
   await server.stop();
 }
 
+// Writes values into the app's IndexedDB store as another build (or a hand in the browser's
+// tools) would leave them; a value of null deletes its key. The app reads them at its next
+// launch.
+async function putStored(page, values) {
+  await page.evaluate(() => window.bodywords.storeWrites);
+  await page.evaluate((entries) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('bodywords', 1);
+    request.onsuccess = () => {
+      const tx = request.result.transaction('values', 'readwrite');
+      for (const [key, value] of entries) {
+        if (value === null) tx.objectStore('values').delete(key);
+        else tx.objectStore('values').put(value, key);
+      }
+      tx.oncomplete = () => { request.result.close(); resolve(); };
+      tx.onerror = () => reject(tx.error);
+    };
+    request.onerror = () => reject(request.error);
+  }), Object.entries(values));
+}
+
 module.exports = {
-  waitAsync, startApp, stopApp,
+  waitAsync, startApp, stopApp, putStored,
   ROOT, SITE, PHONE, chromiumPath, serve, tempDir, launchPhone, openApp, waitReady, dump,
   scenePoint, tap, waitScene,
 };

@@ -63,14 +63,42 @@ test('the rating screen comes at the fifteenth visit, across launches', async ()
     await page.goBack();
     await page.waitForTimeout(300);
     assert.equal((await h.dump(page)).scene, 'rate');
-    // "Yes" opens the store's page in a new tab, and the app goes on on its start screen.
+    // "Yes" opens the store's web page in a new tab (no browser opens the store app's own
+    // market: link), and the app goes on on its start screen.
+    await phone.context.route('https://play.google.com/**',
+                              (route) => route.fulfill({ status: 200, body: 'the store' }));
     const tab = phone.context.waitForEvent('page', { timeout: 10000 });
     await h.tap(page, 'btn_rate_yes');
     await tab;
     await h.waitScene(page, 'start');
     const opened = await page.evaluate(() => window.bodywords.opened);
     assert.equal(opened.length, 1);
-    assert.match(opened[0], /^market:\/\/details\?id=/);
+    assert.match(opened[0], /^https:\/\/play\.google\.com\/store\/apps\/details\?id=[\w.]+$/);
+    const log = await page.evaluate(() => window.bodywords.log);
+    assert.ok(log.some((line) => line.includes('nothing here opens market: links')), log.join('\n'));
+  } finally {
+    await phone.context.close();
+    await server.stop();
+  }
+});
+
+test('a stored number outside the 32-bit range is dropped, as on the desktop, never wrapped',
+     async () => {
+  const server = await h.serve();
+  const phone = await h.launchPhone();
+  try {
+    const page = await h.openApp(phone.context, server.url);
+    await h.putStored(page, { Run_Counter: 2147483648, lowest: -2147483648 });
+    await page.reload();
+    await h.waitReady(page);
+    const store = (await h.dump(page)).store;
+    // The counter starts again from nothing (this visit is the first; wrapped, it would be
+    // -2147483647), and the lowest 32-bit integer itself is kept.
+    assert.equal(store.Run_Counter, 1);
+    assert.equal(store.lowest, -2147483648);
+    const log = await page.evaluate(() => window.bodywords.log);
+    assert.ok(log.some((line) => line.includes('"Run_Counter" is not a 32-bit integer')),
+              log.join('\n'));
   } finally {
     await phone.context.close();
     await server.stop();

@@ -21,6 +21,7 @@ AppLoop::AppLoop(Session& session, Frontend& frontend) : session_(session), fron
 
 bool AppLoop::start(double now, const std::string& scene) {
   const std::string first = scene.empty() ? std::string(first_scene) : scene;
+  follow_screen_shape();
   session_.request_scene(first);
   run_frame(now);
   if (session_.scene_name() != first) {
@@ -35,6 +36,7 @@ bool AppLoop::start(double now, const std::string& scene) {
 
 std::optional<double> AppLoop::step(std::span<const InputEvent> events, double now) {
   if (finished_) return std::nullopt;
+  follow_screen_shape();
   bool input = false;
   for (const InputEvent& event : events) {
     switch (event.kind) {
@@ -93,6 +95,15 @@ std::optional<double> AppLoop::next_wake() const {
   const auto due = session_.next_due();
   if (!due) return std::nullopt;
   return std::max(*due, last_frame_ + frame_interval);
+}
+
+void AppLoop::follow_screen_shape() {
+  const auto size = frontend_.screen_size();
+  if (!size || !(size->w > 0) || !(size->h > 0)) return;
+  const float shape = size->h / size->w;
+  if (screen_shape_ == shape) return;
+  screen_shape_ = shape;
+  session_.set_screen_shape(shape);
 }
 
 void AppLoop::run_frame(double now) {

@@ -28,7 +28,8 @@ class AppLoop {
   bool start(double now, const std::string& scene = "");
 
   // Runs a frame for each tap, back key and focus key of the events, in order, and one more when a
-  // due time has come; presents when something visible changed (or a redraw event came).
+  // due time has come; presents when something visible changed (or a redraw event came). The
+  // scene follows the shape of the frontend's screen (a window resized, a phone turned).
   // Returns the next wake time, as next_wake().
   std::optional<double> step(std::span<const InputEvent> events, double now);
 
@@ -43,12 +44,15 @@ class AppLoop {
  private:
   void run_frame(double now);
   void present_if_changed();
+  // Hands the frontend's screen shape to the session when it changed.
+  void follow_screen_shape();
 
   Session& session_;
   Frontend& frontend_;
   bool finished_ = true;
   bool redraw_ = false;
   double last_frame_ = 0;
+  std::optional<float> screen_shape_;
 };
 
 // Runs the app, composed as the window's options say (frontend_sdl/window_parts.h), from the

@@ -55,6 +55,10 @@ class Frontend {
   virtual void open_url(const std::string& url) = 0;
   // A line of the debug log.
   virtual void log_line(const std::string& line) = 0;
+
+  // The drawable area in pixels, or none where there is no screen: on a screen taller than a
+  // scene's shape the scene grows to fill it (scene/screen_shape.h), in every frontend alike.
+  virtual std::optional<Size> screen_size() const { return std::nullopt; }
 };
 
 // A frontend that owns a blocking event queue (a desktop window): run_app drives the app on

@@ -693,6 +693,8 @@ void Session::set_screen_shape(float height_over_width) {
   impl_->screen_shape = height_over_width;
   if (auto& scene = impl_->scene) {
     scene->grow_to(grown_height(scene->definition().size, height_over_width));
+    // The controls (focus, the page's layer over them) are where the grown scene draws them.
+    impl_->update_focus();
     impl_->redraw = true;
   }
 }
@@ -730,7 +732,9 @@ nlohmann::ordered_json Session::memory_json() const {
   for (const memory::WordRef& word : memory::words_by_need(memory, day, memory::kSessionWords)) {
     queue.push_back(memory::to_string(word));
   }
-  return {{"today", day}, {"due_today", memory.due_count(day)}, {"words", words},
+  return {{"today", day},
+          {"due_today", memory.due_count(day)},
+          {"words", words},
           {"review_queue", queue}};
 }
 
@@ -818,7 +822,21 @@ std::string Session::dump_json() {
   return dump.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void Session::attach_frontend(Frontend* frontend) { impl_->frontend = frontend; }
+void Session::attach_frontend(Frontend* frontend) {
+  impl_->frontend = frontend;
+  if (frontend == nullptr) return;
+  // What the session logged before it had a frontend (a damaged store found as it opened)
+  // reaches the frontend's log too.
+  std::vector<Event> kept;
+  for (Event& event : impl_->events) {
+    if (event.kind == "log" && event.value) {
+      frontend->log_line(*event.value);
+    } else {
+      kept.push_back(std::move(event));
+    }
+  }
+  impl_->events = std::move(kept);
+}
 
 void Session::set_clock(double now) { impl_->real_time = now; }
 

@@ -5,8 +5,9 @@
 // inside it) keeps to the top edge, the footer (what touches the bottom edge, and what
 // draws its content inside it) to the bottom edge, an object as tall as the scene (a panel
 // over it) grows with it, and the body between them stays centred. An object reaching out
-// of a band goes with the band its content sits in: a title drawn on its bar stays on it. The banner is drawn at the bottom of the grown
-// scene. A screen wider than the scene's shape keeps the scene as it is, letterboxed.
+// of a band goes with the band its content sits in: a title drawn on its bar stays on it. The
+// banner is drawn at the bottom of the grown scene. A screen wider than the scene's shape keeps the
+// scene as it is, letterboxed.
 
 #include <vector>
 

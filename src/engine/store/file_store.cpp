@@ -41,14 +41,13 @@ bool write_all(int fd, const std::string& data) {
 }
 
 bool is_int32(const nlohmann::json& value) {
+  // Integers only (5.0 is a number of another kind); a 64-bit one converts to a double whose
+  // range check is exact at the 32-bit bounds.
   if (value.is_number_unsigned()) {
-    return value.get<std::uint64_t>() <=
-           static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+    return stored_int_of(static_cast<double>(value.get<std::uint64_t>())).has_value();
   }
-  if (!value.is_number_integer()) return false;
-  const auto v = value.get<std::int64_t>();
-  return v >= std::numeric_limits<std::int32_t>::min() &&
-         v <= std::numeric_limits<std::int32_t>::max();
+  return value.is_number_integer() &&
+         stored_int_of(static_cast<double>(value.get<std::int64_t>())).has_value();
 }
 
 // Renames from to to unless to exists (then fails with EEXIST). Where the C library lacks

@@ -5,11 +5,17 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/store.h"
 
 namespace bw::engine {
+
+// A value read back from any store's medium (a JSON number, a browser's number) as the
+// store's integer: only a whole number within the 32-bit range; anything else (2147483648, a
+// fraction, infinity) is no value, and its key is dropped, never wrapped around.
+std::optional<std::int32_t> stored_int_of(double value);
 
 class KeyValueStore : public platform::Store {
  public:

@@ -129,7 +129,8 @@ class BuiltScenesTest(unittest.TestCase):
                         # A marker's centre falls on a corner of four pixels (its spot lies half
                         # a pixel away): it is on its region when one of those four is.
                         cx, cy = round(sx - x0), round(sy - y0)
-                        self.assertTrue(masks[regions[n]][cy - 1:cy + 1, cx - 1:cx + 1].any(), f"word {n} off its region")
+                        self.assertTrue(masks[regions[n]][cy - 1:cy + 1, cx - 1:cx + 1].any(),
+                                        f"word {n} off its region")
                         # the dot of the leader line sits on the structure, not on its edge
                         under = masks[regions[n]][cy - r:cy + r + 1, cx - r:cx + r + 1][dot].mean()
                         self.assertGreaterEqual(under, 0.3, f"word {n}: its region is under {under:.0%} of its dot")
@@ -220,7 +221,8 @@ class CheckPlaceTest(unittest.TestCase):
                         x, y, w, h = by_name[f"check{n}"]["rect"]
                         cx, cy = x + w / 2, y + h / 2
                         where = f"word {n}"
-                        self.assertTrue(0 <= x and x + w <= 1080 and dl.AREA_TOP <= y and y + h <= dl.AREA_BOTTOM, where)
+                        self.assertTrue(0 <= x and x + w <= 1080
+                                        and dl.AREA_TOP <= y and y + h <= dl.AREA_BOTTOM, where)
                         for other, (sx, sy) in spots.items():
                             self.assertGreaterEqual(math.hypot(cx - sx, cy - sy), w / 2 + dl.MARKER_D / 2,
                                                     f"{where}: over the marker of word {other}")

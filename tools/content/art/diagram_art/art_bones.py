@@ -1,6 +1,7 @@
 """The skeleton, seen from the front, every named bone a shape of its own (the
-regions that content/words/bones.json names). Body coordinates: midline x = 260, crown y = 20, toes y ~ 1320; the body's right
-side is on the left of the picture, arms hang with the palms forward."""
+regions that content/words/bones.json names). Body coordinates: midline x = 260, crown y = 20,
+toes y ~ 1320; the body's right side is on the left of the picture, arms hang with the palms
+forward."""
 
 from __future__ import annotations
 
@@ -12,7 +13,6 @@ from art_svg import BONE, document, group, path, tight_view_box
 M = 260.0
 HOLE = ("#B8AD93", "#A89C82")
 NOTE = "Skeleton drawn for this project"
-
 
 
 def both(points_fn) -> list[str]:
