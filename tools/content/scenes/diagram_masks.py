@@ -119,11 +119,14 @@ def mask_png(mask: np.ndarray) -> bytes:
     return buf.getvalue()
 
 
-def hit_grids(masks: dict[int, np.ndarray], cell: int = HIT_CELL) -> dict[int, tuple[list[int], dict]]:
+def hit_grids(masks: dict[int, np.ndarray], cell: int = HIT_CELL,
+              spots: dict[int, tuple[float, float]] | None = None) -> dict[int, tuple[list[int], dict]]:
     """The hit grid of every word of a view, on cells laid over the picture from its corner:
     a word covers a cell where its structure fills HIT_SHARE of it, or at least half as much
-    of it as the structure that fills most, so that a vessel thinner than a cell still covers
-    its line (and, being the smaller, takes the cells it shares at run time).
+    of it as the neighbour that fills most (a structure holding the word's whole one, "hand"
+    about "thumb", is no neighbour), so that a vessel thinner than a cell still covers its
+    line (and, being the smaller, takes the cells it shares at run time); and the cell of its
+    spot (picture px), where its label's leader ends, is its alone, whatever the shares there.
     Returns per word the rect of its cells (picture px) and its area: "grid" [columns, rows]
     over that rect, and per row the runs of cells [start, length, start, length, …]."""
     h, w = next(iter(masks.values())).shape
@@ -135,10 +138,21 @@ def hit_grids(masks: dict[int, np.ndarray], cell: int = HIT_CELL) -> dict[int, t
         return padded.reshape(rows, cell, cols, cell).mean(axis=(1, 3))
 
     shares = {word: share(mask) for word, mask in masks.items()}
-    most = np.max(np.stack(list(shares.values())), axis=0)
-    out = {}
+    holders = {word: {other for other, outer in masks.items()
+                      if other != word and not (mask & ~outer).any()}
+               for word, mask in masks.items()}
+    covered = {}
     for word, part in shares.items():
-        cells = (part >= HIT_SHARE) | ((part > 0) & (part >= most / 2))
+        neighbours = [shares[other] for other in shares if other != word and other not in holders[word]]
+        most = np.max(np.stack(neighbours + [part]), axis=0)
+        covered[word] = (part >= HIT_SHARE) | ((part > 0) & (part >= most / 2))
+    for word, (sx, sy) in (spots or {}).items():
+        row, col = int(sy) // cell, int(sx) // cell
+        if word in covered and 0 <= row < rows and 0 <= col < cols:
+            for other, cells in covered.items():
+                cells[row, col] = other == word
+    out = {}
+    for word, cells in covered.items():
         ys, xs = np.nonzero(cells)
         if len(xs) == 0:
             continue

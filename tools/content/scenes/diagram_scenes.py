@@ -645,7 +645,8 @@ def light_up(set_name: str, table: dict, art_texts: list[str], layouts: list[dl.
                 raise dm.MaskError(f"{set_name}: view {layout.name}: word {n}: its structure shows nowhere")
             rects[n] = [x0 + box[0], y0 + box[1], box[2], box[3]]
             pngs[n] = dm.mask_png(mask)
-        for n, (rect, area) in dm.hit_grids(masks).items():
+        spots = {n: (sx - x0, sy - y0) for n, (sx, sy) in layout.spots.items() if n in masks}
+        for n, (rect, area) in dm.hit_grids(masks, spots=spots).items():
             areas[n] = ([x0 + rect[0], y0 + rect[1], rect[2], rect[3]], area)
     lit = Lit(colour, whole, rects, areas, pngs)
 

@@ -79,6 +79,27 @@ class HitGridTest(unittest.TestCase):
         self.assertTrue(dm.grid_covers(area, rect, 50, 50.5))
 
 
+    def test_a_part_keeps_its_edge_from_the_structure_holding_it_and_always_its_spot(self):
+        shape = (64, 64)
+        part = np.zeros(shape, bool)
+        part[8:40, 10:40] = True   # its left column of cells is a quarter filled
+        hand = np.zeros(shape, bool)
+        hand[:, :] = True          # holds the part whole
+        vessel = np.zeros(shape, bool)
+        vessel[48:50, 0:64] = True  # a thin neighbour, no holder
+        grids = dm.hit_grids({1: hand, 2: part, 3: vessel}, spots={3: (20.5, 60.5)})
+        rect, area = grids[2]
+        self.assertTrue(dm.grid_covers(area, rect, 11, 20), "the part's edge cell, under the hand")
+        self.assertFalse(dm.grid_covers(area, rect, 5, 20))
+        rect, area = grids[3]
+        self.assertTrue(dm.grid_covers(area, rect, 20.5, 49), "the vessel's own line")
+        self.assertTrue(dm.grid_covers(area, rect, 20.5, 60.5), "the cell of its spot")
+        self.assertFalse(dm.grid_covers(area, rect, 40.5, 60.5))
+        rect, area = grids[1]
+        self.assertFalse(dm.grid_covers(area, rect, 20.5, 60.5), "the spot's cell is the vessel's alone")
+        self.assertTrue(dm.grid_covers(area, rect, 40.5, 60.5))
+
+
 class ChecksTest(unittest.TestCase):
     def setUp(self):
         self.mask = np.zeros((300, 300), bool)
