@@ -148,6 +148,36 @@ TEST(Focus, ControlNamesAreCheckedForMissingTextAndUnknownPlaces) {
   EXPECT_TRUE(label_fault(""));
   EXPECT_TRUE(label_fault("Picture {place}"));
   EXPECT_TRUE(label_fault("Picture {position"));
+  EXPECT_FALSE(label_fault("{text}"));
+  EXPECT_FALSE(label_fault("Review, {text:btn_review_caption}"));
+  EXPECT_TRUE(label_fault("Review, {text:}"));
+  EXPECT_TRUE(label_fault("Review, {text:caption"));
+  EXPECT_TRUE(label_fault("Review, {text:a b}"));
+}
+
+TEST(Focus, ANameMayHoldTheControlsOwnWordsOrThoseOfANamedText) {
+  // A written answer is named by its word, a row by its child's, a menu entry by the words
+  // written beside it; the names follow the texts as they change.
+  Scene scene(definition(R"(
+    {"name": "btn_name1", "rect": [0, 0, 400, 100], "text": {"value": "knee"}, "button": {"click": [{"call": "button_sound"}], "label": "{text}"}},
+    {"name": "btn_row", "rect": [0, 200, 400, 100], "button": {"click": [{"call": "button_sound"}], "label": "{text}"},
+     "children": [{"name": "row_picture", "rect": [0, 200, 100, 100]},
+                  {"name": "row_word", "rect": [100, 200, 300, 100], "text": {"value": "elbow"}}]},
+    {"name": "btn_review", "rect": [0, 400, 400, 100], "button": {"click": [{"call": "button_sound"}], "label": "Review, {text:caption}"}},
+    {"name": "caption", "rect": [500, 400, 400, 100], "text": {"value": "3 words due today"}})"),
+              1);
+  FocusTracker focus;
+  focus.enter_scene();
+  focus.update(scene, std::nullopt);
+  EXPECT_EQ(names(focus.controls()),
+            (std::vector<std::string>{"btn_name1=knee", "btn_row=elbow",
+                                      "btn_review=Review, 3 words due today"}));
+  scene.objects()[scene.index_of("caption").value()].text->value = "1 word due today";
+  scene.objects()[scene.index_of("btn_name1").value()].text->value = "ankle";
+  focus.update(scene, std::nullopt);
+  EXPECT_EQ(names(focus.controls()),
+            (std::vector<std::string>{"btn_name1=ankle", "btn_row=elbow",
+                                      "btn_review=Review, 1 word due today"}));
 }
 
 // A picture may lie under the ring, so any colour can: of its light and dark bands, one
@@ -377,6 +407,39 @@ TEST(FocusBanner, OnATallScreenTheBannerCoversTheFootOfTheGrownSceneOnly) {
   ASSERT_LT(low.y + low.h, grown - banner_height(1080));
   EXPECT_EQ(names(session.controls()), (std::vector<std::string>{"btn_top=Top", "btn_low=Low"}));
   EXPECT_TRUE(session.tap_at(low.centre_x(), low.centre_y())) << "and a finger reaches it";
+}
+
+TEST(FocusBanner, AnOpenPanelHidesTheBannerAndTakesTapsWhereItWas) {
+  SessionOptions options;
+  options.any_asset_exists = true;
+  Session session(options);
+  session.add_scene_json(R"({
+    "scene": "start", "size": [1080, 1920], "objects": [
+      {"name": "controller", "controller": {}},
+      {"name": "ad_manager", "ad_manager": {}},
+      {"name": "btn_credits", "rect": [36, 48, 128, 128],
+       "button": {"click": [{"show": "panel"}, {"show": "page1"}], "label": "Credits"}},
+      {"name": "btn_low", "rect": [340, 1800, 400, 110],
+       "button": {"click": [{"call": "button_sound"}], "label": "Low"}},
+      {"name": "panel", "rect": [0, 0, 1080, 1920], "active": false,
+       "button": {"click": [], "label": "Close credits"}, "children": [
+         {"name": "page1", "rect": [0, 0, 1080, 1920], "children": [
+           {"name": "btn_close", "rect": [340, 1800, 400, 110],
+            "button": {"click": [{"hide": "panel"}], "label": "Close"}}]}]}]})");
+  session.open("start");
+  session.frames(10);  // the banner has been fetched and is shown
+  // Over the scene, the banner takes the taps at the foot.
+  ASSERT_FALSE(session.tap_at(540, 1855));
+  ASSERT_TRUE(session.tap("btn_credits"));
+  session.frames(1);
+  // The panel's Close button lies where the banner was: shown, and taken by the tap.
+  EXPECT_EQ(names(session.controls()), (std::vector<std::string>{"btn_close=Close"}));
+  EXPECT_TRUE(session.tap_at(540, 1855));
+  session.frames(1);
+  EXPECT_FALSE(session.object("panel")->active);
+  // Closed, the banner is back, though the page inside the panel stays shown for next time.
+  EXPECT_FALSE(session.tap_at(540, 1855));
+  EXPECT_EQ(names(session.controls()), (std::vector<std::string>{"btn_credits=Credits"}));
 }
 
 TEST(KeyNames, EveryKeyHasTheNameTheDriverReads) {
