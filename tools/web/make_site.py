@@ -121,7 +121,6 @@ def manifest() -> dict:
         "start_url": "./",
         "scope": "./",
         "display": "standalone",
-        "orientation": "portrait",
         "theme_color": THEME,
         "background_color": BACKGROUND,
         "icons": [
