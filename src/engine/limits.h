@@ -3,6 +3,10 @@
 // (the scene loader, the word tables, the store, the headless driver, the renderer) and
 // reported like any other fault of that input; nothing past these bounds reaches code that
 // allocates or loops by it.
+//
+// Each limit is the largest value taken: an input exactly at it is accepted, one past it
+// refused (a file of exactly max_store_file_bytes is read, one byte more is not; `frames
+// 216000` runs, `frames 216001` does not). Tests check both sides of each boundary.
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "controller/scene_bindings.h"
 #include "state/global_values.h"
 #include "support/session_test.h"
 
@@ -113,10 +115,9 @@ TEST_F(Navigation, BodySystemButtonsOpenTheirSetFromEitherMenu) {
 }
 
 TEST_F(Navigation, BodySystemButtonsElsewhereGetNoHandler) {
-  add_scene(test::bare_scene_json(
-      "credits",
-      {"btn_muscular", "btn_skeletal", "btn_circulatory", "btn_digestive", "btn_respiratory",
-       "btn_nervous", "btn_reproductive", "btn_urinary", "btn_lymphatic", "btn_endocrine"}));
+  std::vector<std::string> buttons;
+  for (const MenuButton& entry : menu_buttons) buttons.emplace_back(entry.object);
+  add_scene(test::bare_scene_json("credits", buttons));
   open_quietly("credits");
   EXPECT_EQ(view("btn_skeletal").handlers, 0u);
   ASSERT_TRUE(session().tap("btn_skeletal"));

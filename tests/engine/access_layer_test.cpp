@@ -267,6 +267,30 @@ TEST_F(AccessLayerTextsTest, AnOpenPanelHidesWhatItCoversAndReadsItsOwnTexts) {
   EXPECT_EQ(access_layer(*session_).texts.size(), 4u);
 }
 
+// A button drawn over a text hides it from the screen reader as it hides it from the eye;
+// a transparent one, which shows nothing, hides nothing.
+TEST(AccessLayerTexts, OnlyAButtonThatIsDrawnHidesTheTextUnderIt) {
+  const auto scene_json = [](double opacity) {
+    return R"({"scene": "start", "size": [1080, 1920], "objects": [
+      {"name": "gm", "controller": {}},
+      {"name": "note", "rect": [100, 100, 400, 100], "text": {"value": "Tap a part"}},
+      {"name": "cover", "rect": [0, 0, 1080, 400], "opacity": )" +
+           std::to_string(opacity) + R"(, "box": {"fill": "#FFFFFF"},
+       "button": {"click": [{"call": "button_sound"}], "label": "Cover"}}]})";
+  };
+  struct Case {
+    double opacity;
+    bool read;
+  };
+  for (const Case c : {Case{0.0, true}, Case{0.5, false}, Case{1.0, false}}) {
+    const auto definition =
+        std::make_shared<const SceneDefinition>(load_scene_definition(scene_json(c.opacity)));
+    const Scene scene(definition, 1);
+    const std::vector<ShownText> texts = texts_in_view(scene, std::nullopt);
+    EXPECT_EQ(texts.size(), c.read ? 1u : 0u) << "a cover of opacity " << c.opacity;
+  }
+}
+
 TEST(AccessLayerTexts, WordsAndTextsShareOneReadingOrderAndLabelsOfControlsAreLeftToTheirNames) {
   const std::vector<PictureWord> words = {{"prompt", {100, 400, 400, 100}, "femur"}};
   const std::vector<ShownText> texts = {{"question", "Find the word", {100, 250, 800, 80}, 0},

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "controller/scene_bindings.h"
 #include "engine/content_index.h"
 #include "engine/scene/operations.h"
 #include "engine/scratch_folder.h"
@@ -177,11 +178,7 @@ class ContentFixture {
         objects.push_back(button(std::string("btn_") + set,
                                  calls(learning ? "load_learn_scene" : "load_test_scene", set)));
       }
-      for (const char* name :
-           {"btn_muscular", "btn_skeletal", "btn_circulatory", "btn_digestive", "btn_respiratory",
-            "btn_nervous", "btn_reproductive", "btn_urinary", "btn_lymphatic", "btn_endocrine"}) {
-        objects.push_back(button(name));
-      }
+      for (const MenuButton& entry : menu_buttons) objects.push_back(button(std::string(entry.object)));
       objects.push_back(
           button("btn_handfoot",
                  calls(learning ? "load_learn_advanced" : "load_advanced_test_scene", "handfoot")));

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -91,6 +92,20 @@ TEST(SceneLoader, ReadsTheObjectTreeInDrawingOrder) {
   EXPECT_EQ(go.button->bindings[0].describe(), "load_test_menu(listen)");
   EXPECT_EQ(go.button->bindings[1].describe(), "play_word(7)");
   EXPECT_EQ(go.button->bindings[1].arg, (std::optional<Argument>(std::int32_t{7})));
+}
+
+// An integer argument takes the whole 32-bit range, its ends included.
+TEST(SceneLoader, AnIntegerArgumentTakesThe32BitRangeToItsEnds) {
+  for (const std::int64_t end : {std::int64_t{INT32_MIN}, std::int64_t{INT32_MAX}}) {
+    const auto scene = load_scene_definition(
+        scene_with(R"({"name": "t3", "button": {"click": [{"call": "play_word", "arg": )" +
+                   std::to_string(end) + "}]}}"),
+        in_file("scenes/menu.json"));
+    const auto index = scene.index_of("t3");
+    ASSERT_TRUE(index);
+    EXPECT_EQ(scene.objects[*index].button->bindings[0].arg,
+              (std::optional<Argument>(static_cast<std::int32_t>(end))));
+  }
 }
 
 // The content build leaves out every field at one of these values (tools/content/scenes/ui_kit.py,
@@ -214,6 +229,14 @@ INSTANTIATE_TEST_SUITE_P(
                     scene_with(R"({"name": "t3", "button": {"click": [
                                    {"call": "play_word", "arg": 4294967296}]}})"),
                     {"object \"t3\"", "32-bit"}},
+        BrokenScene{"integer below the 32-bit range",
+                    scene_with(R"({"name": "t3", "button": {"click": [
+                                   {"call": "play_word", "arg": -2147483649}]}})"),
+                    {"object \"t3\"", "button.click.arg", "32-bit"}},
+        BrokenScene{"misspelt button field",
+                    scene_with(R"({"name": "btn", "button": {"lable": "Back",
+                                   "click": [{"call": "quit_app"}]}})"),
+                    {"object \"btn\"", "field \"button.lable\"", "unknown field"}},
         BrokenScene{"unknown object field",
                     scene_with(R"({"name": "pic", "imgae": "ui/x"})"),
                     {"object \"pic\"", "field \"imgae\"", "unknown field"}},

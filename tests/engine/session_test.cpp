@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "controller/game_manager.h"
+#include "controller/scene_bindings.h"
 #include "engine/ads/ad_stand_in.h"
 #include "engine/content/resolver.h"
 #include "engine/content_index.h"
@@ -40,12 +41,9 @@ const char* const start_scene = R"({
 std::string menu_scene() {
   std::string objects =
       R"({"name": "controller", "controller": {"click_sound": "sounds/ui/click"}})";
-  const char* names[] = {"btn_muscular",    "btn_skeletal", "btn_circulatory",  "btn_digestive",
-                         "btn_respiratory", "btn_nervous",  "btn_reproductive", "btn_urinary",
-                         "btn_lymphatic",   "btn_endocrine"};
   int y = 0;
-  for (const char* name : names) {
-    objects += R"(, {"name": ")" + std::string(name) + R"(", "rect": [0, )" + std::to_string(y) +
+  for (const MenuButton& entry : menu_buttons) {
+    objects += R"(, {"name": ")" + std::string(entry.object) + R"(", "rect": [0, )" + std::to_string(y) +
                R"(, 500, 100], "button": {"click": [{"call": "button_sound"}]}})";
     y += 100;
   }

@@ -270,6 +270,24 @@ TEST_F(HeadlessTest, CommandsAskingTooMuchAreRefusedAndTheScriptGoesOn) {
   }
 }
 
+// Each limit is the largest value taken: at it a command runs, one past it is refused.
+TEST_F(HeadlessTest, CommandsAtTheirLimitsRun) {
+  for (const std::string& line :
+       {"frames " + std::to_string(limits::max_frames_per_command),
+        "wait " + std::to_string(static_cast<int>(limits::max_wait_seconds)),
+        "wait-days " + std::to_string(limits::max_wait_days)}) {
+    EXPECT_EQ(run(line + "\ndump\n"), 0) << line << ": " << err_.str();
+    EXPECT_EQ(dumps().size(), 1u) << line;
+  }
+  for (const std::string& line :
+       {"frames " + std::to_string(limits::max_frames_per_command + 1),
+        "wait " + std::to_string(static_cast<int>(limits::max_wait_seconds) + 1),
+        "wait-days " + std::to_string(limits::max_wait_days + 1)}) {
+    EXPECT_EQ(run(line + "\ndump\n"), 1) << line;
+    EXPECT_NE(err_.str().find("refused"), std::string::npos) << line << ": " << err_.str();
+  }
+}
+
 TEST_F(HeadlessTest, WaitDaysMovesTheCalendarAndTheDumpShowsEachRecordAndTheReviewQueue) {
   // The first question of a first review is the first word of the first set; three
   // answers end it either way, and either way it is due tomorrow.

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <variant>
 
+#include "controller/scene_bindings.h"
 #include "state/catalogue.h"
 
 namespace bw::test {
@@ -75,10 +76,6 @@ class SceneWriter {
   int next_cell_ = 0;
 };
 
-constexpr const char* kBodyButtons[] = {
-    "btn_muscular", "btn_skeletal",     "btn_circulatory", "btn_digestive", "btn_respiratory",
-    "btn_nervous",  "btn_reproductive", "btn_urinary",     "btn_lymphatic", "btn_endocrine"};
-
 std::int32_t count_of(std::string_view set) { return word_count_of(set).value_or(0); }
 
 void set_menu(SceneWriter& scene, const SceneOptions& options, const std::string& picture_call,
@@ -88,7 +85,7 @@ void set_menu(SceneWriter& scene, const SceneOptions& options, const std::string
   }
   scene.button("btn_handfoot", handfoot_call, std::string("handfoot"));
   if (options.body_buttons) {
-    for (const char* name : kBodyButtons) scene.button(name);
+    for (const MenuButton& entry : menu_buttons) scene.button(std::string(entry.object));
   }
 }
 

@@ -119,9 +119,9 @@ def bindings_header(cat: Catalogue) -> str:
     lines += ["", "  // Finds every object above by its own name; one not found stays empty.",
               "  void bind_objects_by_name(const platform::Ui &ui);", "};", "",
               "struct MenuButton {", "  platform::ObjectRef SceneBindings::*button;", "  std::string_view set;",
-              "};", "",
+              "  std::string_view object;  // the button's object name", "};", "",
               f"inline constexpr std::array<MenuButton, {len(cat.menu_buttons)}> menu_buttons = {{{{"]
-    lines += [f"    {{&SceneBindings::{b}, {q(s)}}}," for b, s in cat.menu_buttons]
+    lines += [f"    {{&SceneBindings::{b}, {q(s)}, {q(b)}}}," for b, s in cat.menu_buttons]
     lines += ["}};", "", "}  // namespace bw", ""]
     return "\n".join(lines)
 

@@ -19,6 +19,7 @@ import re
 import subprocess
 import xml.etree.ElementTree as ET
 from dataclasses import dataclass, field
+from typing import Callable
 
 import numpy as np
 from PIL import Image, ImageFont
@@ -212,7 +213,38 @@ def region_masks(art: Art, regions: list[str], width: int, height: int) -> dict[
             for region, (r, g, b) in colours.items()}
 
 
+def outline_masks(art: Art, regions: list[str], width: int, height: int) -> dict[str, np.ndarray]:
+    """Where each region's shapes lie when the art is drawn at width x height, whatever is
+    drawn over them: the whole outline of its structure, as the eye takes a fingernail on a
+    thumb to lie on the thumb."""
+    root, colours = id_map_svg(art, regions)
+    out = {}
+    for region, colour in colours.items():
+        rgb = "#%02x%02x%02x" % colour
+        alone = copy.deepcopy(root)
+        for el in alone.iter():
+            if el.tag.rsplit("}", 1)[-1] in SHAPES:
+                for attr in ("fill", "stroke"):
+                    if el.get(attr) not in (rgb, "none"):
+                        el.set(attr, "none")
+        png = rsvg_png(framed_svg(art, width, height, alone))
+        out[region] = np.asarray(Image.open(io.BytesIO(png)).convert("RGBA"))[:, :, 3] > 0
+    return out
+
+
+def resized(mask: np.ndarray, width: int, height: int) -> np.ndarray:
+    """A mask drawn at another size of the same shape (nearest pixel)."""
+    if mask.shape == (height, width):
+        return mask
+    img = Image.fromarray(mask.astype(np.uint8) * 255).resize((width, height), Image.NEAREST)
+    return np.asarray(img) > 127
+
+
 # --- spots -----------------------------------------------------------------------------
+
+# A spot lies at least this deep inside its structure (px), or half as deep as the structure's
+# deepest point where it is thinner: never on its rim.
+MIN_SPOT_DEPTH = 8
 
 @dataclass
 class Candidates:
@@ -247,11 +279,18 @@ def components(mask: np.ndarray) -> np.ndarray:
     return labels
 
 
-def candidates(word: int, mask: np.ndarray, step: int = 2, deep: float = 0.85) -> Candidates:
-    """Every `step`-th pixel of the mask in order of preference: first the deep ones (at
-    least `deep` times the deepest), nearest the centre of their own part of the mask first
-    (a region may be drawn twice, left and right), so a spot sits well inside and central;
-    then all others, deepest first."""
+def depth_floor(best_depth: int) -> int:
+    """How deep inside its structure a spot must lie, for a structure this deep at most."""
+    return max(1, min(MIN_SPOT_DEPTH, math.ceil(best_depth / 2)))
+
+
+def candidates(word: int, mask: np.ndarray, step: int = 2, deep: float = 0.85,
+               avoid: np.ndarray | None = None) -> Candidates:
+    """Every `step`-th pixel of the mask in order of preference: those at least depth_floor
+    deep before the shallower ones on the rim; among each, those off `avoid` (the structures
+    of other words it must not seem to mark) before those on it; among them first the deep ones (at least `deep` times the deepest), nearest the
+    centre of their own part of the mask first (a region may be drawn twice, left and right),
+    so a spot sits well inside and central; then all others, deepest first."""
     ys, xs = np.nonzero(mask)
     if len(xs) == 0:
         return Candidates(word, np.zeros((0, 2), np.int32), np.zeros(0, np.int32))
@@ -269,7 +308,9 @@ def candidates(word: int, mask: np.ndarray, step: int = 2, deep: float = 0.85) -
     d = depth[dy, dx]
     is_deep = d >= max(1, deep * d.max())
     near = np.hypot(dx - cx[part], dy - cy[part])
-    order = np.lexsort((near, np.where(is_deep, 0, -d), ~is_deep))
+    on_other = avoid[dy + y0, dx + x0] if avoid is not None else np.zeros(len(dx), bool)
+    shallow = d < depth_floor(int(d.max()))
+    order = np.lexsort((near, np.where(is_deep, 0, -d), ~is_deep, on_other, shallow))
     points = np.stack([dx[order] + x0, dy[order] + y0], axis=1).astype(np.int32)
     return Candidates(word, points, d[order].astype(np.int32))
 
@@ -639,16 +680,29 @@ class ViewLayout:
     labels: list[Label]
     depth: dict[int, int]                     # how deep inside its region each spot is (px)
     clashes: int = 0
+    best_depth: dict[int, int] = field(default_factory=dict)   # the deepest point of each region
 
 
 def view_candidates(name: str, art: Art, words: list[tuple[int, str, str]],
-                    rect: list[int]) -> list[Candidates]:
-    """The possible spots of every word of a view drawn into `rect`, in scene coordinates."""
+                    rect: list[int], outlines: dict[str, np.ndarray] | None = None,
+                    related: Callable[[int, int], bool] | None = None) -> list[Candidates]:
+    """The possible spots of every word of a view drawn into `rect`, in scene coordinates;
+    given the structures' outlines (at any size of the view's shape) and which words are
+    related, each word's spot keeps off the outlines of the words it is not related to where
+    it can."""
     x0, y0, w, h = rect
     masks = region_masks(art, [region for _, _, region in words], w, h)
+    if outlines is not None:
+        outlines = {region: resized(mask, w, h) for region, mask in outlines.items()}
     out = []
     for number, word, region in words:
-        c = candidates(number, masks[region])
+        avoid = None
+        if outlines is not None:
+            avoid = np.zeros((h, w), bool)
+            for other, _, other_region in words:
+                if other != number and not (related and related(number, other)):
+                    avoid |= outlines[other_region]
+        c = candidates(number, masks[region], avoid=avoid)
         if len(c.points) == 0:
             raise LayoutError(f"word {number} ({word!r}): region {region!r} is hidden or empty in view {name}")
         c.points = c.points + np.array([x0, y0], np.int32)
@@ -771,7 +825,9 @@ def _box(width: int) -> tuple[int, int, int, int]:
     return ((SCREEN_W - width) // 2, AREA_TOP, width, AREA_BOTTOM - AREA_TOP)
 
 
-def layout_views(views: list[tuple[str, Art, list[tuple[int, str, str]]]], font_file: str) -> list[ViewLayout]:
+def layout_views(views: list[tuple[str, Art, list[tuple[int, str, str]]]], font_file: str,
+                 related: Callable[[int, int], bool] | None = None,
+                 accept: Callable[[ViewLayout], bool] | None = None) -> list[ViewLayout]:
     """Lays out the views of one set; `views` are (name, art, words), words being
     (number, word, region). The views of a two-view set share one picture rect, the shape
     of the first view's art, so that each view fills its picture.
@@ -780,18 +836,28 @@ def layout_views(views: list[tuple[str, Art, list[tuple[int, str, str]]]], font_
     labels must find room beside the picture, then the box between the margin columns. The
     spots of each view are kept apart from each other; those of the other view may lie
     anywhere, as its markers are hidden and a hidden marker lets a tap through to a shown one.
+    With `related` (whether two word numbers are whole and part), a spot keeps off the
+    structures of the words it is not related to wherever its own structure allows. With
+    `accept`, a placement of a view (its spots and labels) that the caller
+    refuses is tried afresh, like one whose labels find no room.
     """
     # The first view's art decides the shape of the picture; another view is fitted into it.
     aspect = views[0][1].aspect
     narrow = picture_box()
+    outlines = None
+    if related is not None:
+        _, _, w, h = fit_rect(aspect, _box(WIDE_BOXES[0]))
+        outlines = [outline_masks(art, [region for _, _, region in words], w, h) for _, art, words in views]
     for width in WIDE_BOXES:
         rects = [fit_rect(aspect, _box(width))] * len(views)
         if rects[0][2] <= narrow[2]:
             break
-        layouts = _layout(views, rects, font_file, wide=True)
+        layouts = _layout(views, rects, font_file, wide=True, outlines=outlines, related=related,
+                          accept=accept)
         if layouts is not None:
             return layouts
-    return _layout(views, [fit_rect(aspect)] * len(views), font_file, wide=False)
+    return _layout(views, [fit_rect(aspect)] * len(views), font_file, wide=False, outlines=outlines,
+                   related=related, accept=accept)
 
 
 # The spots of a view may be placed afresh this many times until none clashes and, beside a
@@ -799,10 +865,11 @@ def layout_views(views: list[tuple[str, Art, list[tuple[int, str, str]]]], font_
 SPOT_ATTEMPTS = 8
 
 
-def _layout(views, rects, font_file, wide: bool) -> list[ViewLayout] | None:
+def _layout(views, rects, font_file, wide: bool, outlines=None, related=None,
+            accept=None) -> list[ViewLayout] | None:
     layouts = []
-    for (name, art, words), rect in zip(views, rects):
-        cands = view_candidates(name, art, words, rect)
+    for k, ((name, art, words), rect) in enumerate(zip(views, rects)):
+        cands = view_candidates(name, art, words, rect, outlines[k] if outlines else None, related)
         pairs = [(n, word) for n, word, _ in words]
         centre_x = rect[0] + rect[2] / 2
         obstacles = None
@@ -821,12 +888,15 @@ def _layout(views, rects, font_file, wide: bool) -> list[ViewLayout] | None:
             view_spots = {c.word: (spots[c.word][0] + 0.5, spots[c.word][1] + 0.5) for c in cands}
             if not wide:
                 labels = place_labels(pairs, view_spots, font_file, centre_x)
-                break
-            blocked = obstacles.copy()
-            r = MARKER_D // 2 + 2
-            for sx, sy in view_spots.values():
-                blocked[max(0, int(sy) - r):int(sy) + r, max(0, int(sx) - r):int(sx) + r] = True
-            labels = place_labels_around(pairs, view_spots, font_file, centre_x, blocked)
+            else:
+                blocked = obstacles.copy()
+                r = MARKER_D // 2 + 2
+                for sx, sy in view_spots.values():
+                    blocked[max(0, int(sy) - r):int(sy) + r, max(0, int(sx) - r):int(sx) + r] = True
+                labels = place_labels_around(pairs, view_spots, font_file, centre_x, blocked)
+            if labels is not None and accept is not None and not accept(
+                    ViewLayout(name, list(rect), view_spots, labels, {})):
+                labels = None
             if labels is not None:
                 break
         if labels is None:
@@ -841,7 +911,8 @@ def _layout(views, rects, font_file, wide: bool) -> list[ViewLayout] | None:
             sx, sy = spots[c.word]
             hit = np.nonzero((c.points[:, 0] == int(sx)) & (c.points[:, 1] == int(sy)))[0]
             depth_of[c.word] = int(c.depth[hit[0]]) if len(hit) else 0
-        layouts.append(ViewLayout(name, list(rect), view_spots, labels, depth_of, clashes))
+        best = {c.word: c.best_depth for c in cands}
+        layouts.append(ViewLayout(name, list(rect), view_spots, labels, depth_of, clashes, best))
     total = sum(layout.clashes for layout in layouts)
     for layout in layouts:
         layout.clashes = total

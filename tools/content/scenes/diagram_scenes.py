@@ -131,17 +131,86 @@ def view_words(set_name: str, table: dict) -> list[list[tuple[int, str, str]]]:
     return per_view
 
 
+def relations(table: dict):
+    """Whether two word numbers of the table are related: one contains the other ("contains"),
+    directly or through words between them. The app's word-table loader checks the field; this
+    reads it for the layout."""
+    inside = {n: set(entry.get("contains", [])) for n, entry in enumerate(table["words"], start=1)}
+    changed = True
+    while changed:
+        changed = False
+        for parts in inside.values():
+            more = set().union(*(inside.get(p, set()) for p in parts)) - parts
+            if more:
+                parts |= more
+                changed = True
+    return lambda a, b: b in inside.get(a, set()) or a in inside.get(b, set())
+
+
+# A spot lies on another word's structure, for a learner, where that structure's outline holds
+# it and the structure shows over at least this share of the spot's ring; where it is hidden
+# all round (the spine behind the sternum), the spot does not seem to mark it.
+SHOWS_AROUND = 0.25
+
+
+def check_spots_on_other_structures(set_name: str, layouts: list[dl.ViewLayout], arts: list[dl.Art],
+                                    per_view, related) -> None:
+    """Fails a spot that lies on the structure of a word it is not related to: a turn could
+    show both, and a tap on that spot would be right for both."""
+    r = dl.MARKER_D // 2
+    yy, xx = np.mgrid[-r:r + 1, -r:r + 1]
+    ring = xx ** 2 + yy ** 2 <= r * r
+    faults = []
+    for layout, art, words in zip(layouts, arts, per_view):
+        x0, y0, w, h = layout.picture_rect
+        regions = [region for _, _, region in words]
+        outlines = dl.outline_masks(art, regions, w, h)
+        visible = dl.region_masks(art, regions, w, h)
+        for n, word, _ in words:
+            px, py = int(layout.spots[n][0]) - x0, int(layout.spots[n][1]) - y0
+            for m, other, region in words:
+                if m == n or related(n, m) or not outlines[region][py, px]:
+                    continue
+                padded = np.pad(visible[region], r)[py:py + 2 * r + 1, px:px + 2 * r + 1]
+                share = float(padded[ring].mean())
+                if share >= SHOWS_AROUND:
+                    faults.append(f"word {n} ({word!r}): its spot lies on the structure of word {m} "
+                                  f"({other!r}), which shows over {share:.0%} of its ring; relate them "
+                                  f"(\"contains\") or give the spot room off it")
+    if faults:
+        raise dl.LayoutError(f"{set_name}: " + "; ".join(faults))
+
+
+def _has_room_for_checks(layout: dl.ViewLayout) -> bool:
+    """Whether every word of a placed view finds a place for its check (see check_rects)."""
+    try:
+        check_rects([layout])
+    except dl.LayoutError:
+        return False
+    return True
+
+
 def layout_set(set_name: str, table: dict, art_texts: list[str]) -> list[dl.ViewLayout]:
-    """Lays out every view of a set (see diagram_layout.layout_views)."""
+    """Lays out every view of a set (see diagram_layout.layout_views) and checks that no spot
+    seems to mark a word it is not related to."""
     arts = [dl.parse_art(text) for text in art_texts]
     per_view = view_words(set_name, table)
-    layouts = dl.layout_views(list(zip(VIEWS[set_name], arts, per_view)), FONT_FILE)
+    related = relations(table)
+    layouts = dl.layout_views(list(zip(VIEWS[set_name], arts, per_view)), FONT_FILE, related,
+                              _has_room_for_checks)
     if layouts[0].clashes:
         message = (f"{set_name}: {layouts[0].clashes} answer spots are closer than {dl.SPOT_SPACING} px "
                    f"to another; their structures need more room in the art")
         if STRICT:
             raise dl.LayoutError(message)
         print(f"content: warning: {message}")
+    check_spots_on_other_structures(set_name, layouts, arts, per_view, related)
+    for layout in layouts:
+        for n, depth in sorted(layout.depth.items()):
+            floor = dl.depth_floor(layout.best_depth[n])
+            if depth < floor:
+                print(f"content: warning: {set_name}: word {n} ({table['words'][n - 1]['word']!r}): its spot is "
+                      f"{depth} px inside its structure, under {floor}: the view needs more room there")
     return layouts
 
 

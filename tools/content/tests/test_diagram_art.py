@@ -15,10 +15,11 @@ import stages  # noqa: E402
 stages.on_path()
 
 import art_svg as svg  # noqa: E402
+import make_art  # noqa: E402
 from catalogue import CATALOGUE  # noqa: E402
 from words import drawn_table_problems  # noqa: E402
 
-SETS = ["muscles", "bones", "handfoot", "circulatory"]
+SETS = make_art.SETS  # the sets drawn by the generators of diagram_art/
 
 
 class GeneratedArtTest(unittest.TestCase):

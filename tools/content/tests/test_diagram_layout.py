@@ -66,6 +66,16 @@ class MaskTest(unittest.TestCase):
         alpha = dl.picture_alpha(art, 200, 100)
         self.assertFalse(alpha[:, :48].any())
 
+    def test_an_outline_holds_what_is_drawn_over_it_and_the_visible_mask_does_not(self):
+        # A nail drawn on a thumb: the thumb's outline holds the nail, its visible part not.
+        art = dl.parse_art(svg('<rect id="thumb" x="20" y="20" width="120" height="60" fill="#C96"/>'
+                               '<circle id="nail" cx="120" cy="50" r="15" fill="#FCC"/>'))
+        outline = dl.outline_masks(art, ["thumb", "nail"], 200, 100)
+        visible = dl.region_masks(art, ["thumb", "nail"], 200, 100)
+        self.assertTrue(outline["thumb"][50, 120] and outline["nail"][50, 120])
+        self.assertFalse(visible["thumb"][50, 120])
+        self.assertFalse(outline["nail"][50, 60])
+
     def test_an_unknown_region_is_an_error_naming_it(self):
         with self.assertRaisesRegex(dl.LayoutError, "'nose'"):
             self.masks('<rect x="0" y="0" width="10" height="10"/>', ["nose"])
@@ -90,6 +100,26 @@ class DepthAndCandidatesTest(unittest.TestCase):
         c = dl.candidates(1, disc(80, 100, 30) | disc(320, 100, 30))
         x, y = c.points[0]
         self.assertTrue(np.hypot(x - 80, y - 100) < 6 or np.hypot(x - 320, y - 100) < 6)
+
+    def test_a_spot_prefers_the_deep_part_of_its_structure_off_other_words_structures(self):
+        blob = disc(200, 100, 40)
+        # Off-limits: the middle and the left half (another word's structure over it).
+        avoid = disc(200, 100, 20) | (np.mgrid[0:200, 0:400][1] < 200)
+        c = dl.candidates(1, blob, avoid=avoid)
+        x, y = c.points[0]
+        self.assertFalse(avoid[y, x])
+        self.assertGreaterEqual(c.depth[0], dl.depth_floor(c.best_depth))
+        # Where every deep point is off-limits, a deep point off-limits comes before the rim.
+        core = disc(200, 100, 36)
+        c = dl.candidates(1, blob, avoid=core)
+        x, y = c.points[0]
+        self.assertTrue(core[y, x])
+        self.assertGreaterEqual(c.depth[0], dl.depth_floor(c.best_depth))
+        self.assertLess(c.depth[-1], dl.depth_floor(c.best_depth))
+
+    def test_the_depth_a_spot_needs_is_its_dot_or_half_a_thin_structure(self):
+        for best, floor in ((40, dl.MIN_SPOT_DEPTH), (16, dl.MIN_SPOT_DEPTH), (9, 5), (2, 1), (1, 1)):
+            self.assertEqual(dl.depth_floor(best), floor, best)
 
     def test_an_empty_mask_has_no_candidates(self):
         self.assertEqual(len(dl.candidates(1, np.zeros((10, 10), bool)).points), 0)

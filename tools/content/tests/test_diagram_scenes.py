@@ -89,6 +89,54 @@ class DiagramSetsTest(unittest.TestCase):
                     ds.view_words(entry.name, broken)
 
 
+    def test_a_spots_tap_area_reaches_half_way_to_its_neighbour_and_stops_at_other_controls(self):
+        def view(spots):
+            return dl.ViewLayout("v", [0, 0, 1080, 1920], spots, [], {})
+        # Marker rects are whole pixels: spots on x.5 keep their centres where they are.
+        a, b, lone, near_control = (200.5, 400.5), (330.5, 400.5), (700.5, 1000.5), (500.5, 1500.5)
+        reach = ds.tap_reach([view({1: a, 2: b, 3: lone, 4: near_control})], [[440, 1560, 120, 120]])
+        self.assertEqual(reach, {1: 65, 2: 65, 3: ds.TAP_REACH_MAX, 4: 59})
+        # The other view's spots may lie anywhere: each view is measured on its own.
+        self.assertEqual(ds.tap_reach([view({1: a}), view({2: (230.5, 400.5)})], [])[1], ds.TAP_REACH_MAX)
+        with self.assertRaisesRegex(dl.LayoutError, "word 1: its tap area is 110 px across"):
+            ds.tap_reach([view({1: a, 2: (310.5, 400.5)})], [])
+
+
+    def test_relations_follow_contains_through_the_words_between(self):
+        table = {"words": [{"word": "hand", "contains": [2]}, {"word": "thumb", "contains": [3]},
+                           {"word": "fingernail"}, {"word": "wrist"}]}
+        related = ds.relations(table)
+        for a, b, expected in ((1, 2, True), (2, 1, True), (1, 3, True), (3, 1, True), (2, 3, True),
+                               (1, 4, False), (3, 4, False)):
+            self.assertEqual(related(a, b), expected, (a, b))
+
+    def test_a_spot_on_the_structure_of_an_unrelated_word_fails_the_set(self):
+        # A nail drawn on a thumb, and a bone that shows only below the thumb, 400 x 200 px:
+        # the thumb's spot lies over the bone where the thumb hides it.
+        art = dl.parse_art('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 200">'
+                           '<rect id="bone" x="0" y="100" width="400" height="100" fill="#EED"/>'
+                           '<rect id="thumb" x="0" y="0" width="400" height="150" fill="#C96"/>'
+                           '<circle id="nail" cx="300" cy="70" r="30" fill="#FCC"/></svg>')
+        words = [(1, "thumb", "thumb"), (2, "fingernail", "nail"), (3, "bone", "bone")]
+        layout = dl.ViewLayout("main", [0, 0, 400, 200], {1: (100.5, 110.5), 2: (300.5, 70.5), 3: (200.5, 175.5)},
+                               [], {})
+        cases = [
+            ("unrelated: the nail's spot marks the thumb too", {}, r"^hand: word 2 \('fingernail'\): its spot lies on the structure of word 1 \('thumb'\)"),
+            ("related", {"contains": [2]}, None),
+        ]
+        for what, thumb, fault in cases:
+            with self.subTest(what):
+                table = {"words": [{"word": "thumb", **thumb}, {"word": "fingernail"}, {"word": "bone"}]}
+                check = lambda: ds.check_spots_on_other_structures(  # noqa: E731
+                    "hand", [layout], [art], [words], ds.relations(table))
+                if fault:
+                    with self.assertRaisesRegex(dl.LayoutError, fault) as raised:
+                        check()
+                    self.assertNotIn("word 3", str(raised.exception))
+                else:
+                    check()   # the bone lies under the thumb's spot, but shows nowhere near it
+
+
 class BuiltScenesTest(unittest.TestCase):
     """The learning and quiz scene of every diagram set in the built root."""
 
@@ -138,6 +186,26 @@ class BuiltScenesTest(unittest.TestCase):
                     for i, (a, rect_a) in enumerate(labels):
                         for b, rect_b in labels[i + 1:]:
                             self.assertFalse(dl.rects_overlap(rect_a, rect_b), (a, b))
+
+    def test_tap_areas_of_a_view_are_a_finger_wide_apart_and_clear_of_other_controls(self):
+        for entry in DIAGRAM_SETS:
+            with self.subTest(set=entry.name):
+                _, test = self.scenes[entry.name]
+                objs = list(flatten(test["objects"]))
+                by_name = {o["name"]: o for o in objs}
+                markers = {f"t{n}" for n in range(1, entry.count + 1)}
+                controls = [o["rect"] for o in objs if "button" in o and o["name"] not in markers]
+                for numbers in view_numbers(entry):
+                    discs = {n: (*centre(by_name[f"t{n}"]["rect"]), by_name[f"t{n}"]["button"]["reach"])
+                             for n in numbers}
+                    for n, (x, y, r) in discs.items():
+                        self.assertGreaterEqual(2 * r, dl.SPOT_SPACING, f"word {n}")
+                        for m, (ox, oy, o_r) in discs.items():
+                            if m > n:
+                                self.assertGreaterEqual(np.hypot(x - ox, y - oy), r + o_r, (n, m))
+                        for cx, cy, cw, ch in controls:
+                            gap = np.hypot(max(cx - x, 0, x - cx - cw), max(cy - y, 0, y - cy - ch))
+                            self.assertGreaterEqual(gap, r, f"word {n} reaches onto a control")
 
     def test_every_word_has_its_objects_and_every_marker_calls_its_sets_handler(self):
         for entry in DIAGRAM_SETS:

@@ -1,6 +1,7 @@
 """The organ-system diagrams as committed: where a view cuts through the body, the body fades
 into the paper of the scene instead of ending in a straight edge of skin."""
 
+import importlib.util
 import io
 import subprocess
 import sys
@@ -12,9 +13,15 @@ sys.path.insert(0, str(ROOT / "tools" / "content" / "art" / "organs"))
 
 import art  # noqa: E402
 
-ORGAN_VIEWS = {"respiratory": ["main"], "digestive": ["main"], "nervous": ["main"], "endocrine": ["main"],
-               "lymphatic": ["main"], "urinary": ["main"],
-               "reproductive": ["reproductive_male", "reproductive_female"]}
+sys.path.insert(0, str(ROOT / "tools" / "content"))
+from catalogue import CATALOGUE  # noqa: E402
+
+# The organ-system generator (art/organs/build.py, loaded under a name of its own: the content
+# build is "build" too) and the views of each set it draws, from the catalogue.
+_spec = importlib.util.spec_from_file_location("organs_build", ROOT / "tools/content/art/organs/build.py")
+organs_build = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(organs_build)
+ORGAN_VIEWS = {name: [v.name for v in CATALOGUE.set(name).views] or ["main"] for name in organs_build.SETS}
 
 
 def edge_lines(svg_path: Path, width: int = 300):
