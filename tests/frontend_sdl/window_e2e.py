@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The app in a real X window, driven by real X input: clicks reach the button under the
-pointer (also letterboxed in a resized window), Escape is the back key, and the back key on the
-start screen ends the app.
+pointer (also letterboxed in a resized window), Escape is the back key, the back key on the
+start screen ends the app, and so do SIGTERM and SIGINT.
 
   window_e2e.py APP CONTENT_DIR
 
@@ -10,6 +10,7 @@ Needs Xvfb, xdotool and ImageMagick's import; without them it exits 77 (skipped)
 
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -115,7 +116,26 @@ def main():
             fail("the back key on the start screen did not end the app")
         if code != 0:
             fail(f"the app ended with {code}: {process.stdout.read()}")
-        print("window_e2e: clicks, letterboxing, back key and quitting work in a real X window")
+
+        # SIGTERM and SIGINT close the window as its close button does, at once.
+        for signal_number in (signal.SIGTERM, signal.SIGINT):
+            process = subprocess.Popen([app, "--content", content, "--data-dir", data], env=env,
+                                       stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                       text=True)
+            found = run("xdotool", "search", "--sync", "--name", "^Body Words$", env=env)
+            window = found.stdout.split()[0] if found.stdout.split() else fail("no window")
+            wait_for("the start screen", colour_is(CREAM, 300, 900))
+            sent = time.monotonic()
+            process.send_signal(signal_number)
+            try:
+                code = process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                fail(f"signal {signal_number.name} did not end the app")
+            if code != 0 or time.monotonic() - sent > 1.5:
+                fail(f"after {signal_number.name} the app ended with {code} in "
+                     f"{time.monotonic() - sent:.1f} s: {process.stdout.read()}")
+        print("window_e2e: clicks, letterboxing, back key, quitting and signals work in a real "
+              "X window")
         return 0
     finally:
         if process is not None and process.poll() is None:

@@ -20,12 +20,17 @@ CREDITS = [{"title": f"Source {i}", "author": "Someone", "licence": "MIT", "pack
             "changes": "single pieces taken out, recoloured to our palette, rendered to PNG"}
            for i in range(3)]
 
-QUIZ_OBJECTS = ([f"btn_word{i}" for i in range(1, 5)] + [f"check{i}" for i in range(1, 5)]
-                + [f"cross{i}" for i in range(1, 5)])
 SYSTEM_BUTTONS = [name for name, _, _ in CATALOGUE.menu_tiles()]
-SWITCH = ["btn_sound_on", "btn_sound_off"]
+SWITCH = list(CATALOGUE.sound_switch)
 
-# scene -> (objects it must hold, objects it must not hold)
+
+def required(scene: str) -> list[str]:
+    """The objects the catalogue says the scene must hold (none for a scene it does not list)."""
+    kind = next((k for k in CATALOGUE.scenes if k.name == scene), None)
+    return CATALOGUE.expand(kind.required) if kind else []
+
+
+# scene -> (objects it must hold besides the catalogue's, objects it must not hold)
 CONTRACT = {
     "start": (["ad_manager", "btn_learn", "btn_quiz", "btn_review", "btn_review_caption", "btn_quit", "btn_credits",
                "btn_reset_progress", "btn_reset_confirm", "btn_reset_cancel"] + SWITCH,
@@ -34,11 +39,9 @@ CONTRACT = {
     "learn_menu": (["btn_easy", "btn_medium", "btn_hard", "btn_handfoot", "btn_back"] + SYSTEM_BUTTONS + SWITCH, []),
     "test_menu": (["btn_easy", "btn_medium", "btn_hard", "btn_handfoot", "btn_back"] + SYSTEM_BUTTONS + SWITCH, []),
     "test_type": (["btn_type_listen", "btn_type_read", "btn_back"] + SWITCH, ["btn_listen"]),
-    "learn": (["img_word", "img_english", "btn_next", "btn_prev", "txt_current_word_no", "btn_listen",
-               "btn_back"] + SWITCH, []),
-    "test_listen": (QUIZ_OBJECTS + [f"img_english{i}" for i in range(1, 5)] + ["btn_listen", "btn_back"],
-                    SWITCH + ["img_english"]),
-    "test_read": (QUIZ_OBJECTS + ["img_english", "btn_back"] + SWITCH, ["btn_listen", "img_english1"]),
+    "learn": (["btn_back"] + SWITCH, []),
+    "test_listen": (["btn_listen", "btn_back"], SWITCH + ["img_english"]),
+    "test_read": (["btn_back"] + SWITCH, ["btn_listen", "img_english1"]),
     "review": (["btn_back", "txt_review_progress", "feedback_card", "txt_feedback", "find_group", "name_group",
                 "btn_review_listen", "img_review_word", "img_review_picture"]
                + [f"{o}{i}" for o in ("btn_card", "card_check", "card_cross", "btn_name", "name_check",
@@ -90,7 +93,7 @@ class SceneContractTest(unittest.TestCase):
         for name, (present, absent) in CONTRACT.items():
             with self.subTest(scene=name):
                 objects = self.objects(name)
-                for wanted in present:
+                for wanted in required(name) + present:
                     self.assertIn(wanted, objects)
                     self.assertNotEqual(objects[wanted].get("active"), False, f"{wanted} opens inactive")
                 for unwanted in absent:
