@@ -48,7 +48,6 @@ BIT_RATES = (24, MP3_KBITS)   # kbit/s, tried in this order
 # dictionary, and by the recogniser hearing the clip as that word (recognition_check.py).
 # They apply token by token to every word table, to a table's own `say` text as well.
 PRONUNCIATIONS = {
-    "abdominals": "ab dommanals",
     "brachial": "braykial",
     "brachioradialis": "brakeeo raydeealis",
     "bronchi": "bronk eye",
@@ -82,7 +81,6 @@ PRONUNCIATIONS = {
     "musculocutaneous": "muskyoolo kyootaynius",
     "obturator": "obtyoo raytor",
     "parathyroid": "para thyroid",
-    "pectorals": "pecktor uls",
     "penis": "peenis",
     "peroneal": "pair uh nee ul",
     "sacral": "say kral",

@@ -97,10 +97,16 @@ def nervous():
     # under the sole: the tibial nerve ends in the plantar nerves
     v.add("plantar_nerves", [tube([(241, 1028), (238, 1056), (228, 1074), (216, 1084)], 8),
                              tube([(239, 1050), (246, 1070), (252, 1084)], 7)], NERVE)
-    nerve(v, "peroneal_nerve", [(240, 772), (226, 800), (217, 832), (216, 880), (223, 950), (232, 1030)])
+    # the common peroneal nerve winds round the neck of the fibula below the knee and divides there:
+    # its deep branch runs down the front of the leg to the foot, its superficial one down the side
+    v.add(None, [tube([(219, 846), (224, 900), (230, 960), (236, 1030)], 6),
+                 tube([(216, 848), (212, 900), (216, 960), (224, 1020)], 6)], NERVE)
+    nerve(v, "peroneal_nerve", [(240, 772), (230, 792), (222, 814), (218, 836), (218, 850)])
     nerve(v, "femoral_nerve", [(334, 452), (338, 510), (344, 560), (360, 615), (373, 665), (378, 710)])
     nerve(v, "obturator_nerve", [(318, 500), (314, 560), (317, 610), (320, 660), (323, 705)])
-    nerve(v, "sural_nerve", [(382, 800), (381, 860), (372, 930), (360, 990), (356, 1040)])
+    # the sural nerve comes down the back of the calf and passes behind the outer ankle bone
+    # to the outer edge of the foot
+    nerve(v, "sural_nerve", [(383, 800), (384, 860), (381, 930), (375, 990), (373, 1022), (379, 1042), (388, 1054)])
     nerve(v, "saphenous_nerve", [(346, 580), (338, 660), (333, 740), (334, 810), (336, 890), (337, 960),
                                  (339, 1035)])
     # the brain cut down the middle, enlarged in a circle beside the head, with the eye and the
