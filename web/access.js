@@ -32,7 +32,7 @@ function createAccessLayer(root, engine, onInput) {
   const buttons = new Map();  // the object of an engine's control -> its button
   const words = new Map();    // a picture of text's object -> the element with its word
   const texts = new Map();    // a drawn text's object -> the element with its text
-  let state = { controls: [], focus: null, words: [], texts: [] };
+  let state = { scene: null, controls: [], focus: null, words: [], texts: [] };
   // Whether the page's focus follows the engine's: from when the layer takes the focus or
   // the engine takes a key, until a pointer goes down on the canvas.
   let following = false;
@@ -105,6 +105,7 @@ function createAccessLayer(root, engine, onInput) {
     for (const key of Array.from(elements.keys())) if (!keys.has(key)) elements.delete(key);
   }
 
+  // Mirrors the engine's layer; returns the scene it shows.
   function update(json) {
     const next = JSON.parse(json);
     // The buttons in focus order, each word and text before the first control after it in
@@ -128,6 +129,9 @@ function createAccessLayer(root, engine, onInput) {
     if (current.length !== wanted.length || wanted.some((element, i) => current[i] !== element)) {
       layer.replaceChildren(...wanted);
     }
+    // A new screen starts with nothing said: what the last one said (a quiz's "Right: ...")
+    // does not stay in the live region.
+    if (next.scene !== state.scene && next.announcements.length === 0) said.replaceChildren();
     state = next;
     syncFocus();
     if (next.announcements.length > 0) {
@@ -138,6 +142,7 @@ function createAccessLayer(root, engine, onInput) {
         return line;
       }));
     }
+    return next.scene;
   }
 
   // A keydown of the page: true when the engine took the key (the caller keeps the browser

@@ -37,6 +37,8 @@
     // The WebAssembly memory's size in bytes.
     wasmBytes() { return module ? module.HEAPU8.length : 0; },
     storeWrites: Promise.resolve(),
+    notes: [],
+    audioState() { return audio ? audio.state : 'none'; },
   };
   window.bodywords = hooks;
 
@@ -54,10 +56,16 @@
 
   function fontOf(url, size) { return `${size}px "${fontFamily(url)}"`; }
 
+  // A font that does not load is left out (its texts are drawn in the browser's own font), as
+  // the window goes on without one.
   async function loadFonts(fonts) {
     await Promise.all(fonts.map(async (file) => {
-      const face = new FontFace(fontFamily(file), `url(${CONTENT}${file})`);
-      document.fonts.add(await face.load());
+      try {
+        const face = new FontFace(fontFamily(file), `url(${CONTENT}${file})`);
+        document.fonts.add(await face.load());
+      } catch (error) {
+        page.log('font ' + file + ' does not load: ' + (error && error.message || error));
+      }
     }));
   }
 
@@ -113,6 +121,28 @@
     if (context && context.state !== 'running') context.resume().catch(() => {});
   }
 
+  // A running audio context costs the CPU even in silence: it is suspended once no clip has
+  // played for a few seconds, and when the page is hidden; the next sound resumes it.
+  const AUDIO_IDLE_MS = 3000;
+  let audioIdleTimer = null;
+  let audioPlaying = 0;
+
+  function suspendAudio() {
+    clearTimeout(audioIdleTimer);
+    audioIdleTimer = null;
+    if (audio && audio.state === 'running') audio.suspend().catch(() => {});
+  }
+
+  function audioIdleSoon() {
+    clearTimeout(audioIdleTimer);
+    audioIdleTimer = null;
+    if (audioPlaying === 0 && !document.hidden) audioIdleTimer = setTimeout(suspendAudio, AUDIO_IDLE_MS);
+  }
+
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) suspendAudio();
+  });
+
   function clip(url) {
     let buffer = clips.get(url);
     if (!buffer) {
@@ -128,9 +158,10 @@
 
   // --- the store: one IndexedDB transaction per write ---
 
-  // The page's head began opening it (index.html); where it could not, it opens here.
-  function openDatabase() {
-    if (window.bodywordsDatabase) return window.bodywordsDatabase;
+  // The page's head began opening it (index.html); where it could not, or the connection was
+  // lost since (the site's data cleared), it opens here.
+  function openDatabase(fresh = false) {
+    if (window.bodywordsDatabase && !fresh) return window.bodywordsDatabase;
     return new Promise((resolve, reject) => {
       const request = indexedDB.open(DB_NAME, 1);
       request.onupgradeneeded = () => request.result.createObjectStore(DB_STORE);
@@ -139,21 +170,105 @@
     });
   }
 
+  // The app keeps about two keys a word (some 500); of a store flooded by something else, only
+  // the first records are read, so that it cannot hold the first frame back.
+  const STORE_READ_LIMIT = 4096;
+  // How long the first frame waits for IndexedDB's answer before the app starts without it.
+  const STORE_WAIT_MS = 1500;
+
   async function readStore(db) {
     return new Promise((resolve) => {
-      const values = {};
-      const cursor = db.transaction(DB_STORE, 'readonly').objectStore(DB_STORE).openCursor();
-      cursor.onsuccess = () => {
-        const c = cursor.result;
-        if (!c) return resolve(values);
-        if (typeof c.key === 'string' && Number.isInteger(c.value)) values[c.key] = c.value;
-        c.continue();
+      const tx = db.transaction(DB_STORE, 'readonly');
+      const values = tx.objectStore(DB_STORE).getAll(null, STORE_READ_LIMIT + 1);
+      const keys = tx.objectStore(DB_STORE).getAllKeys(null, STORE_READ_LIMIT + 1);
+      tx.oncomplete = () => {
+        const out = [];
+        const n = Math.min(keys.result.length, STORE_READ_LIMIT);
+        for (let i = 0; i < n; ++i) out.push([keys.result[i], values.result[i]]);
+        if (keys.result.length > STORE_READ_LIMIT) {
+          page.log(`the store holds more than ${STORE_READ_LIMIT} records: the first are read`);
+        }
+        resolve(out);
       };
-      cursor.onerror = () => resolve(values);
+      tx.onerror = tx.onabort = () => {
+        page.log('the store cannot be read: ' + (tx.error && tx.error.message));
+        resolve([]);
+      };
     });
   }
 
   let database = null;
+  let storeReady = false;  // IndexedDB answered (or could not): writes go to it
+  // Writes not yet committed, key -> value: written behind the app, retried until they are.
+  const unwritten = new Map();
+  let writing = false;
+  let retryTimer = null;
+  let retryDelay = 0;
+  let reopening = null;
+  let storeWritesDone = null;
+
+  function storeSettled() {
+    if (storeWritesDone && !writing && (unwritten.size === 0 || retryTimer !== null)) {
+      storeWritesDone();
+      storeWritesDone = null;
+    }
+  }
+
+  function useDatabase(db) {
+    database = db;
+    // The connection closes when the site's data is cleared: the next write opens a new one.
+    db.onclose = () => { if (database === db) database = null; };
+    db.onversionchange = () => { db.close(); if (database === db) database = null; };
+  }
+
+  function retryWrites(error) {
+    const keys = Array.from(unwritten.keys()).join(', ');
+    retryDelay = Math.min(30000, retryDelay ? retryDelay * 2 : 1000);
+    page.log(`the store cannot write ${keys} (${error && (error.name || error)}): ` +
+             `trying again in ${retryDelay / 1000} s`);
+    clearTimeout(retryTimer);
+    retryTimer = setTimeout(() => { retryTimer = null; flushStore(); }, retryDelay);
+  }
+
+  // Commits what is unwritten in one transaction; a write that fails stays unwritten (unless
+  // a newer value of its key came meanwhile) and is tried again later.
+  function flushStore() {
+    if (writing || unwritten.size === 0 || retryTimer !== null) return storeSettled();
+    if (!database) {
+      if (!reopening) {
+        reopening = openDatabase(true).then(useDatabase, (error) => retryWrites(error))
+          .finally(() => { reopening = null; if (database) flushStore(); });
+      }
+      return;
+    }
+    const batch = new Map(unwritten);
+    unwritten.clear();
+    writing = true;
+    const failed = (error) => {
+      writing = false;
+      for (const [key, value] of batch) if (!unwritten.has(key)) unwritten.set(key, value);
+      if (error && error.name === 'InvalidStateError') database = null;
+      retryWrites(error);
+      storeSettled();
+    };
+    let tx;
+    try {
+      tx = database.transaction(DB_STORE, 'readwrite');
+      const values = tx.objectStore(DB_STORE);
+      for (const [key, value] of batch) values.put(value, key);
+    } catch (error) {
+      if (tx) try { tx.abort(); } catch (e) { /* it had ended */ }
+      return failed(error);
+    }
+    tx.oncomplete = () => {
+      writing = false;
+      if (retryDelay) page.log('the store wrote ' + Array.from(batch.keys()).join(', '));
+      retryDelay = 0;
+      if (unwritten.size > 0) flushStore(); else storeSettled();
+    };
+    tx.onerror = (event) => { event.preventDefault(); };
+    tx.onabort = () => failed(tx.error || new Error('aborted'));
+  }
 
   // --- what the app calls (src/frontend_web/page.h; the build makes the glue from it) ---
 
@@ -208,6 +323,7 @@
       ctx.restore();
       hooks.frames += 1;
       if (hooks.firstFrameAt === null) {
+        canvas.classList.remove('hidden');
         hooks.firstFrameAt = performance.now();
         performance.mark('bodywords-first-frame');
       }
@@ -240,8 +356,15 @@
         const node = audio.createBufferSource();
         node.buffer = buffer;
         node.connect(audio.destination);
+        if (audio.state === 'suspended' && !document.hidden) audio.resume().catch(() => {});
         node.start();
         playing.node = node;
+        audioPlaying += 1;
+        clearTimeout(audioIdleTimer);
+        node.onended = () => {
+          audioPlaying -= 1;
+          audioIdleSoon();
+        };
         // A clip counts as played once the context runs (the first tap lets it).
         const played = () => hooks.played.push(url.substring(CONTENT.length));
         if (audio.state === 'running') {
@@ -274,13 +397,9 @@
       console.log('bodywords: ' + line);
     },
     store(key, value) {
-      if (!database) return;
-      hooks.storeWrites = new Promise((resolve) => {
-        const tx = database.transaction(DB_STORE, 'readwrite');
-        tx.objectStore(DB_STORE).put(value, key);
-        tx.oncomplete = resolve;
-        tx.onerror = tx.onabort = () => { page.log('the store cannot write ' + key); resolve(); };
-      });
+      unwritten.set(key, value);
+      if (!storeWritesDone) hooks.storeWrites = new Promise((resolve) => { storeWritesDone = resolve; });
+      if (storeReady) flushStore();
     },
     wakeTimer: null,
     wakeIn(seconds) {
@@ -289,7 +408,12 @@
                                   Math.max(0, seconds * 1000));
     },
     access(json) {
-      if (access) access.update(json);
+      if (!access) return;
+      const scene = access.update(json);
+      if (scene !== shownScene) {
+        if (shownScene !== null) sceneChanged();
+        shownScene = scene;
+      }
     },
     quit() {
       quitted = true;
@@ -396,50 +520,221 @@
   }
 
   // Quitting leaves the app: an installed app's window closes; in a tab, the history goes
-  // back past the app's entries.
+  // back past the app's entries. Where the browser allows neither (the app was the tab's first
+  // page: a home-screen launch, a typed address), the page says that the app has closed and
+  // offers to start it again.
   function leave() {
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.fillStyle = '#000';
-    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    canvas.classList.add('hidden');
+    if (access) access.element.replaceChildren();
+    const closed = document.createElement('div');
+    closed.className = 'closed';
+    const line = document.createElement('p');
+    line.textContent = 'Body Words is closed.';
+    const again = document.createElement('button');
+    again.type = 'button';
+    again.textContent = 'Start again';
+    again.addEventListener('click', () => location.replace(location.pathname + location.search));
+    closed.append(line, again);
+    document.getElementById('app').appendChild(closed);
+    again.focus({ preventScroll: true });
     window.close();
     const atGuard = history.state && history.state.bodywords === 'guard';
     history.go(atGuard ? -2 : -1);
   }
 
   function showMessage(text) {
+    canvas.classList.add('hidden');
     const message = document.createElement('div');
     message.className = 'message';
     message.textContent = text;
     document.getElementById('app').appendChild(message);
   }
 
-  // --- start ---
+  // A short note at the foot of the screen (the offline copy, a new build), read out politely;
+  // buttons, if any, are [label, action] pairs; a note without buttons goes by itself.
+  let noteElement = null;
+  function note(text, buttons = []) {
+    if (noteElement) noteElement.remove();
+    const element = document.createElement('div');
+    element.className = 'note';
+    element.setAttribute('role', 'status');
+    const line = document.createElement('p');
+    line.textContent = text;
+    element.append(line);
+    for (const [label, action] of buttons) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = label;
+      button.addEventListener('click', () => { element.remove(); action(); });
+      element.append(button);
+    }
+    document.body.appendChild(element);
+    noteElement = element;
+    hooks.notes.push(text);
+    page.log('note: ' + text);
+    if (buttons.length === 0) {
+      setTimeout(() => { if (noteElement === element) { element.remove(); noteElement = null; } },
+                 5000);
+    }
+  }
+
+  // --- builds: the offline copy and the next build ---
+
+  const worker = 'serviceWorker' in navigator ? navigator.serviceWorker : null;
 
   // A new build that a visit before installed takes over before the app starts, so that one
-  // launch never mixes two builds' files.
+  // launch never mixes two builds' files. It runs before the page asks the worker for anything
+  // else: a request still in the old build's hands keeps the new one from taking over.
   async function takeOverWaitingBuild() {
-    if (!('serviceWorker' in navigator) || !navigator.serviceWorker.controller) return false;
-    const registration = await navigator.serviceWorker.getRegistration();
+    if (!worker || !worker.controller) return false;
+    const registration = await worker.getRegistration();
     if (!registration || !registration.waiting) return false;
-    const changed = new Promise((resolve) =>
-      navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+    const changed = new Promise((resolve) => {
+      worker.addEventListener('controllerchange', () => resolve(true), { once: true });
+      setTimeout(() => resolve(false), 5000);
+    });
     registration.waiting.postMessage('take-over');
-    await changed;
+    if (!await changed) {
+      page.log('the new build did not take over: this launch runs the one before');
+      return false;
+    }
     location.reload();
     return true;
   }
 
+  // A build kept offline that cannot start (a file damaged in the cache) is left for the
+  // network's: the worker is unregistered and the page loaded again past it, once a launch.
+  const FROM_NETWORK = 'bodywords-from-network';
+  async function fallBackToNetwork() {
+    if (!worker || !worker.controller || !navigator.onLine) return false;
+    if (sessionStorage.getItem(FROM_NETWORK)) return false;
+    sessionStorage.setItem(FROM_NETWORK, '1');
+    page.log('the offline copy cannot start: loading the app from the network');
+    const registration = await worker.getRegistration();
+    if (registration) await registration.unregister();
+    // The damaged copy goes too: the next one is kept anew, file by file.
+    for (const name of await caches.keys()) {
+      if (name.startsWith('bodywords-')) await caches.delete(name);
+    }
+    location.reload();
+    return true;
+  }
+
+  let updateReady = false;
+  let updateOffered = false;
+  let shownScene = null;
+  let lastUpdateCheck = Date.now();
+  const UPDATE_CHECK_MS = 60 * 60 * 1000;
+
+  // At a screen change: a new build that came while the app was open is offered once; a page
+  // left open for long looks for one.
+  function sceneChanged() {
+    if (updateReady && !updateOffered) {
+      updateOffered = true;
+      note('A new version of Body Words is ready.', [['Reload', () => location.reload()],
+                                                     ['Not now', () => {}]]);
+    }
+    if (worker && Date.now() - lastUpdateCheck > UPDATE_CHECK_MS) checkForUpdate();
+  }
+
+  function checkForUpdate() {
+    lastUpdateCheck = Date.now();
+    worker.getRegistration().then((r) => r && r.update()).catch(() => {});
+  }
+
+  const watched = new WeakSet();
+  function watchInstalling(registration, firstCopy) {
+    const installing = registration.installing;
+    if (!installing || watched.has(installing)) return;
+    watched.add(installing);
+    installing.addEventListener('statechange', () => {
+      if (installing.state === 'installed' && registration.waiting === installing &&
+          worker.controller) {
+        updateReady = true;
+        page.log('a new build is ready: it runs from the next launch');
+      } else if (installing.state === 'activated' && firstCopy) {
+        note('Body Words works offline now.');
+      } else if (installing.state === 'redundant' && registration.waiting !== installing &&
+                 registration.active !== installing) {
+        // The worker says what went wrong; should that not come, the page says what it can.
+        setTimeout(() => offlineFailed(registration, installing, 'a file did not arrive'), 2000);
+      }
+    });
+  }
+
+  let offlineRetry = 0;
+  const failedBuilds = new WeakSet();
+  // A build that could not be kept (said once for each worker that tried), tried again later.
+  function offlineFailed(registration, failed, what) {
+    if (!failed || failedBuilds.has(failed)) return;
+    failedBuilds.add(failed);
+    offlineRetry = Math.min(300, offlineRetry ? offlineRetry * 2 : 10);
+    if (worker.controller) {
+      page.log(`the new build was not kept (${what}): trying again in ${offlineRetry} s`);
+    } else {
+      note(`The offline copy could not be saved (${what}). Trying again in ${offlineRetry} s.`);
+    }
+    setTimeout(() => registration.update().catch(() => {}), offlineRetry * 1000);
+  }
+
+  function keepOfflineCopy() {
+    if (!worker) return;
+    const firstCopy = !worker.controller;
+    worker.addEventListener('message', (event) => {
+      const m = event.data || {};
+      if (m.type !== 'offline') return;
+      if (m.state === 'saving' && firstCopy && !worker.controller) {
+        note(`Saving Body Words for offline use (${(m.bytes / 1e6).toFixed(0)} MB)…`);
+      } else if (m.state === 'failed') {
+        worker.getRegistration().then((registration) => {
+          if (registration) offlineFailed(registration, event.source, m.fault);
+        });
+      }
+    });
+    // A new build that another launch let take over while this page runs: this page's files
+    // now come from it, so it is offered a reload as a new build is.
+    if (!firstCopy) worker.addEventListener('controllerchange', () => { updateReady = true; });
+    worker.register('sw.js').then((registration) => {
+      watchInstalling(registration, firstCopy);
+      registration.addEventListener('updatefound', () => watchInstalling(registration, firstCopy));
+      if (registration.waiting && worker.controller) updateReady = true;
+    }).catch((e) => page.log('no offline copy: ' + e));
+    document.addEventListener('visibilitychange', () => {
+      if (!document.hidden && Date.now() - lastUpdateCheck > UPDATE_CHECK_MS) checkForUpdate();
+    });
+    // The offline copy is kept by the browser until the user clears it, where it grants that.
+    if (navigator.storage && navigator.storage.persist) {
+      navigator.storage.persist().then((granted) => {
+        page.log(granted ? 'the offline copy is kept for good' : 'the offline copy may be evicted');
+      }).catch(() => {});
+    }
+  }
+
+  // --- start ---
+
   async function start() {
+    if (await takeOverWaitingBuild()) return;
     // What the first frame waits for, begun at once and side by side: the content index, the
-    // WebAssembly (compiled as it streams in) and the store. Should a waiting build take over,
-    // the page reloads and these are dropped.
-    const indexRequest = fetch(CONTENT + 'index.json').then((r) => r.json());
+    // WebAssembly (compiled as it streams in) and the store. The store waits only so long: a
+    // store that answers later takes the writes made meanwhile.
+    const indexRequest = fetch(CONTENT + 'index.json').then((r) => {
+      if (!r.ok) throw new Error('content/index.json: ' + r.status);
+      return r.json();
+    });
     const moduleRequest = createBodyWords({ print: page.log, printErr: page.log });
     const storeRequest = openDatabase().then(async (db) => {
-      database = db;
+      useDatabase(db);
       return readStore(db);
-    }).catch(() => ({}));
-    if (await takeOverWaitingBuild()) return;
+    });
+    storeRequest.then(() => {}, (error) => {
+      page.log('the store cannot be opened: ' + (error && error.message || error));
+    }).finally(() => {
+      storeReady = true;
+      flushStore();
+    });
+    const storeWait = new Promise((resolve) => setTimeout(() => {
+      resolve(null);
+    }, STORE_WAIT_MS));
     const index = await indexRequest;
     await loadFonts(index.fonts);
     module = await moduleRequest;
@@ -447,8 +742,15 @@
     // scenes, the word tables); every other asset it finds in that index and names to the
     // page, which fetches it by address.
     for (const [file, text] of Object.entries(index.scenes)) module.app.contentFile(file, text);
-    const stored = await storeRequest;
-    for (const [key, value] of Object.entries(stored)) module.app.presetStored(key, value);
+    const stored = await Promise.race([storeRequest.catch(() => []), storeWait]);
+    if (stored === null) {
+      page.log(`the store did not answer in ${STORE_WAIT_MS / 1000} s: the app starts without ` +
+               'what it holds, and saves once it answers');
+    }
+    // The app keeps what it can hold and says what it drops.
+    for (const [key, value] of stored || []) {
+      if (typeof key === 'string' && typeof value === 'number') module.app.presetStored(key, value);
+    }
     access = createAccessLayer(document.getElementById('app'), {
       key: (name) => module.app.key(name) !== 0,
       focus: (object) => module.app.focus(object) !== 0,
@@ -465,23 +767,17 @@
     const rect = canvas.getBoundingClientRect();
     if (module._bw_start(seed, pixelSize[0], pixelSize[1], rect.width / pixelSize[0],
                          insets[0], insets[1]) !== 0) {
-      showMessage('Body Words could not start.');
-      return;
+      throw new Error('the first scene does not load');
     }
-    // The tab's icon, the offline copy and the audio context come after the first frame, not
-    // before it.
+    sessionStorage.removeItem(FROM_NETWORK);
+    // The offline copy and the audio context come after the first frame, not before it.
     setTimeout(audioContext, 0);
-    const icon = document.createElement('link');
-    icon.rel = 'icon';
-    icon.href = 'icons/icon-192.png';
-    document.head.appendChild(icon);
-    if ('serviceWorker' in navigator) {
-      navigator.serviceWorker.register('sw.js').catch((e) => page.log('no offline copy: ' + e));
-    }
+    keepOfflineCopy();
   }
 
-  hooks.ready = start().catch((error) => {
+  hooks.ready = start().catch(async (error) => {
     page.log(String(error && error.stack || error));
+    if (await fallBackToNetwork()) return;
     showMessage('Body Words could not start: ' + error);
     throw error;
   });

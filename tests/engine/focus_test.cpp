@@ -379,6 +379,39 @@ TEST(FocusBanner, OnATallScreenTheBannerCoversTheFootOfTheGrownSceneOnly) {
   EXPECT_TRUE(session.tap_at(low.centre_x(), low.centre_y())) << "and a finger reaches it";
 }
 
+TEST(FocusBanner, AnOpenPanelHidesTheBannerAndTakesTapsWhereItWas) {
+  SessionOptions options;
+  options.any_asset_exists = true;
+  Session session(options);
+  session.add_scene_json(R"({
+    "scene": "start", "size": [1080, 1920], "objects": [
+      {"name": "controller", "controller": {}},
+      {"name": "ad_manager", "ad_manager": {}},
+      {"name": "btn_credits", "rect": [36, 48, 128, 128],
+       "button": {"click": [{"show": "panel"}, {"show": "page1"}], "label": "Credits"}},
+      {"name": "btn_low", "rect": [340, 1800, 400, 110],
+       "button": {"click": [{"call": "button_sound"}], "label": "Low"}},
+      {"name": "panel", "rect": [0, 0, 1080, 1920], "active": false,
+       "button": {"click": [], "label": "Close credits"}, "children": [
+         {"name": "page1", "rect": [0, 0, 1080, 1920], "children": [
+           {"name": "btn_close", "rect": [340, 1800, 400, 110],
+            "button": {"click": [{"hide": "panel"}], "label": "Close"}}]}]}]})");
+  session.open("start");
+  session.frames(10);  // the banner has been fetched and is shown
+  // Over the scene, the banner takes the taps at the foot.
+  ASSERT_FALSE(session.tap_at(540, 1855));
+  ASSERT_TRUE(session.tap("btn_credits"));
+  session.frames(1);
+  // The panel's Close button lies where the banner was: shown, and taken by the tap.
+  EXPECT_EQ(names(session.controls()), (std::vector<std::string>{"btn_close=Close"}));
+  EXPECT_TRUE(session.tap_at(540, 1855));
+  session.frames(1);
+  EXPECT_FALSE(session.object("panel")->active);
+  // Closed, the banner is back, though the page inside the panel stays shown for next time.
+  EXPECT_FALSE(session.tap_at(540, 1855));
+  EXPECT_EQ(names(session.controls()), (std::vector<std::string>{"btn_credits=Credits"}));
+}
+
 TEST(KeyNames, EveryKeyHasTheNameTheDriverReads) {
   for (const char* name :
        {"tab", "shift+tab", "left", "right", "up", "down", "enter", "space", "escape"}) {

@@ -335,6 +335,27 @@ test('the live region after a wrong and a right answer; a faded answer keeps the
   await h.tap(page, object);
   await page.waitForFunction(() => document.querySelector('.access-said').innerText !== 'Not this one');
   assert.equal(await said(), `Right: ${word}`);
+
+  // A new quiz opens with nothing said: the last quiz's answer is not read out again.
+  await press('Escape', 'test_menu');
+  assert.equal(await said(), '');
+  await walk([['btn_medium', 'test_read']]);
+  assert.equal(await said(), '');
+});
+
+test('a held Escape goes back once: its repeats are not back keys', async () => {
+  await relaunch();
+  await walk([['btn_quiz', 'test_type'], ['btn_type_listen', 'test_menu'], ['btn_easy', 'test_listen']]);
+  // The key held down: the browser sends one keydown and then repeats of it.
+  await page.keyboard.down('Escape');
+  await h.waitScene(page, 'test_menu');
+  for (let i = 0; i < 5; ++i) await page.keyboard.down('Escape');
+  await page.keyboard.up('Escape');
+  await page.waitForTimeout(300);
+  assert.equal((await h.dump(page)).scene, 'test_menu');
+  assert.equal(await page.evaluate(() => window.bodywords.quitted), false);
+  // Pressed again, it goes back again.
+  await press('Escape', 'test_type');
 });
 
 test('the layer hands its focus and its clicks to the engine', async () => {

@@ -141,6 +141,51 @@ async function stopApp(server, phone) {
   await server.stop();
 }
 
+// Waits until the page's service worker has kept every file and controls the page.
+async function waitOfflineCopy(page) {
+  await waitAsync(page, async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return !!(registration && registration.active && navigator.serviceWorker.controller &&
+              registration.active.state === 'activated');
+  }, null, 120000);
+}
+
+// Waits until a new build has been installed beside the running one.
+async function waitWaitingBuild(page) {
+  await waitAsync(page, async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return !!(registration && registration.waiting);
+  }, null, 120000);
+}
+
+// A second build of the site whose start screen's title says something else; change(site)
+// may alter the assembled folder afterwards (a truncated file: a half-uploaded build).
+function changedSite(title = 'Body Words Two', change = null) {
+  const work = tempDir('bodywords-update-');
+  const content = path.join(work, 'content');
+  // build/web/content links to the content build that every preset shares: the copy follows
+  // the link, so that the change below stays in the copy.
+  fs.cpSync(path.join(ROOT, 'build/web/content'), content, { recursive: true, dereference: true });
+  const start = path.join(content, 'scenes/start.json');
+  const scene = JSON.parse(fs.readFileSync(start, 'utf8'));
+  scene.objects.find((o) => o.name === 'title').text.value = title;
+  fs.writeFileSync(start, JSON.stringify(scene));
+  const site = path.join(work, 'site');
+  execFileSync('/usr/bin/python3', [
+    path.join(ROOT, 'tools/web/make_site.py'), '--content', content,
+    '--app', path.join(ROOT, 'build/web/web-app'), '--page', path.join(ROOT, 'web'),
+    '--icon', path.join(ROOT, 'packaging/bodywords.svg'),
+    '--font-licence', '/usr/share/doc/fonts-sil-andika/copyright',
+    '--cache', path.join(ROOT, 'build/web/web-cache'), '--out', site]);
+  if (change) change(site);
+  return site;
+}
+
+// The start screen's title as the engine has it.
+async function title(page) {
+  return (await dump(page)).objects.find((o) => o.name === 'title').text;
+}
+
 // Writes values into the app's IndexedDB store as another build (or a hand in the browser's
 // tools) would leave them; a value of null deletes its key. The app reads them at its next
 // launch.
@@ -162,7 +207,7 @@ async function putStored(page, values) {
 }
 
 module.exports = {
-  waitAsync, startApp, stopApp, putStored,
+  waitAsync, startApp, stopApp, putStored, waitOfflineCopy, waitWaitingBuild, changedSite, title,
   ROOT, SITE, PHONE, chromiumPath, serve, tempDir, launchPhone, openApp, waitReady, dump,
   scenePoint, tap, waitScene,
 };

@@ -8,17 +8,7 @@ const assert = require('node:assert/strict');
 const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
-const { execFileSync } = require('node:child_process');
 const h = require('./harness.js');
-
-// Waits until the page's service worker has kept every file and controls the page.
-async function waitOfflineCopy(page) {
-  await h.waitAsync(page, async () => {
-    const registration = await navigator.serviceWorker.getRegistration();
-    return !!(registration && registration.active && navigator.serviceWorker.controller &&
-              registration.active.state === 'activated');
-  }, null, 120000);
-}
 
 async function listenQuizWithSound(page) {
   await h.waitScene(page, 'start');
@@ -38,7 +28,7 @@ test('after one visit the app runs offline, sound included', async () => {
   const phone = await h.launchPhone();
   try {
     const page = await h.openApp(phone.context, server.url);
-    await waitOfflineCopy(page);
+    await h.waitOfflineCopy(page);
     await server.stop();
     await phone.context.setOffline(true);
     await page.reload();
@@ -51,28 +41,6 @@ test('after one visit the app runs offline, sound included', async () => {
     await server.stop();
   }
 });
-
-// A second build of the site whose start screen says something else.
-function changedSite() {
-  const work = h.tempDir('bodywords-update-');
-  const content = path.join(work, 'content');
-  // build/web/content links to the content build that every preset shares: the copy follows
-  // the link, so that the change below stays in the copy.
-  fs.cpSync(path.join(h.ROOT, 'build/web/content'), content, { recursive: true, dereference: true });
-  const start = path.join(content, 'scenes/start.json');
-  const scene = JSON.parse(fs.readFileSync(start, 'utf8'));
-  const title = scene.objects.find((o) => o.name === 'title');
-  title.text.value = 'Body Words Two';
-  fs.writeFileSync(start, JSON.stringify(scene));
-  const site = path.join(work, 'site');
-  execFileSync('/usr/bin/python3', [
-    path.join(h.ROOT, 'tools/web/make_site.py'), '--content', content,
-    '--app', path.join(h.ROOT, 'build/web/web-app'), '--page', path.join(h.ROOT, 'web'),
-    '--icon', path.join(h.ROOT, 'packaging/bodywords.svg'),
-    '--font-licence', '/usr/share/doc/fonts-sil-andika/copyright',
-    '--cache', path.join(h.ROOT, 'build/web/web-cache'), '--out', site]);
-  return site;
-}
 
 // Each file the page's caches hold, with a hash of its bytes.
 async function cachedFiles(page) {
@@ -92,12 +60,12 @@ async function cachedFiles(page) {
 }
 
 test('a new build runs from the next launch and leaves nothing of the old one', async () => {
-  const site = changedSite();
+  const site = h.changedSite();
   const first = await h.serve();
   const profile = h.tempDir('bodywords-profile-');
   let phone = await h.launchPhone(profile);
   let page = await h.openApp(phone.context, first.url);
-  await waitOfflineCopy(page);
+  await h.waitOfflineCopy(page);
   assert.equal((await h.dump(page)).objects.find((o) => o.name === 'title').text, 'Body Words');
   await phone.context.close();
   await first.stop();
@@ -107,15 +75,12 @@ test('a new build runs from the next launch and leaves nothing of the old one', 
   try {
     phone = await h.launchPhone(profile);
     page = await h.openApp(phone.context, second.url);
-    await h.waitAsync(page, async () => {
-      const registration = await navigator.serviceWorker.getRegistration();
-      return !!(registration && registration.waiting);
-    }, null, 120000);
+    await h.waitWaitingBuild(page);
     await phone.context.close();
 
     phone = await h.launchPhone(profile);
     page = await h.openApp(phone.context, second.url);
-    await waitOfflineCopy(page);
+    await h.waitOfflineCopy(page);
     const d = await h.dump(page);
     assert.equal(d.objects.find((o) => o.name === 'title').text, 'Body Words Two');
 

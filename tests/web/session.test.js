@@ -172,4 +172,34 @@ test('quitting on the start screen leaves the app', async (t) => {
     await page.goBack();
     await page.waitForURL('about:blank');
   });
+  // A home-screen launch or a typed address: the browser can neither close the tab nor go
+  // back. The page says the app is closed and starts it again at a tap; it never goes black.
+  for (const how of ['quit button', 'back gesture']) {
+    await t.test(`as the tab's first page, by the ${how}`, async () => {
+      // A tab opened at the app's address by the browser itself, as a typed address is.
+      const cdp = await phone.context.newCDPSession(page);
+      const opened = phone.context.waitForEvent('page');
+      await cdp.send('Target.createTarget', { url: server.url });
+      const first = await opened;
+      try {
+        await h.waitReady(first);
+        assert.equal(await first.evaluate(() => history.length), 2, 'the app and its guard');
+        if ((await h.dump(first)).scene === 'rate') await h.tap(first, 'btn_rate_no');
+        await h.waitScene(first, 'start');
+        if (how === 'quit button') await h.tap(first, 'btn_quit');
+        else await first.evaluate(() => history.back());
+        const again = first.getByRole('button', { name: 'Start again' });
+        await again.waitFor({ timeout: 10000 });
+        assert.equal(await first.evaluate(() => window.bodywords.quitted), true);
+        assert.match(await first.locator('#app').innerText(), /Body Words is closed/);
+        const ground = await first.evaluate(() => getComputedStyle(document.body).backgroundColor);
+        assert.equal(ground, 'rgb(253, 246, 236)');
+        await again.click();
+        await h.waitReady(first);
+        await h.waitScene(first, 'start');
+      } finally {
+        await first.close();
+      }
+    });
+  }
 });

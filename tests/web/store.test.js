@@ -64,16 +64,17 @@ test('the rating screen comes at the fifteenth visit, across launches', async ()
     await page.waitForTimeout(300);
     assert.equal((await h.dump(page)).scene, 'rate');
     // "Yes" opens the store's web page in a new tab (no browser opens the store app's own
-    // market: link), and the app goes on on its start screen.
+    // market: links), and the app goes on on its start screen.
     await phone.context.route('https://play.google.com/**',
-                              (route) => route.fulfill({ status: 200, body: 'the store' }));
+                              (route) => route.fulfill({ contentType: 'text/html', body: 'the store' }));
     const tab = phone.context.waitForEvent('page', { timeout: 10000 });
     await h.tap(page, 'btn_rate_yes');
-    await tab;
+    const store = await tab;
+    await store.waitForLoadState();
+    assert.match(store.url(), /^https:\/\/play\.google\.com\/store\/apps\/details\?id=[\w.]+$/);
     await h.waitScene(page, 'start');
     const opened = await page.evaluate(() => window.bodywords.opened);
-    assert.equal(opened.length, 1);
-    assert.match(opened[0], /^https:\/\/play\.google\.com\/store\/apps\/details\?id=[\w.]+$/);
+    assert.deepEqual(opened, [store.url()]);
     const log = await page.evaluate(() => window.bodywords.log);
     assert.ok(log.some((line) => line.includes('nothing here opens market: links')), log.join('\n'));
   } finally {
@@ -81,6 +82,43 @@ test('the rating screen comes at the fifteenth visit, across launches', async ()
     await server.stop();
   }
 });
+
+// Writes records into the app's IndexedDB store as another page (or a bug) might.
+async function putRecords(page, entries, flood = 0) {
+  await page.evaluate(async ([entries, flood]) => {
+    const db = await window.bodywordsDatabase;
+    await new Promise((resolve, reject) => {
+      const tx = db.transaction('values', 'readwrite');
+      const values = tx.objectStore('values');
+      for (const [key, value] of entries) values.put(value, key);
+      for (let i = 0; i < flood; ++i) values.put(i, '~flood-' + i);
+      tx.oncomplete = resolve;
+      tx.onerror = () => reject(tx.error);
+    });
+  }, [entries, flood]);
+}
+
+// A record as IndexedDB holds it, read past the app.
+async function recordOf(page, key) {
+  return page.evaluate((key) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('bodywords', 1);
+    request.onupgradeneeded = () => request.result.createObjectStore('values');
+    request.onsuccess = () => {
+      try {
+        const get = request.result.transaction('values').objectStore('values').get(key);
+        get.onsuccess = () => { request.result.close(); resolve(get.result); };
+        get.onerror = () => reject(get.error);
+      } catch (error) {
+        reject(error);
+      }
+    };
+    request.onerror = () => reject(request.error);
+  }), key);
+}
+
+async function logOf(page) {
+  return page.evaluate(() => window.bodywords.log);
+}
 
 test('a stored number outside the 32-bit range is dropped, as on the desktop, never wrapped',
      async () => {
@@ -99,6 +137,105 @@ test('a stored number outside the 32-bit range is dropped, as on the desktop, ne
     const log = await page.evaluate(() => window.bodywords.log);
     assert.ok(log.some((line) => line.includes('"Run_Counter" is not a 32-bit integer')),
               log.join('\n'));
+  } finally {
+    await phone.context.close();
+    await server.stop();
+  }
+});
+
+test('a store flooded with records is read only so far, the app\'s own keys first', async () => {
+  const server = await h.serve();
+  const phone = await h.launchPhone();
+  try {
+    const page = await h.openApp(phone.context, server.url);
+    await page.evaluate(() => window.bodywords.storeWrites);
+    await putRecords(page, [['Run_Counter', 5]], 200000);
+    await page.reload();
+    await h.waitReady(page);
+    assert.equal((await h.dump(page)).store.Run_Counter, 6);
+    assert.ok((await logOf(page)).some((l) => /^the store holds more than \d+ records/.test(l)));
+  } finally {
+    await phone.context.close();
+    await server.stop();
+  }
+});
+
+test('a write that fails is tried again and said, not lost', async (t) => {
+  const server = await h.serve();
+  const phone = await h.launchPhone();
+  try {
+    const page = await h.openApp(phone.context, server.url);
+    const cdp = await phone.context.newCDPSession(page);
+    const rows = [
+      // The page's connection closed under it: the next transaction throws.
+      { fault: 'a closed connection', make: () => page.evaluate(async () => (await window.bodywordsDatabase).close()),
+        said: /^the store cannot write Run_Counter \(InvalidStateError\): trying again/ },
+      // The site's data cleared while the app runs: the browser closes the connection.
+      { fault: 'the site\'s data cleared',
+        make: () => cdp.send('Storage.clearDataForOrigin', { origin: new URL(server.url).origin, storageTypes: 'indexeddb' }),
+        said: null },
+    ];
+    for (const row of rows) {
+      await t.test(row.fault, async () => {
+        await page.goto(server.url);
+        await h.waitReady(page);
+        await page.evaluate(() => window.bodywords.storeWrites);
+        await row.make();
+        // Back on the start screen: a visit counted, and written.
+        await h.tap(page, 'btn_learn');
+        await h.waitScene(page, 'learn_menu');
+        await page.goBack();
+        await h.waitScene(page, 'start');
+        const counter = (await h.dump(page)).store.Run_Counter;
+        // Written within a few tries.
+        const end = Date.now() + 15000;
+        while (await recordOf(page, 'Run_Counter') !== counter && Date.now() < end) {
+          await page.waitForTimeout(200);
+        }
+        assert.equal(await recordOf(page, 'Run_Counter'), counter);
+        if (row.said) {
+          const log = await logOf(page);
+          assert.ok(log.some((l) => row.said.test(l)), log.join('\n'));
+          assert.ok(log.includes('the store wrote Run_Counter'), log.join('\n'));
+        }
+      });
+    }
+  } finally {
+    await phone.context.close();
+    await server.stop();
+  }
+});
+
+test('without an answer from IndexedDB the app starts, and saves once it answers', async () => {
+  const server = await h.serve();
+  const phone = await h.launchPhone();
+  try {
+    const page = phone.context.pages()[0];
+    // IndexedDB answers only 5 s after the page asks.
+    await page.addInitScript(() => {
+      const open = indexedDB.open.bind(indexedDB);
+      window.storeAnswered = false;
+      indexedDB.open = (...args) => {
+        const real = open(...args);
+        const slow = { result: null, error: null, onsuccess: null, onerror: null, onupgradeneeded: null };
+        real.onupgradeneeded = (event) => { slow.result = real.result; if (slow.onupgradeneeded) slow.onupgradeneeded(event); };
+        real.onsuccess = () => setTimeout(() => {
+          slow.result = real.result;
+          window.storeAnswered = true;
+          if (slow.onsuccess) slow.onsuccess();
+        }, 5000);
+        real.onerror = () => { slow.error = real.error; if (slow.onerror) slow.onerror(); };
+        return slow;
+      };
+    });
+    await page.goto(server.url);
+    await h.waitReady(page);
+    assert.equal(await page.evaluate(() => window.storeAnswered), false, 'the first frame came first');
+    assert.ok((await logOf(page)).some((l) => /^the store did not answer in/.test(l)));
+    assert.equal((await h.dump(page)).store.Run_Counter, 1);
+    await page.waitForFunction(() => window.storeAnswered, null, { timeout: 15000 });
+    await page.evaluate(() => window.bodywords.storeWrites);
+    assert.equal(await recordOf(page, 'Run_Counter'), 1);
   } finally {
     await phone.context.close();
     await server.stop();

@@ -188,13 +188,14 @@ def assemble(args) -> None:
     shutil.copyfile(args.font_licence, licence)
     kept.add("fonts/LICENSE.txt")
 
-    # The page preloads its fonts: the first frame's text waits for them.
-    preloads = "\n".join(
-        f'<link rel="preload" href="content/{f}" as="font" type="font/woff2" crossorigin>'
-        for f in web_fonts
-    )
+    # What the page preloads: the first frame waits for the WebAssembly, the content index and
+    # the fonts.
+    preloads = [["bodywords-web.wasm", "fetch", "application/wasm"], ["content/index.json", "fetch", ""]]
+    preloads += [[f"content/{f}", "font", "font/woff2"] for f in web_fonts]
     page = (args.page / "index.html").read_text(encoding="utf-8")
-    (out / "index.html").write_text(page.replace("<!--FONTS-->", preloads), encoding="utf-8")
+    (out / "index.html").write_text(
+        page.replace("/*PRELOADS*/[]", json.dumps(preloads)), encoding="utf-8"
+    )
 
     scenes = {
         f: (content / f).read_text(encoding="utf-8") for f in files if f.startswith(READ_AS_FILES)
@@ -227,10 +228,11 @@ def assemble(args) -> None:
         if p.is_file() and relative != "sw.js":
             entries[relative] = sha256(p.read_bytes())[:16]
     version = sha256(json.dumps(entries, sort_keys=True).encode())[:16]
+    total = sum((out / relative).stat().st_size for relative in entries)
     worker = (args.page / "sw.js").read_text(encoding="utf-8")
     worker = worker.replace("/*BUILD*/''", json.dumps(version)).replace(
         "/*FILES*/{}", json.dumps(entries, separators=(",", ":"))
-    )
+    ).replace("/*BYTES*/0", str(total))
     (out / "sw.js").write_text(worker, encoding="utf-8")
     print(f"web app: {out} ({len(entries)} files, build {version})")
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A small static server for the browser app's folder: the right types for .wasm and
 .webmanifest, brotli or gzip for clients that take them (as a static host's CDN would), no
-caching beyond revalidation. It listens on
+caching beyond revalidation (or, as a host's CDN may, keeping files for a while: --max-age). It
+listens on
 127.0.0.1 (or the given address) on a free port unless one is given, and prints its address."""
 
 import argparse
@@ -39,7 +40,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     gzip_cache = {}
 
     def end_headers(self):
-        self.send_header("Cache-Control", "no-cache")
+        max_age = self.server.max_age
+        self.send_header("Cache-Control", "no-cache" if max_age is None else f"max-age={max_age}")
         super().end_headers()
 
     def send_head(self):
@@ -123,10 +125,13 @@ def main() -> int:
     parser.add_argument("--verbose", action="store_true", help="log every request")
     parser.add_argument("--byte-log", help="write each response's time, path and bytes sent "
                         "(headers and body, as sent) to this file, one JSON line each")
+    parser.add_argument("--max-age", type=int, help="let browsers keep each file this many "
+                        "seconds without asking again (as some hosts do)")
     args = parser.parse_args()
     handler = functools.partial(Handler, directory=args.folder)
     server = http.server.ThreadingHTTPServer((args.host, args.port), handler)
     server.verbose = args.verbose
+    server.max_age = args.max_age
     server.byte_log = open(args.byte_log, "a") if args.byte_log else None
     server.log_lock = threading.Lock()
     host, port = server.server_address[:2]

@@ -171,9 +171,23 @@ struct Session::Impl final : platform::Scenes,
     ++frame;
   }
 
+  // The banner, unless a panel that a button opened (the credits) is showing: the banner lies
+  // over the scene, so it would lie over the panel too.
   std::optional<std::string> shown_banner() const {
+    if (panel_showing()) return std::nullopt;
     if (auto banner = ads->shown()) return banner->picture;
     return std::nullopt;
+  }
+
+  bool panel_showing() const {
+    if (!scene) return false;
+    for (const std::uint32_t id : open_panels) {
+      const SceneObject* panel = scene->by_id(id);
+      if (panel == nullptr) continue;
+      const auto index = scene->index_of(panel->name);
+      if (index && scene->active_in_scene(*index)) return true;
+    }
+    return false;
   }
 
   bool tap(float x, float y) {
