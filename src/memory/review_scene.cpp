@@ -295,14 +295,8 @@ void game_manager::show_review_result(std::int32_t order, int outcome_value) {
 }
 
 void game_manager::end_review_question(double pause) {
-  // The answers take no more taps; the session ignores them too.
-  for (const char *prefix : {"btn_card", "btn_name"}) {
-    for (int i = 1; i <= 4; ++i) {
-      if (const auto button = platform_.ui.find_object(prefix + std::to_string(i))) {
-        platform_.ui.enable_button(button, false);
-      }
-    }
-  }
+  // The answers stay as they are, bright, for the learner to see which was right; the
+  // session takes no more answers to this question.
   platform_.routines.start_routine(std::make_unique<ReviewPause>(pause, [this] {
     if (ReviewState::session) ReviewState::session->next();
     go_to_review_question();
@@ -321,7 +315,7 @@ void game_manager::setup_review_summary() {
   }
   if (const auto heading = ui.find_object("txt_summary_missed")) {
     ui.write_text(heading, missed == 0 ? (answered == 0 ? "" : "No words missed. Well done!")
-                                       : "Words to practise:");
+                                       : "Words to practice:");
   }
   for (std::size_t i = 0; i < kSummaryRows; ++i) {
     const std::string n = std::to_string(i + 1);

@@ -122,7 +122,7 @@ TEST_F(ShippedContent, KeyboardOnlyOpenASetPageAnswerAQuizTurnAndGoBack) {
   app.send("key enter");
   EXPECT_EQ(app.dump()["scene"], "learn_menu");
 
-  EXPECT_EQ(tab_to(app, "btn_easy")["focus"]["label"], "Easy, 26 words");
+  EXPECT_EQ(tab_to(app, "btn_easy")["focus"]["label"], "Easy, 26 words, 0 of 26 known");
   app.send("key space");
   dump = app.dump();
   ASSERT_EQ(dump["scene"], "learn") << app.errors();

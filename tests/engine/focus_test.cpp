@@ -148,6 +148,36 @@ TEST(Focus, ControlNamesAreCheckedForMissingTextAndUnknownPlaces) {
   EXPECT_TRUE(label_fault(""));
   EXPECT_TRUE(label_fault("Picture {place}"));
   EXPECT_TRUE(label_fault("Picture {position"));
+  EXPECT_FALSE(label_fault("{text}"));
+  EXPECT_FALSE(label_fault("Review, {text:btn_review_caption}"));
+  EXPECT_TRUE(label_fault("Review, {text:}"));
+  EXPECT_TRUE(label_fault("Review, {text:caption"));
+  EXPECT_TRUE(label_fault("Review, {text:a b}"));
+}
+
+TEST(Focus, ANameMayHoldTheControlsOwnWordsOrThoseOfANamedText) {
+  // A written answer is named by its word, a row by its child's, a menu entry by the words
+  // written beside it; the names follow the texts as they change.
+  Scene scene(definition(R"(
+    {"name": "btn_name1", "rect": [0, 0, 400, 100], "text": {"value": "knee"}, "button": {"click": [{"call": "button_sound"}], "label": "{text}"}},
+    {"name": "btn_row", "rect": [0, 200, 400, 100], "button": {"click": [{"call": "button_sound"}], "label": "{text}"},
+     "children": [{"name": "row_picture", "rect": [0, 200, 100, 100]},
+                  {"name": "row_word", "rect": [100, 200, 300, 100], "text": {"value": "elbow"}}]},
+    {"name": "btn_review", "rect": [0, 400, 400, 100], "button": {"click": [{"call": "button_sound"}], "label": "Review, {text:caption}"}},
+    {"name": "caption", "rect": [500, 400, 400, 100], "text": {"value": "3 words due today"}})"),
+              1);
+  FocusTracker focus;
+  focus.enter_scene();
+  focus.update(scene, std::nullopt);
+  EXPECT_EQ(names(focus.controls()),
+            (std::vector<std::string>{"btn_name1=knee", "btn_row=elbow",
+                                      "btn_review=Review, 3 words due today"}));
+  scene.objects()[scene.index_of("caption").value()].text->value = "1 word due today";
+  scene.objects()[scene.index_of("btn_name1").value()].text->value = "ankle";
+  focus.update(scene, std::nullopt);
+  EXPECT_EQ(names(focus.controls()),
+            (std::vector<std::string>{"btn_name1=ankle", "btn_row=elbow",
+                                      "btn_review=Review, 1 word due today"}));
 }
 
 // A picture may lie under the ring, so any colour can: of its light and dark bands, one

@@ -170,17 +170,10 @@ def wait_for(what, condition, seconds=5.0):
     fail(f"timed out waiting for {what}")
 
 
-def main():
-    if len(sys.argv) != 3:
-        fail(__doc__)
-    app, content = sys.argv[1], sys.argv[2]
-    if not all(shutil.which(tool) for tool in ("Xvfb", "xdotool", "import")):
-        print("window_keyboard_e2e: Xvfb, xdotool or import missing: skipped")
-        return 77
-
-    data = tempfile.mkdtemp(prefix="window-keyboard-e2e-")
-    steps = plan(app, content, os.path.join(data, "planned"))
-
+def run_in_window(app, content, data, steps, check):
+    """Opens the app in a window of its own X server on the same seed, gives it the planned
+    keys one at a time, and at each planned check calls check(what, rect, scene, window, env)
+    to look at the screen. The data folder is removed at the end."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1280x24",
                                "-nolisten", "tcp"], pass_fds=[write_end],
@@ -204,24 +197,11 @@ def main():
         window = found.stdout.split()[0] if found.stdout.split() else fail("no window titled Body Words")
         # The start screen's blue band, drawn: from now on the window takes keys.
         wait_for("the start screen", lambda: share(grab(window, [300, 20, 480, 60], env), PRIMARY) > 0.9)
-        before = None
         checks = list(steps.checks)
         for done in range(len(steps.keys) + 1):
             while checks and checks[0][0] == done:
                 _, what, rect, scene = checks.pop(0)
-                where = f" ({scene})" if scene else ""
-                if what == "ring":
-                    wait_for(f"the focus ring around {rect}{where}", lambda: ring_shown(window, rect, env))
-                elif what == "picture":
-                    before = grab(window, rect, env)
-                elif what == "picture changed":
-                    wait_for("the next word's picture", lambda: grab(window, rect, env) != before)
-                elif what == "check":
-                    wait_for("the check mark on the right answer",
-                             lambda: share(grab(window, rect, env), CHECK_GREEN) > 0.4)
-                elif what == "no check":
-                    wait_for("the answer without a check mark",
-                             lambda: share(grab(window, rect, env), CHECK_GREEN) < 0.1)
+                check(what, rect, scene, window, env)
             if done == len(steps.keys):
                 break
             key = steps.keys[done]
@@ -233,9 +213,6 @@ def main():
             time.sleep(0.15)  # one key at a time, each drawn before the next
         if process.poll() is not None:
             fail(f"the app ended early: {process.stdout.read()}")
-        print(f"window_keyboard_e2e: {len(steps.keys)} keys, {len(steps.checks)} checks on the "
-              "screen: a set opened, paged, a quiz turn answered rightly and left")
-        return 0
     finally:
         if process is not None and process.poll() is None:
             process.kill()
@@ -243,6 +220,40 @@ def main():
         server.terminate()
         server.wait(timeout=10)
         shutil.rmtree(data, ignore_errors=True)
+
+
+def main():
+    if len(sys.argv) != 3:
+        fail(__doc__)
+    app, content = sys.argv[1], sys.argv[2]
+    if not all(shutil.which(tool) for tool in ("Xvfb", "xdotool", "import")):
+        print("window_keyboard_e2e: Xvfb, xdotool or import missing: skipped")
+        return 77
+
+    data = tempfile.mkdtemp(prefix="window-keyboard-e2e-")
+    steps = plan(app, content, os.path.join(data, "planned"))
+    before = None
+
+    def check(what, rect, scene, window, env):
+        nonlocal before
+        where = f" ({scene})" if scene else ""
+        if what == "ring":
+            wait_for(f"the focus ring around {rect}{where}", lambda: ring_shown(window, rect, env))
+        elif what == "picture":
+            before = grab(window, rect, env)
+        elif what == "picture changed":
+            wait_for("the next word's picture", lambda: grab(window, rect, env) != before)
+        elif what == "check":
+            wait_for("the check mark on the right answer",
+                     lambda: share(grab(window, rect, env), CHECK_GREEN) > 0.4)
+        elif what == "no check":
+            wait_for("the answer without a check mark",
+                     lambda: share(grab(window, rect, env), CHECK_GREEN) < 0.1)
+
+    run_in_window(app, content, data, steps, check)
+    print(f"window_keyboard_e2e: {len(steps.keys)} keys, {len(steps.checks)} checks on the "
+          "screen: a set opened, paged, a quiz turn answered rightly and left")
+    return 0
 
 
 if __name__ == "__main__":

@@ -151,7 +151,7 @@ TEST_F(ReviewFlow, AWholeSessionByTouchTeachesOnMissesAndEndsWithTheResult) {
   EXPECT_EQ(text_of("txt_summary_result"),
             std::to_string(right_first) + " of " + std::to_string(answered) + " right first time");
   EXPECT_GT(answered, static_cast<std::int32_t>(count));  // the missed words came back
-  EXPECT_EQ(text_of("txt_summary_missed"), "Words to practise:");
+  EXPECT_EQ(text_of("txt_summary_missed"), "Words to practice:");
   ASSERT_EQ(ReviewState::session->missed(), missed);
   EXPECT_EQ(text_of("txt_missed1"), "word " + std::to_string(missed[0].word));
   EXPECT_EQ(picture("img_missed2"),

@@ -49,11 +49,12 @@ async function launchToRating() {
 const QUIZ_ANSWERS = (word) => [1, 2, 3, 4].map((i) => `- button "${word} ${i} of 4"`);
 const SETS = (everyday, systems) => [
   `- paragraph: ${everyday}`,
-  ...['Easy', 'Medium', 'Hard'].map((set) => new RegExp(`^- button "${set}, \\d+ words"$`)),
+  ...['Easy', 'Medium', 'Hard']
+    .map((set) => new RegExp(`^- button "${set}, \\d+ words, \\d+ of \\d+ known"$`)),
   `- paragraph: ${systems}`,
   ...['Muscles', 'Bones', 'Circulation', 'Breathing', 'Digestion', 'Nerves', 'Glands', 'Lymph',
       'Urinary', 'Reproduction', 'Hands and feet']
-    .map((set) => new RegExp(`^- button "${set}, \\d+ words"$`)),
+    .map((set) => new RegExp(`^- button "${set}, \\d+ words, \\d+ of \\d+ known"$`)),
 ];
 const literally = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 // The credits panel reads as the content's credits: a heading for each source, its author and
@@ -72,13 +73,19 @@ const SCENES = [
   { kind: 'start', path: [],
     tree: ['- button "Credits"', '- button "Sound on"', '- heading "Body Words" [level=1]',
            '- paragraph: Learn the parts of the body in English', '- button "Learn"',
-           '- button "Quiz"', '- button "Review"', '- button "Quit"'] },
+           '- button "Quiz"', /^- button "Review, (New words to learn|\d+ words? due today|All done for today)"$/,
+           '- button "Quit"'] },
   // The panel covers the start screen: none of its texts or controls are read.
   { kind: 'start, credits open', path: [['btn_credits']],
     // Its first page: two sources, the reset of the learner's progress, the pages' controls.
     tree: ['- heading "Credits" [level=2]', '- paragraph: 1 of 4', /^- paragraph: \S/,
            ...CREDITS.slice(0, 6), `- 'button "Reset progress: forget which words you know"'`, '- button "Close"',
            '- button "Next page of credits"'] },
+  // Resetting asks first, over the credits.
+  { kind: 'start, reset asked', path: [['btn_credits'], ['btn_reset_progress']],
+    tree: ['- heading "Start again?" [level=2]',
+           /^- paragraph: The app forgets which words you know/, '- button "Reset my progress"',
+           '- button "Keep it"'] },
   { kind: 'learn_menu', path: [['btn_learn', 'learn_menu']],
     tree: ['- button "Back"', '- heading "Learn" [level=1]', '- button "Sound on"',
            ...SETS('Everyday words', 'Body systems')] },
@@ -92,6 +99,11 @@ const SCENES = [
     tree: ['- button "Back"', '- heading "Bones" [level=1]', /^- paragraph: 1 \/ \d+$/,
            '- button "Sound on"', /^- paragraph: \S/, /^- paragraph: \S/,
            '- button "Hear the word again"', '- button "Next word"'] },
+  // The first question of a first review: the first word of the first set, by ear.
+  { kind: 'review', path: [['btn_review', 'review']],
+    tree: ['- button "Back"', '- heading "Review" [level=1]', /^- paragraph: Question 1 of \d+$/,
+           '- button "Hear the word again"', ...QUIZ_ANSWERS('Picture'),
+           '- paragraph: Tap the picture of the word.'] },
   { kind: 'test_type', path: [['btn_quiz', 'test_type']],
     tree: ['- button "Back"', '- heading "Quiz" [level=1]', '- button "Sound on"',
            '- paragraph: How do you want to practice?', '- button "Listen"', '- button "Read"',
@@ -119,7 +131,7 @@ const SCENES = [
 ];
 
 // test_menu lists the same sets as learn_menu, each group headed by what its quizzes ask.
-SCENES.splice(6, 0, {
+SCENES.splice(8, 0, {
   kind: 'test_menu', path: [['btn_quiz', 'test_type'], ['btn_type_listen', 'test_menu']],
   tree: ['- button "Back"', '- heading "Quiz" [level=1]', '- button "Sound on"',
          ...SETS('"Everyday words: tap the picture"', '"Body systems: tap the spot"')],
@@ -264,7 +276,7 @@ test('a keyboard-only session: open a set, page, answer a quiz turn rightly, go 
   assert.equal(await pageFocus(), 'Back', 'a new scene: its first control, in the page too');
   await press('ArrowRight');
   await press('ArrowRight');
-  assert.match(await pageFocus(), /^Easy, \d+ words$/);
+  assert.match(await pageFocus(), /^Easy, \d+ words, \d+ of \d+ known$/);
   await press(' ', 'learn');
   const count = (await h.dump(page)).globals.word_count;
   assert.equal(await said(), `${await shownWord()}, 1 of ${count}`);
@@ -365,7 +377,7 @@ test('the layer hands its focus and its clicks to the engine', async () => {
   assert.equal(await engineFocus(), 'Quiz');
   assert.equal((await h.dump(page)).focus.ring, true);
   await press('Tab');
-  assert.equal(await pageFocus(), 'Review', 'the keys go on from there');
+  assert.match(await pageFocus(), /^Review, /, 'the keys go on from there');
 
   // A screen reader's double tap clicks the button: the engine's tap on its control.
   await page.locator('.access-control[aria-label="Learn"]').dispatchEvent('click');

@@ -203,3 +203,90 @@ test('quitting on the start screen leaves the app', async (t) => {
     });
   }
 });
+
+// The control that gives the answer at a place (1 ... 4) of the review question on screen:
+// a written word, a picture, or a spot of the diagram.
+function reviewControl(dump, place) {
+  const q = dump.memory.review;
+  if (q.kind === 'name_it') return 'btn_name' + place;
+  if (dump.scene !== 'review') return 't' + q.cards[place - 1];
+  return 'btn_card' + place;
+}
+
+// Waits until the question on screen is another one (or the session has ended).
+async function waitNextQuestion(number) {
+  await page.waitForFunction((n) => {
+    const d = window.bodywords.dump();
+    return d.scene === 'review_summary' ||
+      (d.memory.review && d.memory.review.question !== n && !d.memory.review.over &&
+       d.objects.some((o) => o.name === 'txt_review_progress' &&
+                      o.text === `Question ${d.memory.review.question} of ${d.memory.review.questions}`));
+  }, number, { timeout: 10000, polling: 100 });
+}
+
+test('a review session by touch: a miss taught, the result at the end, every answer kept',
+     async () => {
+  await relaunch();
+  await walk([['btn_review', null]]);
+  await page.waitForFunction(() => window.bodywords.dump().scene.startsWith('review'), null,
+                             { timeout: 10000 });
+  let d = await h.dump(page);
+  const first = d.memory.review;
+  assert.equal(first.question, 1);
+  assert.ok(first.questions >= 1 && first.questions <= 15);
+  let missedTarget = null;
+  for (let guard = 0; guard < 20; ++guard) {
+    d = await h.dump(page);
+    if (d.scene === 'review_summary') break;
+    const q = d.memory.review;
+    const right = q.target_order;
+    if (q.question === 1) {
+      // A wrong tap says what was tapped, written and aloud, and the question goes on.
+      const wrong = [1, 2, 3, 4].find((p) => p !== right && q.cards[p - 1] !== 0);
+      await h.tap(page, reviewControl(d, wrong));
+      await page.waitForFunction(() => {
+        const dd = window.bodywords.dump();
+        return dd.objects.find((o) => o.name === 'feedback_card').opacity === 1;
+      }, null, { timeout: 5000 });
+      d = await h.dump(page);
+      const said = object(d, 'txt_feedback').text;
+      assert.match(said, /^(That's the .+\. Find the .+\.|Not the .+\. Which word is it\?)$/);
+      const [set] = q.target.split(' ');
+      await waitPlayed(`sounds/${set}/${q.cards[wrong - 1]}.`);
+      assert.equal(d.memory.review.over, false);
+      missedTarget = q.target;
+    }
+    await h.tap(page, reviewControl(d, right));
+    await page.waitForFunction(() => window.bodywords.dump().memory.review.over ||
+                               window.bodywords.dump().scene === 'review_summary', null,
+                               { timeout: 5000 });
+    d = await h.dump(page);
+    if (d.scene !== 'review_summary') {
+      assert.match(object(d, 'txt_feedback').text, /^Right: /);
+    }
+    await waitNextQuestion(q.question);
+  }
+  await h.waitScene(page, 'review_summary');
+  d = await h.dump(page);
+  const review = d.memory.review;
+  assert.deepEqual(review.missed, [missedTarget]);
+  const result = object(d, 'txt_summary_result').text;
+  assert.equal(result, `${review.right_first} of ${review.answered} right first time`);
+  // The missed word came back and was answered: one more question than the session began with.
+  assert.equal(review.answered, first.questions + 1);
+  // The summary reads as text in the browser's layer, its missed word a button named by it.
+  const tree = await page.locator('.access-layer').ariaSnapshot();
+  assert.ok(tree.includes(`paragraph: ${result}`), tree);
+  const word = object(d, 'txt_missed1').text;
+  assert.ok(tree.includes(`button "${word}"`), tree);
+  assert.ok(tree.includes('button "Practice these"'), tree);
+  const [set, number] = missedTarget.split(' ');
+  await walk(['btn_missed1']);
+  await waitPlayed(`sounds/${set}/${number}.`);
+  // Every first answer is in its word's record: the missed one is due tomorrow.
+  const missed = d.memory.words.find((w) => `${w.set} ${w.word}` === missedTarget);
+  assert.equal(missed.misses, 1);
+  assert.equal(missed.due, 1);
+  assert.equal(d.memory.words.filter((w) => w.answered).length >= first.questions, true);
+  await walk([['btn_review_done', 'start']]);
+});

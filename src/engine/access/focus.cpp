@@ -14,6 +14,22 @@ constexpr std::string_view position_mark = "{position}";
 constexpr std::string_view count_mark = "{count}";
 // The control's own text, for a control whose words change as it is used (a written answer).
 constexpr std::string_view text_mark = "{text}";
+// "{text:NAME}": the text of the scene's object NAME, for a name that holds words the
+// controller writes beside the control's own ("Review, 3 words due today").
+constexpr std::string_view named_text_mark = "{text:";
+
+// The end of a well-formed "{text:NAME}" at the start of `rest`, or npos.
+std::size_t named_text_end(std::string_view rest) {
+  if (rest.rfind(named_text_mark, 0) != 0) return std::string_view::npos;
+  const std::size_t close = rest.find('}');
+  if (close == std::string_view::npos || close == named_text_mark.size()) {
+    return std::string_view::npos;
+  }
+  for (const char c : rest.substr(named_text_mark.size(), close - named_text_mark.size())) {
+    if (c == '{' || c == ' ') return std::string_view::npos;
+  }
+  return close + 1;
+}
 
 struct KeyEntry {
   Key key;
@@ -67,9 +83,9 @@ std::optional<std::string> label_fault(std::string_view label) {
        at = label.find('{', at + 1)) {
     const std::string_view rest = label.substr(at);
     if (rest.rfind(position_mark, 0) != 0 && rest.rfind(count_mark, 0) != 0 &&
-        rest.rfind(text_mark, 0) != 0) {
+        rest.rfind(text_mark, 0) != 0 && named_text_end(rest) == std::string_view::npos) {
       return "unknown placeholder at \"" + std::string(rest) +
-             "\"; known: {position}, {count}, {text}";
+             "\"; known: {position}, {count}, {text}, {text:NAME}";
     }
   }
   return std::nullopt;
@@ -172,6 +188,22 @@ std::string FocusTracker::name_of(const Scene& scene, std::size_t index) const {
   std::string name = object.button->label;
   if (name.find(text_mark) != std::string::npos) {
     replace_all(name, text_mark, own_text(scene, index));
+  }
+  for (std::size_t at = name.find(named_text_mark); at != std::string::npos;
+       at = name.find(named_text_mark, at)) {
+    const std::size_t end = named_text_end(std::string_view(name).substr(at));
+    if (end == std::string::npos) break;
+    const std::string target =
+        name.substr(at + named_text_mark.size(), end - named_text_mark.size() - 1);
+    std::string text;
+    for (const SceneObject& other : scene.objects()) {
+      if (other.name == target && other.text) {
+        text = other.text->value;
+        break;
+      }
+    }
+    name.replace(at, end, text);
+    at += text.size();
   }
   if (!numbered(name)) return name;
   std::string position = "?";

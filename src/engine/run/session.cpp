@@ -23,6 +23,7 @@
 #include "engine/scene/screen_shape.h"
 #include "engine/store/key_value_store.h"
 #include "memory/review_session.h"
+#include "memory/review_state.h"
 #include "memory/word_memory.h"
 #include "platform/platform.h"
 #include "state/catalogue.h"
@@ -740,10 +741,30 @@ nlohmann::ordered_json Session::memory_json() const {
   for (const memory::WordRef& word : memory::words_by_need(memory, day, memory::kSessionWords)) {
     queue.push_back(memory::to_string(word));
   }
+  ordered_json review = nullptr;
+  if (const memory::ReviewSession* running = memory::ReviewState::session.get()) {
+    review = {{"question", running->question_number()},
+              {"questions", running->question_count()},
+              {"right_first", running->right_first()},
+              {"answered", running->answered()}};
+    if (!running->finished()) {
+      const memory::Question& q = running->current();
+      static constexpr const char* kinds[] = {"find_by_ear", "find_by_eye", "name_it"};
+      review["kind"] = kinds[static_cast<int>(q.kind)];
+      review["target"] = memory::to_string(q.target);
+      review["cards"] = q.cards;
+      review["target_order"] = q.target_order;
+      review["over"] = running->question_over();
+    }
+    ordered_json missed = ordered_json::array();
+    for (const memory::WordRef& word : running->missed()) missed.push_back(memory::to_string(word));
+    review["missed"] = missed;
+  }
   return {{"today", day},
           {"due_today", memory.due_count(day)},
           {"words", words},
-          {"review_queue", queue}};
+          {"review_queue", queue},
+          {"review", review}};
 }
 
 std::string Session::dump_json() {

@@ -77,6 +77,7 @@ def start(credits: list[dict]) -> dict:
     # Its caption says how many words are due today; the controller writes it.
     objs.append(ui.button("btn_review", [120, 1286, 840, 196], "Review", icon=ui.ICON["star"],
                           color=ui.GOOD, caption="Ten questions, picked for you",
+                          spoken="Review, {text:btn_review_caption}",
                           clicks=[binding("button_sound"), binding("load_review")], label_size=64))
     objs.append(ui.button("btn_quit", [330, 1512, 420, 130], "Quit", icon=ui.ICON["quit"],
                           color=ui.NEUTRAL, clicks=[binding("quit_app")], label_size=50))
@@ -291,7 +292,8 @@ def set_menu(name: str, credits: list[dict]) -> dict:
         btn = {"name": f"btn_{set_name}", "rect": [x, y, card_w, 250],
                "box": ui.box_style(set_color, ui.RADIUS),
                "button": ui.button_field([binding("button_sound"), call],
-                                         f"{label}, {set_word_count(set_name)} words"),
+                                         f"{label}, {set_word_count(set_name)} words, "
+                                         f"{{text:known_{set_name}}} known"),
                "children": []}
         star, star_gap = 50, 8
         sx = x + (card_w - (stars * star + (stars - 1) * star_gap)) // 2

@@ -284,8 +284,11 @@ def tile_button(name: str, rect: list[int], label: str, *, icon: str, icon_color
         # bar under it.
         children += progress_bar(progress_of, [lx + lw - 200, y + h // 2 + 6, 200, 40],
                                  [lx, y + h - 34, lw, 14], icon_color, align="right")
+    spoken = f"{label}, {caption}" if caption else label
+    if progress_of:
+        spoken += f", {{text:known_{progress_of}}} known"
     return {"name": name, "rect": list(rect), "box": box_style(CARD, SMALL_RADIUS + 8, CARD_BORDER, 4),
-            "button": button_field(clicks, f"{label}, {caption}" if caption else label),
+            "button": button_field(clicks, spoken),
             "children": children}
 
 
@@ -445,14 +448,16 @@ def known_mark(rect: list[int]) -> dict:
 def review_header(title_text: str = "Review") -> list[dict]:
     """The title bar of the review scenes, with the back button, the question counter
     ("txt_review_progress") and the feedback line ("txt_feedback" in "feedback_card", shown by
-    opacity) over the bar's lower part."""
+    opacity) over the bar beside the back button, which stays in view."""
     objs = [*title_bar(title_text, REVIEW), back_button(REVIEW_DARK)]
     counter = text("txt_review_progress", [180, 136, SCREEN_W - 360, 56], "", 36, ON_COLOUR, bold=True)
     objs.append(counter)
-    # Over the title bar while shown: what was tapped, and what to find.
-    card = {"name": "feedback_card", "rect": [24, 24, SCREEN_W - 48, 176], "box": box_style(CARD, RADIUS, BAD, 6),
-            "children": [image("feedback_mark", [48, 68, 88, 88], CROSS)]}
-    feedback = text("txt_feedback", [156, 32, SCREEN_W - 204, 160], "", 44, INK, bold=True, align="left")
+    # Over the title while shown: what was tapped and what to find, or that it was right; its
+    # mark (a check or a cross) says which at a glance.
+    x, y, w, h = 184, 16, SCREEN_W - 184 - 20, 168
+    card = {"name": "feedback_card", "rect": [x, y, w, h], "box": box_style(CARD, RADIUS, CARD_BORDER, 4),
+            "children": [image("feedback_mark", [x + 16, y + (h - 88) // 2, 88, 88], CROSS)]}
+    feedback = text("txt_feedback", [x + 120, y + 8, w - 136, h - 16], "", 44, INK, bold=True, align="left")
     feedback["announce"] = "{text}"
     card["children"].append(feedback)
     objs.append(card)

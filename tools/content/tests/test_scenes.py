@@ -155,15 +155,18 @@ class SceneContractTest(unittest.TestCase):
             ("start", "btn_sound_on", "Sound on"), ("start", "btn_sound_off", "Sound off"),
             ("learn", "btn_back", "Back"), ("learn", "btn_next", "Next word"),
             ("learn", "btn_prev", "Previous word"), ("learn", "btn_listen", "Hear the word again"),
-            ("learn_menu", "btn_easy", "Easy, 26 words"), ("test_menu", "btn_skeletal", "Bones, 22 words"),
-            ("learn_menu", "btn_handfoot", "Hands and feet, 15 words"),
+            # The sets say how many of their words the learner knows, as the menu writes it.
+            ("learn_menu", "btn_easy", "Easy, 26 words, {text:known_easy} known"),
+            ("test_menu", "btn_skeletal", "Bones, 22 words, {text:known_bones} known"),
+            ("learn_menu", "btn_handfoot", "Hands and feet, 15 words, {text:known_handfoot} known"),
             ("rate", "btn_rate_maybe", "Maybe later"), ("test_type", "btn_type_read", "Read"),
             ("test_listen", "btn_word3", "Picture {position} of {count}"),
             ("test_read", "btn_word1", "Picture {position} of {count}"),
             # The written answers and the words missed are named by their words.
             ("review", "btn_name2", "{text}"), ("review_summary", "btn_missed1", "{text}"),
             ("review", "btn_card1", "Picture {position} of {count}"),
-            ("start", "btn_review", "Review"),
+            ("start", "btn_review", "Review, {text:btn_review_caption}"),
+            ("start", "btn_reset_progress", "Reset progress: forget which words you know"),
         ]
         for scene, control, label in cases:
             with self.subTest(scene=scene, control=control):
@@ -250,7 +253,8 @@ class SceneContractTest(unittest.TestCase):
                         opens = "load_learn_advanced" if name == "learn_menu" else "load_advanced_test_scene"
                         for i in range(1, added + 1):
                             self.assertEqual(clicks(menu[f"btn_extra{i}"]), [CLICK, (opens, f"extra{i}")])
-                            self.assertEqual(menu[f"btn_extra{i}"]["button"]["label"], f"Extra {i}, 8 words")
+                            self.assertEqual(menu[f"btn_extra{i}"]["button"]["label"],
+                                             f"Extra {i}, 8 words, {{text:known_extra{i}}} known")
         finally:
             scenes.CATALOGUE = saved
 

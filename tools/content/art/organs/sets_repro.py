@@ -57,7 +57,7 @@ def male():
                                    (326, 270), (336, 250)]), tint(R, 0.15))
     # the urethra: from the bladder through the prostate, bending forward into the penis
     urethra = [(256, 288), (254, 322), (250, 356), (244, 384), (226, 398), (204, 414), (188, 446), (176, 486),
-               (168, 528)]
+               (166, 530), (158, 563)]
     duct = [(330, 286), (300, 306), (272, 322), (257, 330)]
     prostate = blob([(226, 300), (252, 292), (282, 298), (300, 318), (292, 346), (268, 362), (240, 362),
                      (222, 342), (218, 318)])
@@ -87,12 +87,13 @@ def male():
     shaft = [(214, 376), (192, 400), (176, 436), (164, 474), (158, 508)]
     v.add("penis", hole(bulge_tube(shaft, [40, 44, 50, 52, 44]), tube_pts(urethra[4:], 12)), tint(SKIN, -0.08),
           rule="evenodd")
-    v.add("urethra", bulge_tube(urethra, [10, 10, 12, 15, 12, 10, 10, 9, 8]), tint(URINE, -0.05))
     v.add("glans", blob([(154, 506), (176, 512), (182, 536), (170, 560), (150, 566), (134, 552), (134, 522)]),
           tint(R, 0.1))
-    # the foreskin: a loose sleeve of skin over the end of the shaft, covering the base of the glans
-    v.add("foreskin", bulge_tube([(178, 452), (167, 480), (158, 505), (149, 527)], [56, 58, 58, 50]),
-          tint(SKIN, -0.2))
+    # the foreskin: a short sleeve of skin at the end of the shaft, over the base of the glans
+    v.add("foreskin", bulge_tube([(166, 486), (160, 504), (154, 520)], [54, 56, 50]), tint(SKIN, -0.2))
+    # the urethra runs on through the shaft and the glans to its opening at the tip, drawn over
+    # them as in a cut down the middle
+    v.add("urethra", bulge_tube(urethra, [10, 10, 12, 15, 12, 10, 10, 9, 8, 7]), tint(URINE, -0.05))
     return v
 
 
