@@ -249,16 +249,22 @@ FACE = "M64,8 C92,8 106,30 106,58 C106,90 88,122 64,122 C40,122 22,90 22,58 C22,
 def face_figure(part: str | None, edge_w: float) -> str:
     h = lambda shapes: union(shapes, HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8)  # noqa: E731
     out = union([ellipse(21, 64, 8, 12), ellipse(107, 64, 8, 12), path(FACE)], SKIN, SKIN_EDGE, edge_w)
+    if part == "face":
+        # The face from the hairline to the chin, between the ears: the features drawn over it.
+        out += h([path("M22,58 C24,44 30,33 40,27 C56,33 78,33 90,29 C98,34 104,44 106,58 "
+                       "C106,90 88,122 64,122 C40,122 22,90 22,58 Z")])
     hair = path("M20,58 C16,26 38,4 64,4 C90,4 112,26 108,58 C104,44 98,34 90,29 "
                 "C78,33 56,33 40,27 C30,33 24,44 20,58 Z")
-    out += union([hair], HAIR, HAIR_EDGE, edge_w * 0.6)
+    out += union([hair], *((HIGHLIGHT, HIGHLIGHT_EDGE) if part == "hair" else (HAIR, HAIR_EDGE)), edge_w * 0.6)
     if part == "forehead":
         out += h([path("M40,30.5 C56,36 78,36 89,30.5 C96,36 99,42 99,47 C88,44 40,44 29,47 C30,41 34,35 40,30.5 Z")])
-    # The person's right cheek (on the left of the picture); the other keeps its blush.
-    out += f'<ellipse cx="88" cy="77" rx="8" ry="5" fill="{BLUSH}" opacity="0.7"/>'
+    # The person's right cheek (on the left of the picture); the other keeps its blush. A
+    # highlighted face has none: it would hide under them.
+    if part != "face":
+        out += f'<ellipse cx="88" cy="77" rx="8" ry="5" fill="{BLUSH}" opacity="0.7"/>'
     if part == "cheek":
         out += h([ellipse(40, 76, 10, 8)])
-    else:
+    elif part != "face":
         out += f'<ellipse cx="40" cy="77" rx="8" ry="5" fill="{BLUSH}" opacity="0.7"/>'
     if part == "jaw":
         out += lines([[(24.5, 72), (31, 94), (45, 112), (64, 120.5), (83, 112), (97, 94), (103.5, 72)]],
@@ -284,13 +290,19 @@ def face_figure(part: str | None, edge_w: float) -> str:
         out += h([path("M47,90 C52,85.5 58,84 64,86.5 C70,84 76,85.5 81,90 C76,98 70,101 64,101 "
                        "C58,101 52,98 47,90 Z")])
         out += lines([[(48.5, 90.2), (56, 92), (64, 92.6), (72, 92), (79.5, 90.2)]], HIGHLIGHT_EDGE, edge_w * 0.9)
+    elif part == "mouth":
+        # Open wide, the lips and the opening between them as one part, the upper teeth
+        # showing in it.
+        out += h([path("M44,86 C52,82 76,82 84,86 C82,100 74,110 64,110 C54,110 46,100 44,86 Z")])
+        out += (f'<path d="M53,88.6 C59,87 69,87 75,88.6 L74.4,91 C69,92 59,92 53.6,91 Z" fill="{WHITE}" '
+                f'stroke="{WHITES_EDGE}" stroke-width="{edge_w * 0.3:g}"/>')
     else:
         mouth = path("M50,86 C57,89 71,89 78,86 C76,94 70,98 64,98 C58,98 52,94 50,86 Z")
         out += union([mouth], MOUTH, MOUTH_EDGE, edge_w * 0.5)
         out += f'<path d="M54,88.5 C60,90.5 68,90.5 74,88.5 L73,90 C68,91.5 60,91.5 55,90 Z" fill="{WHITE}"/>'
         out += (f'<path d="M58,94.5 C61,92.8 67,92.8 70,94.5 C68.5,96.5 66,97.2 64,97.2 C62,97.2 59.5,96.5 58,94.5 Z" '
                 f'fill="{LIP}"/>')
-    if part not in (None, "forehead", "cheek", "jaw", "chin", "eyebrow", "lips"):
+    if part not in (None, "face", "hair", "mouth", "forehead", "cheek", "jaw", "chin", "eyebrow", "lips"):
         raise KeyError(part)
     return out
 
@@ -418,7 +430,10 @@ def arm_figure(part: str | None, edge_w: float) -> str:
     out = union([limb(ARM_UPPER, 24), limb(ARM_FORE, 19)] + _hand((x1, y1), direction), SKIN, SKIN_EDGE, edge_w)
     h = lambda shapes: union(shapes, HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8)  # noqa: E731
     on_fore = lambda t: (x0 + (x1 - x0) * t, y0 + (y1 - y0) * t)  # noqa: E731
-    if part == "elbow":
+    if part == "arm":
+        # The whole arm, from the shoulder down to the wrist: the hand stays plain.
+        out += h([limb(ARM_UPPER, 24), limb([ARM_FORE[0], on_fore(0.97)], 19)])
+    elif part == "elbow":
         out += h([ellipse(44, 88, 11, 10)]) + ring(44, 88, 17, edge_w)
     elif part == "forearm":
         out += h([limb([on_fore(0.22), on_fore(0.84)], 19)])
@@ -490,11 +505,11 @@ VIEWS = {
     # Down to the knees, so the legs show where the bottom sits.
     "seat": View((24, 36, 80, 78), lambda p, e: back_figure(p, e), ("bottom",), ("top", "bottom")),
     "face": View((0, 0, 128, 128), face_figure,
-                 ("forehead", "eyebrow", "cheek", "lips", "chin", "jaw")),
+                 ("face", "hair", "mouth", "forehead", "eyebrow", "cheek", "lips", "chin", "jaw")),
     "eye": View((0, 0, 128, 128), eye_figure, ("eyelash", "eyelid")),
     "teeth": View((0, 0, 128, 128), teeth_figure, ("gums",)),
     "profile": View((0, 0, 128, 128), profile_figure, ("adams_apple", "throat", "temple")),
-    "arm": View((8, 0, 112, 118), arm_figure, ("elbow", "forearm", "wrist"), ("top",)),
+    "arm": View((8, 0, 112, 118), arm_figure, ("arm", "elbow", "forearm", "wrist"), ("top",)),
     "leg": View((9, 0, 128, 128), leg_figure, ("thigh", "kneecap", "shin", "calf", "ankle")),
     "sole": View((0, 0, 128, 128), sole_figure, ("sole",)),
 }

@@ -13,8 +13,14 @@ that object, fitted to its size there (small_copies.py).
 
 The quality measure is the PSNR of the premultiplied RGBA pixels over the picture's drawn
 area (the pixels of the full-quality render at drawn size that are not fully transparent),
-so that a transparent margin cannot lift the figure. check_shipped_pictures.py measures the shipped
-root against the same floor.
+so that a transparent margin cannot lift the figure. A PSNR floor alone lets a smooth shading
+(a tongue's, a skull's, the fade where a figure's view cuts the body) break into flat bands: 40
+colours can keep 45 dB while each band steps ten levels from the next. So a second measure
+looks only inside the render's smooth gradients: the picture and the render are laid on the
+white of a card, averaged over 5 x 5 px (so that dithering, which a viewer does not see, counts
+for nothing) and compared; a band edge shows as about half its step. BAND_LIMIT keeps every
+step to about three levels of 255. check_shipped_pictures.py measures the shipped root against
+the same floor and limit.
 """
 
 from __future__ import annotations
@@ -39,6 +45,7 @@ import small_copies
 from pipeline import write_atomic
 
 PSNR_FLOOR_DB = 45.0
+BAND_LIMIT = 1.6          # levels of 255, averaged over 5 x 5 px, inside smooth gradients
 CODE = Path(__file__).resolve()
 
 
@@ -77,6 +84,52 @@ class Reference:
         return math.inf if mse == 0 else 10.0 * math.log10(255.0 ** 2 / mse)
 
 
+# Smooth gradients: where the render's luminance changes by under SMOOTH_STEP levels a pixel
+# all over a 15 x 15 window (no edge of a shape near), and does change (not a flat fill), away
+# from the transparent ground.
+SMOOTH_STEP = 1.5
+_LUMA = np.array([0.299, 0.587, 0.114])
+
+
+def _box(a: np.ndarray, k: int) -> np.ndarray:
+    """The mean over a k x k window (k odd) at every pixel, edges repeated."""
+    c = np.pad(a, k // 2, mode="edge").cumsum(0).cumsum(1)
+    c = np.pad(c, ((1, 0), (1, 0)))
+    return (c[k:, k:] - c[:-k, k:] - c[k:, :-k] + c[:-k, :-k]) / (k * k)
+
+
+def _window_max(a: np.ndarray, k: int) -> np.ndarray:
+    p = np.pad(a, k // 2, mode="edge")
+    return np.lib.stride_tricks.sliding_window_view(p, (k, k)).max(axis=(-1, -2))
+
+
+def _on_card(image: Image.Image) -> tuple[np.ndarray, np.ndarray]:
+    a = np.asarray(image.convert("RGBA"), dtype=np.float64)
+    alpha = a[..., 3:] / 255.0
+    return (a[..., :3] * alpha + 255.0 * (1.0 - alpha)) @ _LUMA, a[..., 3]
+
+
+def smooth_area(reference: Image.Image) -> np.ndarray:
+    """The pixels inside the smooth gradients of a render (see SMOOTH_STEP)."""
+    luma, alpha = _on_card(reference)
+    gy, gx = np.gradient(luma)
+    step = np.hypot(gx, gy)
+    ground = _window_max((alpha == 0).astype(np.uint8), 7).astype(bool)
+    return (_window_max(step, 15) < SMOOTH_STEP) & (_box(step, 15) > 0.02) & ~ground
+
+
+def banding(shipped: Image.Image, reference: Image.Image, area: np.ndarray | None = None) -> float:
+    """How far `shipped` strays from `reference` inside the reference's smooth gradients, in
+    levels of 255 averaged over 5 x 5 px: about half the step of its worst band."""
+    if shipped.size != reference.size:
+        return math.inf
+    area = smooth_area(reference) if area is None else area
+    if not area.any():
+        return 0.0
+    ours, theirs = _on_card(shipped)[0], _on_card(reference)[0]
+    return float(np.abs(_box(ours, 5) - _box(theirs, 5))[area].max())
+
+
 def psnr(shipped: Image.Image, reference: Image.Image) -> float:
     """PSNR in dB of `shipped` against `reference` over the reference's drawn area."""
     return Reference(reference).psnr(shipped)
@@ -93,8 +146,8 @@ def png_bytes(image: Image.Image, compress_level: int = 9) -> bytes:
 ONE_THREAD = {**os.environ, "OMP_NUM_THREADS": "1"}
 
 
-def quantised(png: bytes, palette: list[str]) -> bytes | None:
-    done = subprocess.run(["pngquant", "--speed", "3", "--strip", "--nofs", *palette, "-"],
+def quantised(png: bytes, palette: list[str], dither: bool = False) -> bytes | None:
+    done = subprocess.run(["pngquant", "--speed", "3", "--strip", *([] if dither else ["--nofs"]), *palette, "-"],
                           input=png, capture_output=True, check=False, env=ONE_THREAD)
     return done.stdout if done.returncode == 0 and done.stdout else None
 
@@ -116,21 +169,24 @@ QUALITY_START = 90
 
 
 def smallest_within_floor(reference: Image.Image) -> tuple[bytes, float, int]:
-    """The shipped bytes, their PSNR and their number of colours (0: full colour)."""
+    """The shipped bytes, their PSNR and their number of colours (0: full colour): the smallest
+    palette that keeps the PSNR floor and the band limit."""
     measure = Reference(reference)
+    area = smooth_area(reference)
     source = png_bytes(reference, compress_level=1)   # only pngquant reads it
     tried: dict[str, tuple[bytes, float, int] | None] = {}
 
-    def attempt(palette: str) -> tuple[bytes, float, int] | None:
-        if palette not in tried:
-            data = quantised(source, [palette])
-            tried[palette] = None
+    def attempt(palette: str, dither: bool = False) -> tuple[bytes, float, int] | None:
+        key = palette + (" dithered" if dither else "")
+        if key not in tried:
+            data = quantised(source, [palette], dither)
+            tried[key] = None
             if data is not None:
                 shipped = Image.open(io.BytesIO(data))
                 quality = measure.psnr(shipped)
-                if quality >= PSNR_FLOOR_DB:
-                    tried[palette] = (data, quality, len(shipped.getpalette() or []) // 3)
-        return tried[palette]
+                if quality >= PSNR_FLOOR_DB and banding(shipped, reference, area) <= BAND_LIMIT:
+                    tried[key] = (data, quality, len(shipped.getpalette() or []) // 3)
+        return tried[key]
 
     at = QUALITIES.index(QUALITY_START)
     best = attempt(f"--quality=0-{QUALITIES[at]}")
@@ -141,9 +197,10 @@ def smallest_within_floor(reference: Image.Image) -> tuple[bytes, float, int]:
                 break
             best = lower
     else:
-        # All 256 colours as the last palette, then full colour.
-        for palette in [f"--quality=0-{q}" for q in QUALITIES[at + 1:]] + ["256"]:
-            best = attempt(palette)
+        # All 256 colours as the last palettes, flat then dithered, then full colour.
+        for palette, dither in [(f"--quality=0-{q}", False) for q in QUALITIES[at + 1:]] + [("256", False),
+                                                                                            ("256", True)]:
+            best = attempt(palette, dither)
             if best:
                 break
     if best is None:
@@ -203,7 +260,7 @@ def fit_pictures(root: Path, cache: Path, jobs: int) -> int:
         rects = sizes.rects(rel)
         if not rects:
             undrawn.append(rel)
-        key = digest(json.dumps([code, PSNR_FLOOR_DB, digest(full_path.read_bytes()), rects]).encode())
+        key = digest(json.dumps([code, PSNR_FLOOR_DB, BAND_LIMIT, digest(full_path.read_bytes()), rects]).encode())
         if entry and entry.get("key") == key:
             kept[rel] = entry
             continue

@@ -7,8 +7,9 @@ For every word of every word table in the root: its sound exists, is an MP3 of a
 32 kbit/s, is long enough to hold a word, starts promptly once decoded, is not clipped and is
 as loud as the others; its text image or reading prompt exists at the height the scenes show
 it, with ink on it and a dot over every i and j it spells (a ligature such as the font's "fi"
-drops it); a picture-set word has a square picture that is not blank. Prints one line per
-fault and exits 1 if there is any.
+drops it); a picture-set word has a square picture that is not blank. The whole root, what
+the app and the web app ship, stays within ROOT_BUDGET_BYTES. Prints one line per fault and
+exits 1 if there is any.
 """
 
 from __future__ import annotations
@@ -33,6 +34,7 @@ from catalogue import CATALOGUE  # noqa: E402
 from words import DIAGRAM_SETS, PICTURE_SETS  # noqa: E402
 
 RESOURCE_PATH = CATALOGUE.resource_path
+ROOT_BUDGET_BYTES = 5_500_000
 MIN_WORD_S, MAX_WORD_S = 0.3, 4.0
 LOUDNESS_TOLERANCE_DB = 1.5   # the limiter may lower a word with a sharp peak a little
 CLIP_LEVEL = 0.98   # the words peak at 0.89 (-1 dBFS), up to 0.94 once decoded
@@ -158,8 +160,15 @@ def check_click(path: Path) -> list[str]:
     return faults
 
 
+def root_size(root: Path) -> int:
+    return sum(p.stat().st_size for p in root.rglob("*") if p.is_file())
+
+
 def check_root(root: Path) -> list[str]:
     faults = [f"sounds/ui/click.mp3: {fault}" for fault in check_click(root / "sounds/ui/click.mp3")]
+    size = root_size(root)
+    if size > ROOT_BUDGET_BYTES:
+        faults.append(f"{root}: {size:,} bytes, over the content budget of {ROOT_BUDGET_BYTES:,}")
     tables = sorted((root / "words").glob("*.json"))
     if not tables:
         return [f"{root}: no word tables in words/"]

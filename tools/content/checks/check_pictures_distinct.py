@@ -66,9 +66,8 @@ MAX_BADGE_COVER = 0.06    # share of a picture shown whole that the check badge 
 # Emoji that show their word as a whole, with nothing to highlight: every other picture
 # must highlight its part.
 WHOLE_EMOJI = {
-    "curly-haired": "hair", "slightly-smiling-face": "face", "eye": "eye", "ear": "ear",
-    "nose": "nose", "mouth": "mouth", "tongue": "tongue", "tooth": "tooth",
-    "flexed-biceps": "arm", "raised-hand": "hand", "nail-polish": "nail", "leg": "leg",
+    "eye": "eye", "ear": "ear", "nose": "nose", "tongue": "tongue", "tooth": "tooth",
+    "raised-hand": "hand", "nail-polish": "nail", "leg": "leg",
     "foot": "foot", "anatomical-heart": "heart", "brain": "brain", "bone": "bone",
     "raised-fist": "fist", "lungs": "lungs", "skull": "skull",
 }

@@ -7,7 +7,7 @@ the same as the full-quality render.
 For every PNG of the root: the root's index (files.json) lists it, a scene draws it, it is no
 larger than the largest size the scenes draw it at (drawn_sizes.py), and its PSNR against the
 full-quality render (kept in the cache by the build) scaled to the same size is at least the
-floor. No object draws a picture much smaller than it is shipped (small_copies.py). Prints
+floor, and inside the render's smooth gradients it shows no band over the limit (fit_pictures.py). No object draws a picture much smaller than it is shipped (small_copies.py). Prints
 the worst picture, one line per fault, and exits 1 if there is any.
 """
 
@@ -27,7 +27,7 @@ stages.on_path()
 import drawn_sizes  # noqa: E402
 import pipeline  # noqa: E402
 import small_copies  # noqa: E402
-from fit_pictures import PSNR_FLOOR_DB, full_quality_at, psnr  # noqa: E402
+from fit_pictures import BAND_LIMIT, PSNR_FLOOR_DB, banding, full_quality_at, psnr  # noqa: E402
 
 
 def check_root(root: Path, cache: Path) -> tuple[list[str], tuple[float, str] | None]:
@@ -56,12 +56,17 @@ def check_root(root: Path, cache: Path) -> tuple[list[str], tuple[float, str] | 
         drawn = drawn_sizes.fitted_size(full.size, sizes.rects(rel))
         if shipped.width > drawn[0] or shipped.height > drawn[1]:
             faults.append(f"{rel}: {shipped.width}x{shipped.height}, larger than drawn ({drawn[0]}x{drawn[1]})")
-        quality = psnr(shipped, full_quality_at(full, shipped.size))
+        reference = full_quality_at(full, shipped.size)
+        quality = psnr(shipped, reference)
         if worst is None or quality < worst[0]:
             worst = (quality, rel)
         if quality < PSNR_FLOOR_DB:
             faults.append(f"{rel}: PSNR {quality:.1f} dB against the full-quality render, "
                           f"below the floor of {PSNR_FLOOR_DB:g} dB")
+        bands = banding(shipped, reference)
+        if bands > BAND_LIMIT:
+            faults.append(f"{rel}: bands in its smooth shading, {bands:.1f} levels off the full-quality render "
+                          f"(5 x 5 px mean), over the limit of {BAND_LIMIT:g}")
     for name, obj, picture, here, shipped in small_copies.drawn_much_smaller(
             sizes.scenes, small_copies.full_sizes(cache / "full")):
         faults.append(f"scenes/{name}.json: object {obj.get('name')!r} draws {picture} at {here[0]}x{here[1]}, "

@@ -202,12 +202,32 @@ def speech_span(samples: np.ndarray, rate: int) -> tuple[int, int]:
             min(len(samples), last * frame + int(rate * KEEP_AFTER_S)))
 
 
+# Festival's English voices in Debian's main archive, by the name the survey gives them, with
+# the command that selects each (voice_survey.py compares them with flite's).
+FESTIVAL_VOICES = {
+    "festival-slt-hts": "(voice_cmu_us_slt_arctic_hts)",   # festvox-us-slt-hts, 32 kHz
+    "festival-kal": "(voice_kal_diphone)",                  # festvox-kallpc16k
+    "festival-ked": "(voice_ked_diphone)",                  # festvox-kdlpc16k
+}
+
+
+def speak(text: str, voice: str, wav: Path) -> None:
+    """Writes the voice's reading of text to a WAV file: a festival voice of FESTIVAL_VOICES,
+    else one of flite's."""
+    if voice in FESTIVAL_VOICES:
+        source = wav.with_suffix(".txt")
+        source.write_text(text + "\n", encoding="utf-8")
+        subprocess.run(["text2wave", "-eval", FESTIVAL_VOICES[voice], str(source), "-o", str(wav)],
+                       check=True, capture_output=True)
+    else:
+        subprocess.run(["flite", "-voice", voice, "-t", text, "-o", str(wav)], check=True, capture_output=True)
+
+
 def make_word(task: Task, root: Path) -> None:
     text = task.params["text"]
     with tempfile.TemporaryDirectory() as tmp:
         raw = Path(tmp) / "raw.wav"
-        subprocess.run(["flite", "-voice", task.params["voice"], "-t", text, "-o", str(raw)],
-                       check=True, capture_output=True)
+        speak(text, task.params["voice"], raw)
         samples, rate = read_wav(raw.read_bytes())
     start, end = speech_span(samples, rate)
     samples = samples[start:end]

@@ -33,25 +33,34 @@ import speech  # noqa: E402
 from pipeline import Task  # noqa: E402
 
 
-def _make(job: tuple[str, str, int, dict, str]) -> None:
-    voice, set_name, n, entry, root = job
+def _make(job: tuple[str, str, int, dict, str, bool, list[str], list[str]]) -> None:
+    voice, set_name, n, entry, root, respelt, set_words, app_words = job
+    text = speech.spoken_text(entry) if respelt else (entry.get("say") or entry["word"]).strip()
     speech.make_word(Task("speech:make_word", [f"sounds/{set_name}/{n}.mp3"], [],
-                          {"text": speech.spoken_text(entry), "voice": voice}), Path(root))
+                          {"text": text, "voice": voice, "word": entry["word"], "set_words": set_words,
+                           "app_words": app_words}), Path(root))
 
 
 def main() -> int:
-    parser = argparse.ArgumentParser(description="Score flite's voices with the recogniser.")
-    parser.add_argument("--voices", nargs="+", default=["awb", "rms", "slt", "kal16"])
+    parser = argparse.ArgumentParser(description="Score the voices with the recogniser.")
+    parser.add_argument("--voices", nargs="+", default=["awb", "rms", "slt", "kal16", *speech.FESTIVAL_VOICES],
+                        help="flite's voices by name, festival's as in speech.FESTIVAL_VOICES")
+    parser.add_argument("--plain", action="store_true",
+                        help="the words as written, without the respellings of speech.PRONUNCIATIONS: "
+                             "what a voice misses then is what it needs respelt")
+    parser.add_argument("--keep", type=Path, help="keep every voice's clips in this folder")
     parser.add_argument("--jobs", type=int, default=min(os.cpu_count() or 2, 8))
     args = parser.parse_args()
     tables, files = build.load_words(build.REPO / "content")
     with tempfile.TemporaryDirectory(prefix="voice-survey-") as tmp:
         for voice in args.voices:
-            root = Path(tmp) / voice
-            (root / "words").mkdir(parents=True)
+            root = (args.keep or Path(tmp)) / (voice + ("-plain" if args.plain else ""))
+            (root / "words").mkdir(parents=True, exist_ok=True)
             for path in files.values():
                 shutil.copy(path, root / "words" / path.name)
-            jobs = [(voice, s, n, entry, str(root)) for s, table in sorted(tables.items())
+            app_words = [e["word"] for _, t in sorted(tables.items()) for e in t["words"]]
+            jobs = [(voice, s, n, entry, str(root), not args.plain, [e["word"] for e in table["words"]], app_words)
+                    for s, table in sorted(tables.items())
                     for n, entry in enumerate(table["words"], start=1)]
             with multiprocessing.get_context("fork").Pool(args.jobs) as pool:
                 pool.map(_make, jobs, chunksize=4)
@@ -59,7 +68,9 @@ def main() -> int:
             summary = recognition_check.summarise(recognition_check.hear_all(root, words, args.jobs))
             in_sets = sum(s["right"] for s in summary["sets"].values())
             app = summary["app_wide"]
-            print(f"{voice}: {in_sets}/{app['clips']} within the sets, {app['right']}/{app['clips']} app-wide")
+            size = sum(p.stat().st_size for p in root.rglob("*.mp3"))
+            print(f"{voice}{' (no respellings)' if args.plain else ''}: {in_sets}/{app['clips']} within the sets, "
+                  f"{app['right']}/{app['clips']} app-wide, {size / 1000:.0f} KB of clips", flush=True)
             for m in summary["misses"]:
                 print(f"  {m['set']} word {m['n']} {m['word']!r}: heard {m['in_set'] or 'nothing'!r} "
                       f"within its set, {m['app_wide'] or 'nothing'!r} app-wide")

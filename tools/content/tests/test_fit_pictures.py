@@ -121,6 +121,52 @@ class QualityTest(unittest.TestCase):
                          np.asarray(noise).tobytes())
 
 
+def shading(size=256, levels=None):
+    """A soft shading, as an emoji's tongue or a figure's fade: a slow ramp, optionally cut
+    to `levels` flat bands."""
+    yy, xx = np.mgrid[0:size, 0:size] / size
+    ramp = 150 + 60 * (xx * 0.7 + yy * 0.3)
+    if levels:
+        step = 60 / levels
+        ramp = 150 + np.round((ramp - 150) / step) * step
+    a = np.zeros((size, size, 4), dtype=np.uint8)
+    a[..., 0] = np.clip(ramp + 40, 0, 255)
+    a[..., 1] = np.clip(ramp - 30, 0, 255)
+    a[..., 2] = np.clip(ramp - 60, 0, 255)
+    a[..., 3] = 255
+    return Image.fromarray(a, "RGBA")
+
+
+class BandingTest(unittest.TestCase):
+    def test_bands_in_smooth_shading_are_measured(self):
+        smooth = shading()
+        flat = Image.new("RGBA", (256, 256), (240, 160, 120, 255))
+        # (picture, reference, over the limit)
+        cases = [
+            ("the render itself", smooth, smooth, False),
+            ("twelve flat bands of five levels", shading(levels=12), smooth, True),
+            ("sixty bands of one level", shading(levels=60), smooth, False),
+            ("a flat fill, no gradient to band", Image.new("RGBA", (256, 256), (250, 160, 120, 255)), flat, False),
+        ]
+        for name, shipped, reference, over in cases:
+            with self.subTest(name):
+                self.assertEqual(fit_pictures.banding(shipped, reference) > fit_pictures.BAND_LIMIT, over)
+
+    def test_edges_of_shapes_are_no_gradient(self):
+        a = np.zeros((128, 128, 4), dtype=np.uint8)
+        a[:, :64] = (230, 80, 80, 255)
+        a[:, 64:] = (80, 80, 230, 255)
+        two_colours = Image.fromarray(a, "RGBA")
+        self.assertFalse(fit_pictures.smooth_area(two_colours).any())
+        self.assertEqual(fit_pictures.banding(two_colours, two_colours), 0.0)
+
+    def test_a_shaded_picture_is_fitted_free_of_bands(self):
+        data, quality, _ = fit_pictures.smallest_within_floor(shading())
+        shipped = Image.open(io.BytesIO(data))
+        self.assertGreaterEqual(quality, fit_pictures.PSNR_FLOOR_DB)
+        self.assertLessEqual(fit_pictures.banding(shipped, shading()), fit_pictures.BAND_LIMIT)
+
+
 class FitAndCheckTest(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
@@ -166,6 +212,14 @@ class FitAndCheckTest(unittest.TestCase):
         faults, worst = check_shipped_pictures.check_root(self.root, self.cache)
         self.assertTrue(any("below the floor" in f for f in faults), faults)
         self.assertEqual(worst[1], f"{P}/easy/images/4.png")
+
+        # Its fade cut into four flat bands.
+        banded = np.asarray(fit_pictures.full_quality_at(Image.open(self.cache / "full" / f"{P}/easy/images/4.png"),
+                                                         (168, 168))).copy()
+        banded[..., 2] = banded[..., 2] // 64 * 64 + 32
+        Image.fromarray(banded, "RGBA").save(self.picture)
+        faults, _ = check_shipped_pictures.check_root(self.root, self.cache)
+        self.assertTrue(any("bands in its smooth shading" in f for f in faults), faults)
 
 
 class SmallCopyTest(unittest.TestCase):

@@ -69,10 +69,6 @@ def lymphatic():
     widths = [[6, 7, 6, 5], [6, 7, 6, 5], [8, 13, 9, 6], [6, 7, 6, 5], [6, 6, 6], [6, 6, 6]]
     v.add("vessels", [bulge_tube(t, wd) for t, wd in zip(vessels, widths)], tint(L, 0.25))
     v.add_view("spleen", sp.write(v.figure.subpaths("UBERON_0002106")[0]), tint(L, -0.15))
-    # the thoracic duct climbs beside the spine and arches into the left neck veins, where the
-    # internal jugular vein meets the subclavian vein
-    v.add("thoracic_duct", bulge_tube([(298, 420), (299, 380), (301, 330), (303, 280), (305, 230), (307, 196),
-                                       (312, 180), (318, 184)], [6, 7, 8, 9, 8, 7, 6, 6]), tint(L, 0.1))
     v.add("cisterna_chyli", blob([(292, 418), (299, 412), (306, 418), (307, 434), (300, 446), (292, 436)]),
           tint(L, -0.05))
     v.add("thymus", blob([(287, 200), (297, 196), (308, 200), (312, 218), (306, 236), (297, 240), (288, 236),
@@ -95,4 +91,9 @@ def lymphatic():
                     "tongue", "teeth", "pharynx", "trachea", "larynx", "esophagus"})
     # the left internal jugular vein, coming down the neck to meet the subclavian vein
     v.add(None, tube([(326, 150), (322, 170), (318, 189)], 9), VEIN)
+    # the thoracic duct climbs beside the spine, passes the thymus on the body's left and arches
+    # over into the left venous angle, where the internal jugular vein meets the subclavian vein
+    v.add("thoracic_duct", bulge_tube([(298, 420), (299, 380), (301, 330), (305, 280), (311, 248), (317, 224),
+                                       (323, 206), (327, 196), (324, 190)], [6, 7, 8, 9, 8, 7, 6, 6, 5]),
+          tint(L, 0.1))
     return [v]
