@@ -342,9 +342,10 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-// The markers of one view are shown together, the other view's hidden; so markers may lie
-// over those of the other view, and only a marker covering one of its own view is a fault.
-TEST(ContentCheck, MarkersMayCoverOnlyThoseOfTheOtherView) {
+// The faults that mention `about` of a muscles quiz scene (two views: 1 ... 6 and 7 ... 14)
+// whose word objects are all there and whose marker n is laid out by place(n, marker).
+std::vector<std::string> muscles_quiz_faults(const std::function<void(int, nlohmann::json&)>& place,
+                                             const std::string& about) {
   ContentFixture content(fixture_root());
   nlohmann::json objects = {ContentFixture::image("img_read"),
                             ContentFixture::object("sound_group"),
@@ -355,52 +356,49 @@ TEST(ContentCheck, MarkersMayCoverOnlyThoseOfTheOtherView) {
       objects.push_back(ContentFixture::object(name));
     }
     auto marker = content.button("t" + s, ContentFixture::calls("advanced_muscles_test_result", n));
-    marker["opacity"] = 0;
-    // The back view's markers 7 ... 12 each over a front one, 1 ... 6; 14 over 13.
-    marker["rect"] = {100 * (n <= 12 ? (n - 1) % 6 : 6) + (n == 14 ? 20 : 0), 100, 90, 90};
+    place(n, marker);
     objects.push_back(marker);
   }
   content.write_scene(content.scene("test_muscles", objects));
   const ContentReport report = check_content(content.root().string(), "learning");
-  std::vector<std::string> marker_faults;
+  std::vector<std::string> faults;
   for (const auto& fault : report.faults) {
-    if (fault.find("a tap on the centre") != std::string::npos) marker_faults.push_back(fault);
+    if (fault.find(about) != std::string::npos) faults.push_back(fault);
   }
-  ASSERT_EQ(marker_faults.size(), 1u) << all(report);
+  fs::remove_all(content.root());
+  return faults;
+}
+
+// The markers of one view are shown together, the other view's hidden; so markers may lie
+// over those of the other view, and only a marker covering one of its own view is a fault.
+TEST(ContentCheck, MarkersMayCoverOnlyThoseOfTheOtherView) {
+  const auto marker_faults = muscles_quiz_faults(
+      [](int n, nlohmann::json& marker) {
+        marker["opacity"] = 0;
+        // The back view's markers 7 ... 12 each over a front one, 1 ... 6; 14 over 13.
+        marker["rect"] = {100 * (n <= 12 ? (n - 1) % 6 : 6) + (n == 14 ? 20 : 0), 100, 90, 90};
+      },
+      "a tap on the centre");
+  ASSERT_EQ(marker_faults.size(), 1u);
   EXPECT_NE(marker_faults[0].find("centre of \"t13\" goes to \"t14\""), std::string::npos)
       << marker_faults[0];
-  fs::remove_all(content.root());
 }
 
 // Round tap areas of one view may touch but not overlap; the other view's may lie over them.
 TEST(ContentCheck, TapAreasOfOneViewMustNotOverlap) {
-  ContentFixture content(fixture_root());
-  nlohmann::json objects = {ContentFixture::image("img_read"),
-                            ContentFixture::object("sound_group"),
-                            ContentFixture::image("img_word")};
-  for (int n = 1; n <= 14; ++n) {
-    const std::string s = std::to_string(n);
-    for (const std::string& name : {s, "check" + s, "cross" + s}) {
-      objects.push_back(ContentFixture::object(name));
-    }
-    auto marker = content.button("t" + s, ContentFixture::calls("advanced_muscles_test_result", n));
-    // Front spots 1 ... 6 in a row 120 px apart, each reaching 60 (touching), but 6 reaching
-    // 61 into 5's; back spots 7 ... 14 in a row of their own, 7 ... 10 just over the front row.
-    const bool front = n <= 6;
-    const int x = 100 + 120 * (front ? n - 1 : n - 7);
-    marker["rect"] = {x - 45, front ? 155 : (n <= 10 ? 175 : 455), 90, 90};
-    marker["button"]["reach"] = n == 6 ? 61 : 60;
-    objects.push_back(marker);
-  }
-  content.write_scene(content.scene("test_muscles", objects));
-  const ContentReport report = check_content(content.root().string(), "learning");
-  std::vector<std::string> overlaps;
-  for (const auto& fault : report.faults) {
-    if (fault.find("tap areas") != std::string::npos) overlaps.push_back(fault);
-  }
-  ASSERT_EQ(overlaps.size(), 1u) << all(report);
+  const auto overlaps = muscles_quiz_faults(
+      [](int n, nlohmann::json& marker) {
+        // Front spots 1 ... 6 in a row 120 px apart, each reaching 60 (touching), but 6
+        // reaching 61 into 5's; back spots 7 ... 14 in a row of their own, 7 ... 10 just over
+        // the front row.
+        const bool front = n <= 6;
+        const int x = 100 + 120 * (front ? n - 1 : n - 7);
+        marker["rect"] = {x - 45, front ? 155 : (n <= 10 ? 175 : 455), 90, 90};
+        marker["button"]["reach"] = n == 6 ? 61 : 60;
+      },
+      "tap areas");
+  ASSERT_EQ(overlaps.size(), 1u);
   EXPECT_NE(overlaps[0].find("\"t5\" and \"t6\" overlap"), std::string::npos) << overlaps[0];
-  fs::remove_all(content.root());
 }
 
 TEST(ContentCheck, AMissingRootIsOneFault) {
