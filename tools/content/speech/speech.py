@@ -13,8 +13,9 @@ A clip is shipped at the lowest bit rate of BIT_RATES at which the recogniser
 words, as the app plays it; a clip heard wrongly at every rate is shipped at the highest.
 Speech at 24 kbit/s loses what lies above 5.8 kHz, which most words do without, a few not.
 
-The voice was chosen by the recogniser (voice_survey.py): of flite's voices, awb is the one
-whose words are all heard right within their sets, and the most of them app-wide.
+The voice was chosen by the recogniser (voice_survey.py, tools/content/voice_survey.md): of
+the English voices of Debian's main archive, flite's and festival's, awb is the one whose
+words are all heard right within their sets, the most of them app-wide, and the smallest.
 """
 
 from __future__ import annotations

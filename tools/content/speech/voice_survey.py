@@ -1,7 +1,9 @@
 #!/usr/bin/python3
-"""Which flite voice the recogniser hears best: the measurement behind speech.VOICE.
+"""Which voice the recogniser hears best: the measurement behind speech.VOICE, written up with
+festival's voices in tools/content/voice_survey.md.
 
-    /usr/bin/python3 tools/content/speech/voice_survey.py [--voices awb rms slt kal16] [--jobs N]
+    /usr/bin/python3 tools/content/speech/voice_survey.py [--voices awb festival-slt-hts ...] [--plain]
+                                                        [--keep DIR] [--jobs N]
 
 Makes every word of the word tables with each voice, as the content build makes them (the
 same respellings, trimming, loudness and MP3 encoding), in a temporary folder, and hears
