@@ -296,6 +296,9 @@ def face_figure(part: str | None, edge_w: float) -> str:
         out += h([path("M44,86 C52,82 76,82 84,86 C82,100 74,110 64,110 C54,110 46,100 44,86 Z")])
         out += (f'<path d="M53,88.6 C59,87 69,87 75,88.6 L74.4,91 C69,92 59,92 53.6,91 Z" fill="{WHITE}" '
                 f'stroke="{WHITES_EDGE}" stroke-width="{edge_w * 0.3:g}"/>')
+    elif part == "chin":
+        # The mouth closed in a smile: open, the chin below it would read as a tongue.
+        out += lines([[(51, 89), (57.5, 93), (64, 94.3), (70.5, 93), (77, 89)]], MOUTH_EDGE, edge_w * 1.3)
     else:
         mouth = path("M50,86 C57,89 71,89 78,86 C76,94 70,98 64,98 C58,98 52,94 50,86 Z")
         out += union([mouth], MOUTH, MOUTH_EDGE, edge_w * 0.5)
@@ -466,7 +469,8 @@ def leg_figure(part: str | None, edge_w: float) -> str:
     elif part == "calf":
         out += h([path("M52.5,62 L64,62 C64,72 62,82 60,94 C57,88 53,82 51.5,76 C50.5,70 51,66 52.5,62 Z")])
     elif part == "ankle":
-        out += h([ellipse(65, 105, 9, 5.5)]) + ring(65, 105, 12, edge_w)
+        # The knob of bone above the foot, its ring clear of the heel below.
+        out += h([ellipse(66, 102.5, 7, 4.6)]) + ring(66, 102.5, 9.5, edge_w)
     elif part is not None:
         raise KeyError(part)
     return out
