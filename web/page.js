@@ -311,6 +311,30 @@
       ctx.drawImage(entry.image, x, y, w, h);
       ctx.globalAlpha = 1;
     },
+    // A white mask drawn in a colour: the picture's shape filled with it on a canvas of its
+    // own (kept per picture and colour), then drawn like any picture. The desktop's colour
+    // modulation gives the same pixels for a white mask.
+    tintedPicture(url, x, y, w, h, opacity, rgba) {
+      const entry = pictures.get(url);
+      if (!entry || !entry.ready) return;
+      const key = rgba >>> 8;
+      entry.tinted = entry.tinted || new Map();
+      let tinted = entry.tinted.get(key);
+      if (!tinted) {
+        tinted = document.createElement('canvas');
+        tinted.width = entry.image.naturalWidth;
+        tinted.height = entry.image.naturalHeight;
+        const t = tinted.getContext('2d');
+        t.drawImage(entry.image, 0, 0);
+        t.globalCompositeOperation = 'source-in';
+        t.fillStyle = css(rgba | 255);
+        t.fillRect(0, 0, tinted.width, tinted.height);
+        entry.tinted.set(key, tinted);
+      }
+      ctx.globalAlpha = opacity * ((rgba & 255) / 255);
+      ctx.drawImage(tinted, x, y, w, h);
+      ctx.globalAlpha = 1;
+    },
     text(font, size, rgba, opacity, x, baseline, line) {
       ctx.globalAlpha = 1;
       ctx.font = fontOf(font, size);

@@ -3,6 +3,7 @@
 // with it. The platform drives it through bind_scene_objects, setup_scene and
 // poll_back_key; the scene's controls call its public operations by name.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -51,6 +52,11 @@ class game_manager : private SceneBindings {
   // Learn browser.
   void load_next_learn_word();
   void load_prev_learn_word();
+  // Explore and the overview of a diagram learning scene, beside Next and Prev: a tap on a
+  // word's structure pages straight to that word, and the labels switch shows or hides
+  // every label of the view on screen.
+  void load_tapped_learn_word(std::int32_t word_no);
+  void all_labels_on_off();
 
   // Sound.
   void sound_status_check();
@@ -134,6 +140,10 @@ class game_manager : private SceneBindings {
   void show_learn_word(std::int32_t word_no);
   void page_to(std::int32_t from, std::int32_t to);
   void write_word_counter();
+  // The objects that follow the view on screen (diagram_views.cpp): its name, its tap areas
+  // and its overview of labels, found as the scene opens, when all of them are active.
+  void find_view_objects();
+  void show_view_objects(int view);
 
   // Quiz turns (turn_routine.cpp, picture_quiz.cpp, diagram_quiz.cpp).
   std::unique_ptr<platform::Routine> make_turn(TurnPreparer prepare);
@@ -169,6 +179,12 @@ class game_manager : private SceneBindings {
   platform::SoundRef word_sound;
   std::string active_scene_name;
   const ViewSplit *quiz_split = nullptr;  // the running diagram quiz's, if it has two views
+  struct ViewObjects {
+    platform::ObjectRef name, explore, labels;
+  };
+  std::array<ViewObjects, 2> view_objects;
+  platform::ObjectRef btn_labels_show, btn_labels_hide;
+  bool all_labels_shown = false;
   // The view a two-view quiz's first turn asks on, when it was picked at the set-up to be
   // shown during the first turn's wait.
   std::optional<ViewPick> first_turn_view;

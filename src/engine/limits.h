@@ -38,6 +38,8 @@ inline constexpr double max_button_reach = 16384;
 inline constexpr std::size_t max_text_bytes = 4096;
 // A text's size in scene units, above 0 and up to this. The largest shipped size is 120.
 inline constexpr double max_text_size = 512;
+// A tap area's grid has at most this many columns and rows.
+inline constexpr int max_tap_area_side = 4096;
 // The block a text's lines make, wrapped at its rectangle's width, covers at most this many
 // square scene units (twice a 1080 x 1920 scene); a larger one is not drawn, and the content
 // check refuses it. The largest shipped block is under 0.1 of it.

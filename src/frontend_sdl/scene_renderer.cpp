@@ -68,14 +68,20 @@ void SceneRenderer::forget_textures() {
 }
 
 void SceneRenderer::draw_picture(const std::string& file, const engine::Rect& out,
-                                 const engine::Rect& in_scene, float opacity) {
+                                 const engine::Rect& in_scene, float opacity,
+                                 const std::optional<engine::Color>& tint) {
   const PictureTexture picture = pictures_.get(file, out.w, out.h, in_scene.w, in_scene.h, frame_);
   if (picture.texture == nullptr || picture.width <= 0 || picture.height <= 0) return;
   const engine::Rect fitted =
       look::fit_inside(out, static_cast<float>(picture.width), static_cast<float>(picture.height));
   const SDL_FRect to{fitted.x, fitted.y, fitted.w, fitted.h};
+  if (tint) opacity *= static_cast<float>(tint->a) / 255.0f;
   SDL_SetTextureAlphaMod(picture.texture, static_cast<std::uint8_t>(std::lround(opacity * 255.0f)));
+  // The cache shares the texture with every other use of the picture: the tint is taken
+  // off again once it is drawn.
+  if (tint) SDL_SetTextureColorMod(picture.texture, tint->r, tint->g, tint->b);
   SDL_RenderCopyF(renderer_, picture.texture, nullptr, &to);
+  if (tint) SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
 }
 
 void SceneRenderer::draw(const engine::DrawList& list, const look::Letterbox& letterbox) {
@@ -102,7 +108,9 @@ void SceneRenderer::draw(const engine::DrawList& list, const look::Letterbox& le
       shape.fill = item.box->fill;
       boxes_.draw(pixel_rect(out), shape, opacity, frame_);
     }
-    if (!item.picture.empty()) draw_picture(file_of(item.picture), out, item.rect, opacity);
+    if (!item.picture.empty()) {
+      draw_picture(file_of(item.picture), out, item.rect, opacity, item.tint);
+    }
     if (item.text) {
       const std::string font = item.font.empty() ? default_font_ : file_of(item.font);
       texts_.draw(out, *item.text, font, item.text->size * scale, opacity, frame_);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/draw/draw_list.h"
@@ -31,9 +32,10 @@ class SceneRenderer {
   void forget_textures();
 
  private:
-  // `out` in output pixels, `in_scene` the same rectangle in scene units.
+  // `out` in output pixels, `in_scene` the same rectangle in scene units. A tint draws the
+  // picture as a mask in that colour (its alpha multiplied in).
   void draw_picture(const std::string& file, const engine::Rect& out, const engine::Rect& in_scene,
-                    float opacity);
+                    float opacity, const std::optional<engine::Color>& tint = std::nullopt);
   // The file of a frame's asset on the disk; empty for no asset.
   std::string file_of(const engine::Asset& asset) const;
 

@@ -24,6 +24,10 @@ class Canvas {
   virtual void box(const engine::Rect& r, float radius, engine::Color fill, float border_width,
                    engine::Color border, float opacity) = 0;
   virtual void picture(const std::string& url, const engine::Rect& r, float opacity) = 0;
+  // The picture as a mask: its shape filled with the colour, the colour's alpha multiplied
+  // into the opacity.
+  virtual void tinted_picture(const std::string& url, const engine::Rect& r, float opacity,
+                              engine::Color tint) = 0;
   // One line of text, its left end at x on the baseline y.
   virtual void text(const std::string& font, float pixel_size, engine::Color color, float opacity,
                     float x, float baseline, const std::string& line) = 0;

@@ -19,10 +19,15 @@ engine::Rect fitted(const engine::Rect& out, PictureSize size) {
   return look::fit_inside(out, static_cast<float>(size.w), static_cast<float>(size.h));
 }
 
-void paint_picture(Canvas& canvas, const std::string& url, const engine::Rect& out, float opacity) {
+void paint_picture(Canvas& canvas, const std::string& url, const engine::Rect& out, float opacity,
+                   const std::optional<engine::Color>& tint = std::nullopt) {
   const auto size = canvas.picture_size(url);
   if (!size || size->w <= 0 || size->h <= 0) return;
-  canvas.picture(url, fitted(out, *size), opacity);
+  if (tint) {
+    canvas.tinted_picture(url, fitted(out, *size), opacity, *tint);
+  } else {
+    canvas.picture(url, fitted(out, *size), opacity);
+  }
 }
 
 void paint_text(Canvas& canvas, const engine::TextStyle& look, const std::string& font,
@@ -76,7 +81,7 @@ void paint(const engine::DrawList& frame, const Viewport& viewport, Canvas& canv
       canvas.box(out, outline.radius, item.box->fill, static_cast<float>(outline.border),
                  outline.border_colour, opacity);
     }
-    if (!item.picture.empty()) paint_picture(canvas, url_of(item.picture), out, opacity);
+    if (!item.picture.empty()) paint_picture(canvas, url_of(item.picture), out, opacity, item.tint);
     if (item.text) paint_text(canvas, *item.text, url_of(item.font), out, scale, opacity);
   }
   if (frame.banner && !frame.banner->picture.empty()) {

@@ -11,6 +11,8 @@ void bw_page_begin(std::uint32_t rgba, float x, float y, float w, float h);
 void bw_page_box(float x, float y, float w, float h, float radius, std::uint32_t fill,
                  float border_width, std::uint32_t border, float opacity);
 void bw_page_picture(const char* url, float x, float y, float w, float h, float opacity);
+void bw_page_tinted_picture(const char* url, float x, float y, float w, float h, float opacity,
+                            std::uint32_t tint);
 void bw_page_text(const char* font, float size, std::uint32_t rgba, float opacity, float x,
                   float baseline, const char* line);
 void bw_page_end();

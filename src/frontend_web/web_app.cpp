@@ -57,6 +57,10 @@ class PageCanvas final : public Canvas {
   void picture(const std::string& url, const engine::Rect& r, float opacity) override {
     bw_page_picture(url.c_str(), r.x, r.y, r.w, r.h, opacity);
   }
+  void tinted_picture(const std::string& url, const engine::Rect& r, float opacity,
+                      engine::Color tint) override {
+    bw_page_tinted_picture(url.c_str(), r.x, r.y, r.w, r.h, opacity, rgba(tint));
+  }
   void text(const std::string& font, float pixel_size, engine::Color color, float opacity, float x,
             float baseline, const std::string& line) override {
     bw_page_text(font.c_str(), pixel_size, rgba(color), opacity, x, baseline, line.c_str());

@@ -33,6 +33,10 @@ void game_manager::setup_diagram_learn_scene() {
   for (std::int32_t i = 1; i <= GlobalValues::word_count; ++i)
     set_opacity_of(std::to_string(i), 0.0f);
   set_opacity_of("1", 1.0f);
+  // Beside the browser: the first view's name and tap areas, and no overview.
+  find_view_objects();
+  all_labels_shown = false;
+  show_view_objects(0);
   ui.activate_object(btn_prev, false);
   write_word_counter();
   if (GlobalValues::sound_status == 0) ui.activate_object(btn_listen, false);
@@ -67,6 +71,7 @@ void game_manager::page_to(std::int32_t from, std::int32_t to) {
     platform_.ui.show_picture(img_word,
                               platform_.resources.load_picture(diagram_view_path(set, *suffix)));
   }
+  if (view_of(set, from) != view_of(set, to)) show_view_objects(view_of(set, to));
 }
 
 void game_manager::load_next_learn_word() {

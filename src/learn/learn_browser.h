@@ -13,4 +13,7 @@ namespace bw {
 // crossing the split either way shows the right one.
 std::optional<std::string_view> view_switch_suffix(std::string_view set, std::int32_t word_reached);
 
+// The view a word of the set is drawn on: 0, or 1 for the second view of a two-view set.
+int view_of(std::string_view set, std::int32_t word_no);
+
 }  // namespace bw

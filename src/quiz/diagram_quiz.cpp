@@ -44,10 +44,12 @@ void game_manager::take_view(const ViewSplit &split, const ViewPick &view) {
   const std::string_view suffix = view.second_view ? split.second_suffix : split.first_suffix;
   platform_.ui.show_picture(img_word,
                             platform_.resources.load_picture(diagram_view_path(split.set, suffix)));
+  show_view_objects(view.second_view ? 1 : 0);
 }
 
 void game_manager::setup_diagram_quiz(std::string_view set) {
   quiz_split = view_split_of(set);
+  find_view_objects();
   first_turn_view.reset();
   word_list = std::make_unique<WordPool>();
   apply_diagram_mode();

@@ -8,6 +8,7 @@
 
 #include "engine/content_fixture.h"
 #include "headless_process.h"
+#include "shipped_content.h"
 #include "state/catalogue.h"
 
 namespace bw::testing {
@@ -15,21 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-class ShippedContent : public ::testing::Test {
- protected:
-  void SetUp() override {
-    data_ = scratch_folder(
-        "shipped_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(data_);
-  }
-  void TearDown() override { fs::remove_all(data_); }
-  std::vector<std::string> headless() const {
-    return {"--headless", "--seed",      "5", "--content", BODYWORDS_BUILT_CONTENT,
-            "--data-dir", data_.string()};
-  }
-  fs::path data_;
-};
 
 TEST_F(ShippedContent, LearnAPictureSetWordByWord) {
   HeadlessProcess app(headless());

@@ -116,6 +116,69 @@ TEST(HitTest, ARoundButtonTakesTapsWithinItsReach) {
   }
 }
 
+// A hand over [0, 400) x [0, 400), drawn on a grid of 4 x 4 cells of 100 px: the hand covers
+// all but the top right cell; a nail covers one cell inside it; a group word ("knuckles")
+// two cells apart; and a button over the bottom left.
+std::shared_ptr<const SceneDefinition> hand() {
+  return std::make_shared<const SceneDefinition>(load_scene_definition(R"({
+    "scene": "hand", "size": [1080, 1920], "objects": [
+      {"name": "gm", "controller": {}},
+      {"name": "areas", "children": [
+        {"name": "hand", "rect": [0, 0, 400, 400], "area": {"grid": [4, 4],
+         "rows": [[0, 3], [0, 4], [0, 4], [0, 4]], "click": []}},
+        {"name": "knuckles", "rect": [0, 100, 400, 100], "area": {"grid": [4, 1],
+         "rows": [[0, 1, 2, 1]], "click": []}},
+        {"name": "nail", "rect": [200, 100, 200, 100], "area": {"grid": [2, 1],
+         "rows": [[0, 1]], "click": []}}]},
+      {"name": "btn", "rect": [0, 300, 100, 100], "button": {}}
+    ]})"));
+}
+
+std::string area_hit(const Scene& scene, float x, float y) {
+  const auto index = scene.area_at(x, y);
+  return index ? scene.objects()[*index].name : "none";
+}
+
+TEST(HitTest, TheSmallestAreaUnderATapTakesItWhateverItsOpacity) {
+  struct Case {
+    float x, y;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {50, 50, "hand"},          // the hand alone
+      {350, 50, "none"},         // the cell the hand leaves out, inside its rect
+      {250, 150, "nail"},        // the nail inside the hand and among the knuckles' rows
+      {50, 150, "knuckles"},     // one part of the group word
+      {150, 150, "hand"},        // between the group's parts
+      {399.9f, 399.9f, "hand"},  // the last cell's far corner
+      {400, 200, "none"},        // the rect's right edge is outside
+      {-1, 50, "none"},
+  };
+  Scene scene(hand(), 1);
+  for (const Case& c : cases) EXPECT_EQ(area_hit(scene, c.x, c.y), c.expected) << c.x << "," << c.y;
+  // Opacity does not matter (the learning screen shows one structure lit, and every one of
+  // them takes taps); an inactive area, or one in an inactive group, does not take them.
+  scene.objects()[4].opacity = 0;
+  EXPECT_EQ(area_hit(scene, 250, 150), "nail");
+  scene.objects()[3].active = false;
+  EXPECT_EQ(area_hit(scene, 50, 150), "hand");
+  scene.objects()[1].active = false;
+  EXPECT_EQ(area_hit(scene, 50, 50), "none");
+}
+
+TEST(HitTest, AButtonTakesATapBeforeAnyArea) {
+  const Scene scene(hand(), 1);
+  EXPECT_EQ(hit(scene, 50, 350), "btn");
+  EXPECT_EQ(area_hit(scene, 50, 350), "hand");
+}
+
+TEST(HitTest, AnAreaStretchesWithItsRectangle) {
+  Scene scene(hand(), 1);
+  scene.objects()[4].rect = {400, 200, 400, 200};  // the nail's rect twice as large
+  EXPECT_EQ(area_hit(scene, 500, 300), "nail");
+  EXPECT_EQ(area_hit(scene, 700, 300), "none");
+}
+
 TEST(SceneModel, OpacityMultipliesDownAndActivityNeedsEveryAncestor) {
   auto definition = std::make_shared<const SceneDefinition>(load_scene_definition(R"({
     "scene": "nest", "size": [100, 100], "objects": [

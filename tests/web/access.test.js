@@ -95,10 +95,10 @@ const SCENES = [
            '- button "Next word"'] },
   { kind: 'learn (diagram set)',
     path: [['btn_learn', 'learn_menu'], ['btn_skeletal', 'learn_bones']],
-    // The word shown under the diagram and on its label at the part.
+    // The word shown under the diagram and on its label at the part; the switch of all labels.
     tree: ['- button "Back"', '- heading "Bones" [level=1]', /^- paragraph: 1 \/ \d+$/,
            '- button "Sound on"', /^- paragraph: \S/, /^- paragraph: \S/,
-           '- button "Hear the word again"', '- button "Next word"'] },
+           '- button "Show all labels"', '- button "Hear the word again"', '- button "Next word"'] },
   // The first question of a first review: the first word of the first set, by ear.
   { kind: 'review', path: [['btn_review', 'review']],
     tree: ['- button "Back"', '- heading "Review" [level=1]', /^- paragraph: Question 1 of \d+$/,
@@ -122,8 +122,9 @@ const SCENES = [
     path: [['btn_quiz', 'test_type'], ['btn_type_read', 'test_menu'],
            ['btn_muscular', 'test_muscles']],
     // The word to find lies below the diagram.
-    tree: ['- button "Back"', '- heading "Muscles" [level=1]', '- button "Sound on"',
-           ...QUIZ_ANSWERS('Spot'), '- text: {word}'] },
+    // The view on screen is named under the title.
+    tree: ['- button "Back"', '- heading "Muscles" [level=1]', /^- paragraph: (Front|Back)$/,
+           '- button "Sound on"', ...QUIZ_ANSWERS('Spot'), '- text: {word}'] },
   { kind: 'rate', rating: true,
     tree: ['- heading "Rate Body Words" [level=1]', '- paragraph: Do you enjoy Body Words?',
            /^- paragraph: A rating in the store helps other learners find the app\./,

@@ -22,12 +22,15 @@ const SEED = 7;
 const NATIVE = process.env.BODYWORDS_NATIVE || path.join(h.ROOT, 'build/ci/bodywords');
 const CONTENT = path.join(h.ROOT, 'build/web/content');
 
-// Each scene kind, reached by the same taps in both.
+// Each scene kind, reached by the same taps in both: a control's name, or [x, y], a scene
+// point.
 const SCENES = [
   { scene: 'start', taps: [] },
   { scene: 'learn_menu', taps: ['btn_learn'] },
   { scene: 'learn', taps: ['btn_learn', 'btn_hard', 'btn_next'] },
   { scene: 'learn_circulatory', taps: ['btn_learn', 'btn_circulatory'] },
+  // A tap on a structure (the quadriceps) and every label of the view shown.
+  { scene: 'learn_muscles', taps: ['btn_learn', 'btn_muscular', [636, 963], 'btn_labels_show'] },
   { scene: 'test_type', taps: ['btn_quiz'] },
   { scene: 'test_menu', taps: ['btn_quiz', 'btn_type_read'] },
   { scene: 'test_listen', taps: ['btn_quiz', 'btn_type_listen', 'btn_easy'] },
@@ -36,7 +39,7 @@ const SCENES = [
 ];
 
 function nativeShot(taps, file) {
-  const script = taps.map((t) => `tap ${t}\n`).join('') + `wait 2\nshot ${file}\ndump\n`;
+  const script = taps.map((t) => (Array.isArray(t) ? `tapat ${t[0]} ${t[1]}\n` : `tap ${t}\n`)).join('') + `wait 2\nshot ${file}\ndump\n`;
   const out = execFileSync(NATIVE, ['--headless', '--seed', String(SEED), '--content', CONTENT],
                            { input: script, env: { ...process.env, SDL_VIDEODRIVER: 'offscreen' } });
   return JSON.parse(out.toString().trim().split('\n').pop());
@@ -73,7 +76,12 @@ test('every kind of scene looks as on the desktop', async (t) => {
         await h.waitReady(page);
         for (const name of row.taps) {
           const before = (await h.dump(page)).scene;
-          await h.tap(page, name);
+          if (Array.isArray(name)) {
+            const [x, y] = await h.scenePoint(page, name[0], name[1]);
+            await page.touchscreen.tap(x, y);
+          } else {
+            await h.tap(page, name);
+          }
           await page.waitForFunction((s) => window.bodywords.dump().scene !== s ||
                                      window.bodywords.frames > 0, before);
         }

@@ -4,6 +4,8 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
 const h = require('./harness.js');
 
 let server;
@@ -123,6 +125,86 @@ test('a diagram quiz of a two-view set answered at its marker', async () => {
     const d = await h.dump(page);
     assert.equal(object(d, 'check' + n).opacity, 1, `the tap on t${n} did not answer it`);
   }
+});
+
+// The middle of a cell of the word's tap area on the diagram learning scene on screen where
+// every other structure's area that covers it is larger (the smallest takes a tap), in scene
+// pixels. The grids come from the scene's file, their places from the dump (a tall screen
+// moves them).
+async function ownPlace(set, word) {
+  const file = path.join(h.ROOT, 'build/web/content/scenes', `learn_${set}.json`);
+  const scene = JSON.parse(fs.readFileSync(file, 'utf8'));
+  const shown = new Map((await h.dump(page)).objects.map((o) => [o.name, o.rect]));
+  for (const group of scene.objects.filter((o) => /^explore\d$/.test(o.name))) {
+    for (const area of group.children) area.rect = shown.get(area.name);
+  }
+  const covers = (o, x, y) => {
+    const [rx, ry, rw, rh] = o.rect;
+    if (x < rx || y < ry || x >= rx + rw || y >= ry + rh) return false;
+    const [columns, rows] = o.area.grid;
+    const runs = o.area.rows[Math.floor((y - ry) / rh * rows)];
+    const column = Math.floor((x - rx) / rw * columns);
+    for (let i = 0; i < runs.length; i += 2) {
+      if (column >= runs[i] && column < runs[i] + runs[i + 1]) return true;
+    }
+    return false;
+  };
+  const cells = (o) => o.area.rows.reduce((sum, runs) =>
+    sum + runs.reduce((s, v, i) => s + (i % 2 ? v : 0), 0), 0);
+  for (const group of scene.objects.filter((o) => /^explore\d$/.test(o.name))) {
+    const mine = group.children.find((o) => o.name === `area${word}`);
+    if (!mine) continue;
+    const others = group.children.filter((o) => o !== mine);
+    const [rx, ry, rw, rh] = mine.rect;
+    const [columns, rows] = mine.area.grid;
+    for (let row = 0; row < rows; ++row) {
+      for (let column = 0; column < columns; ++column) {
+        const x = rx + (column + 0.5) * rw / columns;
+        const y = ry + (row + 0.5) * rh / rows;
+        if (covers(mine, x, y) && !others.some((o) => covers(o, x, y) && cells(o) <= cells(mine))) {
+          return [x, y];
+        }
+      }
+    }
+  }
+  throw new Error(`no place where word ${word} takes a tap in learn_${set}`);
+}
+
+test('diagram learning: a touch on a structure says its name, the labels switch, the views named',
+     async () => {
+  await relaunch();
+  await walk([['btn_learn', 'learn_menu'], ['btn_handfoot', 'learn_handfoot']]);
+  // The fingernail, then the heel: each touch goes to the word of the structure under it.
+  for (const [word, name] of [[6, 'fingernail'], [12, 'heel']]) {
+    const [x, y] = await h.scenePoint(page, ...(await ownPlace('handfoot', word)));
+    await page.touchscreen.tap(x, y);
+    await page.waitForFunction((n) => window.bodywords.dump().globals.current_word_no === n, word);
+    await waitPlayed(`sounds/handfoot/${word}.`);
+    const d = await h.dump(page);
+    assert.equal(object(d, String(word)).opacity, 1);
+    assert.equal(object(d, 'txt_current_word_no').text, `${word} / 15`);
+    await page.waitForFunction((text) => document.querySelector('.access-said').innerText === text,
+                               `${name}, ${word} of 15`);
+  }
+  // The switch shows every label of the view, and hides them again.
+  await walk(['btn_labels_show']);
+  let d = await h.dump(page);
+  assert.equal(object(d, 'all_labels1').active, true);
+  assert.equal(object(d, 'btn_labels_hide').active, true);
+  await walk(['btn_labels_hide']);
+  d = await h.dump(page);
+  assert.equal(object(d, 'all_labels1').active, false);
+
+  // A two-view set names the view on screen, and says so when paging crosses into the other.
+  await page.goBack();
+  await h.waitScene(page, 'learn_menu');
+  await walk([['btn_muscular', 'learn_muscles']]);
+  assert.equal(object(await h.dump(page), 'view_name1').active, true);
+  for (let word = 2; word <= 7; ++word) await walk(['btn_next']);
+  await page.waitForFunction(() => document.querySelector('.access-said').innerText.includes('Back view'));
+  d = await h.dump(page);
+  assert.equal(object(d, 'view_name2').active, true);
+  assert.equal(object(d, 'view_name1').active, false);
 });
 
 // Where the back gesture leads from each kind of scene, as the back key does on the desktop.

@@ -32,6 +32,7 @@ class View:
     suffix: str       # appended to resource_path + "/" + set, e.g. "/images/muscles_front"
     first: int        # its first word number
     last: int         # its last word number
+    label: str        # what the screens call it ("Front")
 
     @property
     def name(self) -> str:
@@ -177,7 +178,13 @@ def _views(raw: list, count: int, file: str, where: str) -> tuple[View, ...]:
         raise _fail(file, f"{where}[0].last_word", f"{split} leaves no word on one view of {count}")
     if "last_word" in second and second["last_word"] != count:
         raise _fail(file, f"{where}[1].last_word", f"the second view ends at the set's last word, {count}")
-    return View(suffixes[0], 1, split), View(suffixes[1], split + 1, count)
+    labels = [_get(v, "label", str, file, f"{where}[{i}]") for i, v in enumerate((first, second))]
+    for i, label in enumerate(labels):
+        if not label.strip():
+            raise _fail(file, f"{where}[{i}].label", "expected the name the screens show, got an empty text")
+    if labels[0] == labels[1]:
+        raise _fail(file, f"{where}[1].label", "the two views share one name")
+    return View(suffixes[0], 1, split, labels[0]), View(suffixes[1], split + 1, count, labels[1])
 
 
 def _word_set(raw, index: int, operations: dict[str, bool], file: str) -> WordSet:

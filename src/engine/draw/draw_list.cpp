@@ -27,6 +27,7 @@ DrawList make_draw_list(const Scene& scene, const Resolver& assets,
     item.box = object.box;
     if (object.picture) {
       item.picture = assets.find(*object.picture, AssetKind::picture).value_or(Asset{});
+      item.tint = object.tint;
     }
     if (has_text) {
       item.text = object.text;

@@ -22,6 +22,7 @@ struct DrawItem {
   bool dimmed = false;            // a disabled button, or inside one
   std::optional<BoxStyle> box;    // drawn first
   Asset picture;                  // empty: none; scaled into rect keeping its aspect, centred
+  std::optional<Color> tint;      // the picture is a white mask drawn in this colour
   std::optional<TextStyle> text;  // drawn last, wrapped at the rect's width
   Asset font;                     // empty: the frontend's default font
 };

@@ -188,7 +188,7 @@ struct Session::Impl final : platform::Scenes,
       }
     }
     const auto index = scene->button_at(x, y);
-    if (!index) return false;
+    if (!index) return tap_area(x, y);
     const SceneObject& tapped = scene->objects()[*index];
     focus.focus_on(tapped.id, tapped.rect);
     const std::uint32_t tapped_id = tapped.id;
@@ -216,6 +216,21 @@ struct Session::Impl final : platform::Scenes,
     }
     for (const auto& handler : button.handlers) {
       if (handler) handler();
+    }
+    return true;
+  }
+
+  // A tap on no button, on a drawn structure's tap area: its bindings run. Areas are not
+  // controls, so the focus stays where it was.
+  bool tap_area(float x, float y) {
+    const auto index = scene->area_at(x, y);
+    if (!index) return false;
+    const std::vector<Binding> bindings = scene->objects()[*index].area->bindings;
+    for (const Binding& binding : bindings) {
+      if (binding.kind != Binding::Kind::call) continue;
+      if (const OperationInfo* operation = find_operation(binding.target)) {
+        perform(*operation, binding.arg);
+      }
     }
     return true;
   }

@@ -55,6 +55,8 @@ const OperationInfo table[] = {
     entry<&gm::load_test_menu>("load_test_menu"),
     entry<&gm::load_next_learn_word>("load_next_learn_word"),
     entry<&gm::load_prev_learn_word>("load_prev_learn_word"),
+    entry<&gm::load_tapped_learn_word>("load_tapped_learn_word"),
+    entry<&gm::all_labels_on_off>("all_labels_on_off"),
     entry<&gm::sound_on_off>("sound_on_off"),
     entry<&gm::button_sound>("button_sound"),
     entry<&gm::listen_current_word>("listen_current_word"),

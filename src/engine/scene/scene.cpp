@@ -82,6 +82,33 @@ bool Scene::dimmed(std::size_t index) const {
   return false;
 }
 
+bool TapArea::covers(const Rect& rect, float x, float y) const {
+  if (columns <= 0 || rows <= 0 || rect.w <= 0 || rect.h <= 0) return false;
+  if (!rect.contains(x, y)) return false;
+  // The grid stretches with its rectangle, so a scene laid out for a taller screen keeps it.
+  const auto column =
+      static_cast<std::int32_t>((x - rect.x) / rect.w * static_cast<float>(columns));
+  const auto row = static_cast<std::size_t>((y - rect.y) / rect.h * static_cast<float>(rows));
+  if (row >= runs.size()) return false;
+  const std::vector<std::int32_t>& line = runs[row];
+  for (std::size_t i = 0; i + 1 < line.size(); i += 2) {
+    if (column < line[i]) return false;
+    if (column < line[i] + line[i + 1]) return true;
+  }
+  return false;
+}
+
+std::optional<std::size_t> Scene::area_at(float x, float y) const {
+  std::optional<std::size_t> best;
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    const SceneObject& object = objects_[i];
+    if (!object.area || !object.area->covers(object.rect, x, y)) continue;
+    if (!active_in_scene(i)) continue;
+    if (!best || object.area->cells <= objects_[*best].area->cells) best = i;
+  }
+  return best;
+}
+
 bool Button::takes(const Rect& rect, float x, float y) const {
   if (reach <= 0) return rect.contains(x, y);
   const float dx = x - rect.centre_x();

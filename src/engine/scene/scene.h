@@ -65,15 +65,34 @@ struct Button {
   bool takes(const Rect& rect, float x, float y) const;
 };
 
+// Where a drawn structure lies, for taps that are not a button's: a grid of cells laid over
+// the object's rectangle, and in each row the runs of cells the structure covers. A tap on
+// a covered cell runs the bindings; of two areas under a tap, the smaller takes it.
+struct TapArea {
+  int columns = 0;
+  int rows = 0;
+  // Per row, [start, length, start, length, ...] in cells, ascending and apart.
+  std::vector<std::vector<std::int32_t>> runs;
+  std::int64_t cells = 0;  // how many cells the runs cover
+  std::vector<Binding> bindings;
+
+  // Whether the point (scene coordinates) falls on a covered cell of the area laid over rect.
+  bool covers(const Rect& rect, float x, float y) const;
+};
+
 struct SceneObject {
   std::string name;
   Rect rect;
   bool active = true;
   float opacity = 1;
   std::optional<std::string> picture;  // the asset path shown; none when nothing is
+  // The picture drawn as a mask in this colour: its shape (its alpha) filled with the tint,
+  // the tint's own alpha multiplied in. Masks are white, so both frontends draw it alike.
+  std::optional<Color> tint;
   std::optional<TextStyle> text;
   std::optional<BoxStyle> box;
   std::optional<Button> button;
+  std::optional<TapArea> area;
   bool controller = false;
   std::optional<std::string> click_sound;  // the controller's click sound
   // Said by a polite live region when the object comes into view, and again
@@ -130,6 +149,9 @@ class Scene {
   // The topmost active, enabled button whose rectangle holds the point, preferring one that
   // is drawn: a transparent button takes a tap only where no drawn button lies under it.
   std::optional<std::size_t> button_at(float x, float y) const;
+  // The smallest active tap area that covers the point, whatever its opacity (the later one
+  // of two of a size); none where no area does.
+  std::optional<std::size_t> area_at(float x, float y) const;
 
  private:
   std::shared_ptr<const SceneDefinition> definition_;

@@ -194,8 +194,8 @@ class Reader {
     object.name = name;
     object.parent = parent;
     only_fields(item,
-                {"name", "rect", "active", "opacity", "image", "box", "text", "button", "announce",
-                 "controller", "ad_manager", "children"},
+                {"name", "rect", "active", "opacity", "image", "tint", "box", "text", "button",
+                 "area", "announce", "controller", "ad_manager", "children"},
                 [&](const std::string& key) { fail(name, key, "unknown field"); });
 
     if (const json* rect = find(item, "rect")) {
@@ -226,9 +226,15 @@ class Reader {
       object.picture = image->get<std::string>();
       check_asset(name, "image", *object.picture, AssetKind::picture);
     }
+    if (const json* tint = find(item, "tint")) {
+      if (!object.picture)
+        fail(name, "tint", "a tint colours a picture; the object has no \"image\"");
+      object.tint = colour(*tint, [&](const std::string& what) { fail(name, "tint", what); });
+    }
     if (const json* box = find(item, "box")) object.box = read_box(*box, name);
     if (const json* text = find(item, "text")) object.text = read_text(*text, name);
     if (const json* button = find(item, "button")) object.button = read_button(*button, name);
+    if (const json* area = find(item, "area")) object.area = read_area(*area, name);
     if (const json* announce = find(item, "announce")) {
       if (!announce->is_string() || announce->get<std::string>().empty()) {
         fail(name, "announce", "expected the text to announce, a non-empty string");
@@ -363,8 +369,70 @@ class Reader {
     return button;
   }
 
-  Binding read_binding(const json& value, const std::string& name) {
-    const std::string field = "button.click";
+  TapArea read_area(const json& value, const std::string& name) {
+    if (!value.is_object()) fail(name, "area", "expected an object");
+    only_fields(value, {"grid", "rows", "click"},
+                [&](const std::string& key) { fail(name, "area." + key, "unknown field"); });
+    TapArea area;
+    const json* grid = find(value, "grid");
+    const double side = limits::max_tap_area_side;
+    if (grid == nullptr || !grid->is_array() || grid->size() != 2 ||
+        !grid->at(0).is_number_integer() || !grid->at(1).is_number_integer() ||
+        !in_range(grid->at(0), 1, side) || !in_range(grid->at(1), 1, side)) {
+      fail(name, "area.grid",
+           "expected [columns, rows], two whole numbers from 1 to " + number_text(side));
+    }
+    area.columns = grid->at(0).get<int>();
+    area.rows = grid->at(1).get<int>();
+    const json* rows = find(value, "rows");
+    if (rows == nullptr || !rows->is_array() ||
+        rows->size() != static_cast<std::size_t>(area.rows)) {
+      fail(name, "area.rows",
+           "expected one array of runs per row of the grid, " + std::to_string(area.rows) +
+               " in all");
+    }
+    std::size_t row_number = 0;
+    for (const json& row : *rows) {
+      const std::string field = "area.rows[" + std::to_string(row_number++) + "]";
+      if (!row.is_array() || row.size() % 2 != 0) {
+        fail(name, field, "expected [start, length, ...], pairs of whole numbers");
+      }
+      std::vector<std::int32_t> runs;
+      std::int64_t end = 0;
+      for (std::size_t i = 0; i < row.size(); i += 2) {
+        const json& start = row.at(i);
+        const json& length = row.at(i + 1);
+        const bool whole = start.is_number_integer() && length.is_number_integer() &&
+                           in_range(start, 0, side) && in_range(length, 1, side);
+        if (!whole || start.get<std::int64_t>() < end ||
+            start.get<std::int64_t>() + length.get<std::int64_t>() > area.columns) {
+          fail(name, field,
+               "runs must be ascending, apart and within the grid's " +
+                   std::to_string(area.columns) + " columns");
+        }
+        runs.push_back(start.get<std::int32_t>());
+        runs.push_back(length.get<std::int32_t>());
+        end = start.get<std::int64_t>() + length.get<std::int64_t>() + 1;
+        area.cells += length.get<std::int64_t>();
+      }
+      area.runs.push_back(std::move(runs));
+    }
+    if (area.cells == 0) fail(name, "area.rows", "the area covers no cell");
+    const json* click = find(value, "click");
+    if (click == nullptr || !click->is_array()) {
+      fail(name, "area.click", "expected an array of bindings");
+    }
+    for (const json& binding : *click) {
+      area.bindings.push_back(read_binding(binding, name, "area.click"));
+      if (area.bindings.back().kind != Binding::Kind::call) {
+        fail(name, "area.click", "an area's binding calls an operation: {\"call\": ...}");
+      }
+    }
+    return area;
+  }
+
+  Binding read_binding(const json& value, const std::string& name,
+                       const std::string& field = "button.click") {
     if (!value.is_object()) {
       fail(name, field,
            "expected a binding {\"call\": operation} or {\"show\"/\"hide\": "

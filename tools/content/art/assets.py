@@ -34,6 +34,8 @@ ICONS = {
     "ui/icon_quiz": "quiz-rounded",
     "ui/icon_read": "menu-book-rounded",
     "ui/icon_star": "star-rounded",
+    "ui/icon_labels_show": "label-rounded",
+    "ui/icon_labels_hide": "label-off-rounded",
     # the tile icon of each diagram set on the set menus, as the catalogue names it
     **{f"ui/system_{s.name}": s.menu_icon for s in CATALOGUE.sets if s.is_diagram},
 }

@@ -28,6 +28,9 @@ PRIMARY_LIGHT = "#BFD8FF"    # rings of the picture tiles on the start screen's 
 ON_PRIMARY_SOFT = "#DCEBFF"  # secondary text on the blue band
 QUIZ = "#BA590D"         # quiz side
 QUIZ_DARK = "#A8500B"
+# The answer ring on a diagram: dark enough that, with its white halo, it stands out from
+# art of any lightness.
+QUIZ_RING = "#5A2A05"
 GOOD = "#1C8552"         # check mark, "yes"
 GOOD_DARK = "#14603B"    # the check mark's hairline
 BAD = "#E0524D"          # cross mark

@@ -2,10 +2,11 @@
 
 For every diagram set whose word table and art are present, one task renders the set's
 view pictures at the size they are shown, lays out each view (diagram_layout), draws one
-leader line per word and writes both scenes. The single-view sets' picture is part of
-their scenes (images/diagrams/<set>); the two-view sets' views are pictures the app loads
-by name (images/words/english/bodyparts/<set>/images/<view>), shown in "img_word", and
-their scenes open on the first view.
+leader line and one lit mask per word (diagram_masks) and writes both scenes. The
+single-view sets' picture is part of their scenes (images/diagrams/<set>); the two-view
+sets' views are pictures the app loads by name
+(images/words/english/bodyparts/<set>/images/<view>), shown in "img_word", and their
+scenes open on the first view.
 """
 
 from __future__ import annotations
@@ -19,7 +20,10 @@ import numpy as np
 from PIL import Image, ImageDraw, ImageFont
 
 import diagram_layout as dl
+import diagram_masks as dm
 import ui_kit
+import palette
+from palette import QUIZ_RING
 from assets import FONTS
 from catalogue import CATALOGUE
 from pipeline import Task, write_atomic
@@ -33,6 +37,8 @@ FONT_FILE = FONTS[ui_kit.FONT_BOLD + ".ttf"]
 # on the first view.
 VIEWS = {s.name: [v.name for v in s.views] or ["main"] for s in CATALOGUE.sets if s.is_diagram}
 SPLITS = {s.name: s.split for s in CATALOGUE.sets if s.views}
+# What the screens call each view of a two-view set.
+VIEW_NAMES = {s.name: [v.label for v in s.views] for s in CATALOGUE.sets if s.views}
 # What each set's target markers call with their word number.
 ANSWER_HANDLERS = {s.name: s.answer_operation for s in CATALOGUE.sets if s.is_diagram}
 TITLES = ui_kit.SET_LABELS
@@ -65,6 +71,19 @@ TITLE_RECT = [180, 14, 720, 132]
 COUNTER_RECT = [180, 132, 720, 56]
 CAPTION_RECT = [40, 1592, 1000, 124]
 CAPTION_SIZE = 84
+# Two-view sets: the title bar's title moves up to make room for the view's name under it.
+VIEW_TITLE_RECT = [180, 6, 720, 96]
+VIEW_NAME_RECT = [180, 96, 720, 44]
+VIEW_NAME_SIZE = 36
+QUIZ_VIEW_TITLE_RECT = [180, 16, 720, 110]
+QUIZ_VIEW_NAME_RECT = [180, 118, 720, 60]
+QUIZ_VIEW_NAME_SIZE = 40
+# Said when learning comes onto a view ("Back view").
+VIEW_SHOWN = "{text} view"
+# The switch that shows every label of the view at once: 126 px is 48 CSS px on a phone
+# 412 px wide.
+LABELS_SWITCH_SIZE = 126
+LABELS_SWITCH_XY = [280, 1756]
 READ_PROMPT_TOP = 1626
 # Learning: the badge of a word the learner knows, in the title bar beside the counter.
 KNOWN_MARK_RECT = [730, 138, 170, 54]
@@ -83,12 +102,17 @@ def leader_asset(set_name: str, word: int) -> str:
     return f"images/diagrams/{set_name}/leader_{word}"
 
 
+def lit_asset(set_name: str, word: int) -> str:
+    """The mask of word n's structure, which the screens draw tinted to light it up."""
+    return f"images/diagrams/{set_name}/lit_{word}"
+
+
 def art_path(source: Path, set_name: str, view: str) -> Path:
     return source / "art" / "diagrams" / set_name / f"{view}.svg"
 
 
 def tasks(ctx) -> list[Task]:
-    helpers = [str(TOOLS_DIR / "diagram_layout.py"), str(TOOLS_DIR / "ui_kit.py"), FONT_FILE]
+    helpers = [str(Path(module.__file__)) for module in (dl, dm, ui_kit, palette)] + [FONT_FILE]
     out = [Task("diagram_scenes:make_marker", [MARKER + ".png"], [], {"d": dl.MARKER_D * 2})]
     for set_name, views in VIEWS.items():
         if set_name not in ctx.words:
@@ -101,6 +125,7 @@ def tasks(ctx) -> list[Task]:
         count = len(ctx.words[set_name]["words"])
         outputs = [picture_asset(set_name, view) + ".png" for view in views]
         outputs += [leader_asset(set_name, n) + ".png" for n in range(1, count + 1)]
+        outputs += [lit_asset(set_name, n) + ".png" for n in range(1, count + 1)]
         outputs += [f"scenes/learn_{set_name}.json", f"scenes/test_{set_name}.json",
                     f"scenes/review_{set_name}.json"]
         out.append(Task("diagram_scenes:make_set", outputs,
@@ -250,32 +275,110 @@ def _rgba(hex_colour: str) -> tuple[int, int, int, int]:
     return (int(h[0:2], 16), int(h[2:4], 16), int(h[4:6], 16), 255)
 
 
-MARKER_SVG = """<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
- <circle cx="50" cy="50" r="43" fill="#FFFFFF" fill-opacity="0.55" stroke="#FFFFFF" stroke-width="13"/>
- <circle cx="50" cy="50" r="43" fill="none" stroke="{ring}" stroke-width="8"/>
- <circle cx="50" cy="50" r="13" fill="{ring}" stroke="#FFFFFF" stroke-width="5"/>
+# The answer marker: a dark ring between two white ones and nothing inside, so that the
+# structure under it stays in sight. Its geometry in the viewBox of 100, for the contrast check.
+RING_R, RING_W, HALO_W = 43, 8, 13
+MARKER_SVG = f"""<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
+ <circle cx="50" cy="50" r="{RING_R}" fill="none" stroke="#FFFFFF" stroke-width="{HALO_W}"/>
+ <circle cx="50" cy="50" r="{RING_R}" fill="none" stroke="{{ring}}" stroke-width="{RING_W}"/>
 </svg>"""
+
+
+def ring_geometry() -> tuple[float, float, float]:
+    """The ring's radius, width and the halo beside it on each side, in scene px."""
+    k = dl.MARKER_D / 100
+    return RING_R * k, RING_W * k, (HALO_W - RING_W) / 2 * k
 
 
 def make_marker(task: Task, root: Path) -> None:
     d = task.params["d"]
-    svg = MARKER_SVG.replace("{ring}", ui_kit.QUIZ_DARK)
+    svg = MARKER_SVG.replace("{ring}", QUIZ_RING)
     svg = svg.replace('viewBox="0 0 100 100"', f'viewBox="0 0 100 100" width="{d}" height="{d}"')
     write_atomic(root / task.outputs[0], dl.rsvg_png(svg))
 
 
 # --- scene objects ---------------------------------------------------------------------
 
-def label_object(set_name: str, label: dl.Label, leader_rect: list[int]) -> dict:
-    """Word label n: its card with the word, and its leader line as a child."""
+def label_card(name: str, label: dl.Label) -> dict:
     return {
-        "name": str(label.word), "rect": list(label.rect),
+        "name": name, "rect": list(label.rect),
         "box": ui_kit.box_style("#FFFFFF", 16, LABEL_BORDER, 3),
         "text": {"value": label.text, "font": ui_kit.FONT_BOLD, "size": label.font_size,
                  "color": LABEL_INK, "align": "center", "valign": "middle"},
-        "children": [{"name": f"leader{label.word}", "rect": leader_rect,
-                      "image": leader_asset(set_name, label.word)}],
     }
+
+
+def label_object(set_name: str, label: dl.Label, leader_rect: list[int], lit: "Lit") -> dict:
+    """Word label n: its card with the word, and as children its structure lit up and its
+    leader line (drawn over the light), so that all three show and hide together."""
+    n = label.word
+    obj = label_card(str(n), label)
+    obj["children"] = [{"name": f"lit{n}", "rect": lit.rects[n], "image": lit_asset(set_name, n),
+                        "tint": lit.colour},
+                       {"name": f"leader{n}", "rect": leader_rect, "image": leader_asset(set_name, n)}]
+    return obj
+
+
+class Lit:
+    """The lit structures of a set: the highlight colour, and per word its whole structure
+    (a mask over its view's picture), its mask's rect (scene px) and picture, and its tap
+    area's rect and hit grid."""
+
+    def __init__(self, colour: str, masks: dict[int, np.ndarray], rects: dict[int, list[int]],
+                 areas: dict[int, tuple[list[int], dict]], pngs: dict[int, bytes]):
+        self.colour, self.masks, self.rects, self.areas, self.pngs = colour, masks, rects, areas, pngs
+
+
+def view_name_objects(set_name: str, rect: list[int], size: int, announce: str | None) -> list[dict]:
+    """"view_name1" and "view_name2": the name of each view of a two-view set. Like every
+    object the controller shows and hides by activation, both open active (the controller
+    finds only active objects) and its set-up keeps the one of the view on screen."""
+    out = []
+    for v, name in enumerate(VIEW_NAMES[set_name], start=1):
+        obj = ui_kit.text(f"view_name{v}", rect, name, size, ui_kit.ON_COLOUR, bold=True)
+        if announce:
+            obj["announce"] = announce
+        out.append(obj)
+    return out
+
+
+def explore_objects(set_name: str, layouts: list[dl.ViewLayout], lit: Lit) -> list[dict]:
+    """"explore1" (and "explore2"): per view, the tap area of every word's structure, which
+    pages to that word; the controller keeps only the group of the view on screen active."""
+    out = []
+    for v, layout in enumerate(layouts, start=1):
+        areas = [{"name": f"area{label.word}", "rect": lit.areas[label.word][0],
+                  "area": {**lit.areas[label.word][1],
+                           "click": [ui_kit.binding("load_tapped_learn_word", label.word)]}}
+                 for label in sorted(layout.labels, key=lambda lab: lab.word)]
+        out.append({"name": f"explore{v}", "children": areas})
+    return out
+
+
+def overview_objects(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, list[int]]) -> list[dict]:
+    """"all_labels1" (and "all_labels2"): every label of a view with its leader line at once;
+    the set-up hides them, and the labels switch shows the group of the view on screen."""
+    out = []
+    for v, layout in enumerate(layouts, start=1):
+        cards = []
+        for label in sorted(layout.labels, key=lambda lab: lab.word):
+            card = label_card(f"all{label.word}", label)
+            card["children"] = [{"name": f"all_leader{label.word}", "rect": leaders[label.word],
+                                 "image": leader_asset(set_name, label.word)}]
+            cards.append(card)
+        out.append({"name": f"all_labels{v}", "children": cards})
+    return out
+
+
+def labels_switch() -> list[dict]:
+    """"btn_labels_show" and "btn_labels_hide", same place: both call all_labels_on_off, and
+    the controller keeps the one that does what a tap would do next active."""
+    common = dict(color=ui_kit.PRIMARY_DARK, size=LABELS_SWITCH_SIZE)
+    show = ui_kit.round_button("btn_labels_show", LABELS_SWITCH_XY, ui_kit.ICON["labels_show"],
+                               [ui_kit.binding("all_labels_on_off")], spoken="Show all labels", **common)
+    hide = ui_kit.round_button("btn_labels_hide", LABELS_SWITCH_XY, ui_kit.ICON["labels_hide"],
+                               [ui_kit.binding("all_labels_on_off")], spoken="Hide all labels", **common)
+    return [show, hide]
 
 
 def centred(spot: tuple[float, float], size: int) -> list[int]:
@@ -371,50 +474,49 @@ def check_rects(layouts: list[dl.ViewLayout], masks: dict[int, np.ndarray] | Non
     return out
 
 
-def word_masks(table: dict, layouts: list[dl.ViewLayout], art_texts: list[str]) -> dict[int, np.ndarray]:
-    """Every word's structure, visible, in its view's picture rect."""
-    out = {}
-    for layout, text in zip(layouts, art_texts):
-        regions = {n: table["words"][n - 1]["region"] for n in layout.spots}
-        w, h = layout.picture_rect[2:]
-        by_region = dl.region_masks(dl.parse_art(text), sorted(set(regions.values())), w, h)
-        out.update({n: by_region[r] for n, r in regions.items()})
-    return out
-
-
-def learn_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, list[int]]) -> dict:
+def learn_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, list[int]], lit: Lit) -> dict:
     title = ui_kit.title_bar(TITLES[set_name])
     title[1]["rect"] = list(TITLE_RECT)
     count = sum(len(layout.labels) for layout in layouts)
     counter = ui_kit.text("txt_current_word_no", COUNTER_RECT, f"1 / {count}", 40, ui_kit.ON_COLOUR, bold=True)
     counter["announce"] = ui_kit.WORD_SHOWN
-    objs = [ui_kit.controller(), *title, counter, ui_kit.back_button(), *ui_kit.sound_switch(),
-            picture_object(set_name, layouts)]
+    views = []
+    if set_name in VIEW_NAMES:
+        title[1]["rect"] = list(VIEW_TITLE_RECT)
+        views = view_name_objects(set_name, VIEW_NAME_RECT, VIEW_NAME_SIZE, VIEW_SHOWN)
+    objs = [ui_kit.controller(), *title, counter, *views, ui_kit.back_button(), *ui_kit.sound_switch(),
+            picture_object(set_name, layouts), *explore_objects(set_name, layouts, lit)]
     for layout in layouts:
         for label in layout.labels:
-            obj = label_object(set_name, label, leaders[label.word])
+            obj = label_object(set_name, label, leaders[label.word], lit)
             obj["children"].append(ui_kit.text(f"caption{label.word}", CAPTION_RECT, label.text,
                                                caption_size(label.text), ui_kit.INK, bold=True))
             objs.append(obj)
-    objs += [ui_kit.prev_button(LEARN_PREV_XY), ui_kit.listen_button(LEARN_LISTEN_XY, size=LISTEN_SIZE),
-             ui_kit.next_button(LEARN_NEXT_XY)]
+    objs += overview_objects(set_name, layouts, leaders)
+    objs += [ui_kit.prev_button(LEARN_PREV_XY), *labels_switch(),
+             ui_kit.listen_button(LEARN_LISTEN_XY, size=LISTEN_SIZE), ui_kit.next_button(LEARN_NEXT_XY)]
     objs.append(ui_kit.known_mark(KNOWN_MARK_RECT))
     return ui_kit.scene(f"learn_{set_name}", objs)
 
 
-def test_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, list[int]],
+def test_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, list[int]], lit: Lit,
                checks: dict[int, list[int]]) -> dict:
     handler = ANSWER_HANDLERS[set_name]
     sound = ui_kit.sound_switch(ui_kit.QUIZ_DARK)
     x, y = sound[0]["rect"][:2]
-    objs = [ui_kit.controller(), *ui_kit.title_bar(TITLES[set_name], ui_kit.QUIZ),
+    title = ui_kit.title_bar(TITLES[set_name], ui_kit.QUIZ)
+    views = []
+    if set_name in VIEW_NAMES:
+        title[1]["rect"] = list(QUIZ_VIEW_TITLE_RECT)
+        views = view_name_objects(set_name, QUIZ_VIEW_NAME_RECT, QUIZ_VIEW_NAME_SIZE, None)
+    objs = [ui_kit.controller(), *title, *views,
             ui_kit.back_button(ui_kit.QUIZ_DARK),
             {"name": "sound_group", "rect": [x, y, ui_kit.ROUND_BUTTON, ui_kit.ROUND_BUTTON],
              "children": sound},
             picture_object(set_name, layouts)]
     labels = [label for layout in layouts for label in layout.labels]
     spots = {n: s for layout in layouts for n, s in layout.spots.items()}
-    objs += [label_object(set_name, label, leaders[label.word]) for label in labels]
+    objs += [label_object(set_name, label, leaders[label.word], lit) for label in labels]
     controls = [obj["rect"] for obj in _flatten(objs) if "button" in obj]
     controls += [ui_kit.listen_button(LISTEN_XY, ui_kit.QUIZ, LISTEN_SIZE)["rect"]]
     reach = tap_reach(layouts, controls)
@@ -463,13 +565,13 @@ def tap_reach(layouts: list[dl.ViewLayout], controls: list[list[int]]) -> dict[i
     return out
 
 
-def review_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, list[int]]) -> dict:
+def review_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, list[int]], lit: Lit) -> dict:
     """A review question on a word of the set: find its spot (hear or read the word) or name
     the spot shown (four written words). Labels show a word once it is answered."""
     objs = [ui_kit.controller(), *ui_kit.review_header(TITLES[set_name]), picture_object(set_name, layouts)]
     labels = [label for layout in layouts for label in layout.labels]
     spots = {n: s for layout in layouts for n, s in layout.spots.items()}
-    objs += [label_object(set_name, label, leaders[label.word]) for label in labels]
+    objs += [label_object(set_name, label, leaders[label.word], lit) for label in labels]
     find = {"name": "find_group", "rect": [0, REVIEW_NAMES_TOP, ui_kit.SCREEN_W, ui_kit.SCREEN_H - REVIEW_NAMES_TOP],
             "children": [ui_kit.image("img_review_word",
                                       ui_kit.text_image_rect(ui_kit.SCREEN_W // 2, READ_PROMPT_TOP)),
@@ -509,7 +611,52 @@ def make_set(task: Task, root: Path) -> None:
             rect, png = leader_png(label)
             leaders[label.word] = rect
             write_atomic(root / (leader_asset(set_name, label.word) + ".png"), png)
-    checks = check_rects(layouts, word_masks(table, layouts, art_texts))
-    for scene in (learn_scene(set_name, layouts, leaders), test_scene(set_name, layouts, leaders, checks),
-                  review_scene(set_name, layouts, leaders)):
+    lit, check_spots = light_up(set_name, table, art_texts, layouts)
+    for n, png in lit.pngs.items():
+        write_atomic(root / (lit_asset(set_name, n) + ".png"), png)
+    test = test_scene(set_name, layouts, leaders, lit, check_rects(layouts, lit.masks))
+    check_spots(test)
+    for scene in (learn_scene(set_name, layouts, leaders, lit), test, review_scene(set_name, layouts, leaders, lit)):
         write_atomic(root / "scenes" / f"{scene['scene']}.json", ui_kit.scene_text(scene).encode("utf-8"))
+
+
+def light_up(set_name: str, table: dict, art_texts: list[str], layouts: list[dl.ViewLayout]):
+    """Every word's whole structure in its view: its lit mask, rect and hit grid, with the
+    set's highlight colour; and the checks of the quiz scene's spots against them."""
+    contains = {n: list(entry.get("contains", [])) for n, entry in enumerate(table["words"], start=1)}
+    per_view = view_words(set_name, table)
+    views = []
+    for art_text, layout, words in zip(art_texts, layouts, per_view):
+        art = dl.parse_art(art_text)
+        x0, y0, w, h = layout.picture_rect
+        visible_by_region = dl.region_masks(art, [region for _, _, region in words], w, h)
+        visible = {n: visible_by_region[region] for n, _, region in words}
+        rgba = np.asarray(Image.open(io.BytesIO(render_view(art_text, layout.picture_rect))).convert("RGBA"))
+        views.append((layout, dm.whole_masks(visible, contains), dm.art_on_paper(rgba)))
+    # One colour for both views of a set, the best over all their structures.
+    colour, _ = dm.highlight_colour([(mask, art) for _, masks, art in views for mask in masks.values()])
+    whole, rects, areas, pngs = {}, {}, {}, {}
+    for layout, masks, _ in views:
+        x0, y0 = layout.picture_rect[:2]
+        whole.update(masks)
+        for n, mask in masks.items():
+            box = dm.box_of(mask)
+            if box is None:
+                raise dm.MaskError(f"{set_name}: view {layout.name}: word {n}: its structure shows nowhere")
+            rects[n] = [x0 + box[0], y0 + box[1], box[2], box[3]]
+            pngs[n] = dm.mask_png(mask)
+        spots = {n: (sx - x0, sy - y0) for n, (sx, sy) in layout.spots.items() if n in masks}
+        for n, (rect, area) in dm.hit_grids(masks, spots=spots).items():
+            areas[n] = ([x0 + rect[0], y0 + rect[1], rect[2], rect[3]], area)
+    lit = Lit(colour, whole, rects, areas, pngs)
+
+    def checks(test: dict) -> None:
+        by_name = {o["name"]: o for o in test["objects"]}
+        radius, width, halo = ring_geometry()
+        for layout, masks, art in views:
+            where = f"{set_name}: view {layout.name}"
+            taps = {n: (by_name[f"t{n}"]["rect"], by_name[f"t{n}"]["button"].get("reach", 0)) for n in masks}
+            origin = tuple(layout.picture_rect[:2])
+            dm.check_view(where, masks, layout.spots, taps, radius + width / 2 + halo, origin)
+            dm.check_rings(where, art, layout.spots, origin, QUIZ_RING, radius, width, halo)
+    return lit, checks

@@ -86,6 +86,8 @@ ICON = {
     "quiz": "ui/icon_quiz",
     "read": "ui/icon_read",
     "star": "ui/icon_star",
+    "labels_show": "ui/icon_labels_show",
+    "labels_hide": "ui/icon_labels_hide",
 }
 CHECK = "ui/check"       # green disc with a white tick: reads by its shape alone
 CROSS = "ui/cross"       # red disc with a white X

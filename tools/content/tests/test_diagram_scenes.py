@@ -236,6 +236,29 @@ class BuiltScenesTest(unittest.TestCase):
                              *CATALOGUE.sound_switch):
                     self.assertIn(name, learn_names)
 
+    def test_a_tap_on_a_words_spot_in_learning_selects_that_word_and_its_light_covers_the_spot(self):
+        import diagram_masks as dm
+        for entry in DIAGRAM_SETS:
+            with self.subTest(set=entry.name):
+                learn, test = self.scenes[entry.name]
+                quiz = {o["name"]: o for o in flatten(test["objects"])}
+                shown = {o["name"]: o for o in flatten(learn["objects"])}
+                groups = [o for o in learn["objects"] if o["name"].startswith("explore")]
+                self.assertEqual(len(groups), len(view_numbers(entry)))
+                for group, numbers in zip(groups, view_numbers(entry)):
+                    areas = group["children"]
+                    self.assertEqual(sorted(a["name"] for a in areas), sorted(f"area{n}" for n in numbers))
+                    for n in numbers:
+                        sx, sy = centre(quiz[f"t{n}"]["rect"])
+                        under = [a for a in areas if dm.grid_covers(a["area"], a["rect"], sx, sy)]
+                        self.assertTrue(under, f"word {n}: no tap area under its spot")
+                        smallest = min(under, key=lambda a: sum(sum(row[1::2]) for row in a["area"]["rows"]))
+                        self.assertEqual(smallest["name"], f"area{n}")
+                        self.assertEqual(smallest["area"]["click"], [{"call": "load_tapped_learn_word", "arg": n}])
+                        # The marker's centre falls on a corner of four pixels: one of them lit.
+                        x, y, w, h = shown[f"lit{n}"]["rect"]
+                        self.assertTrue(x <= sx <= x + w and y <= sy <= y + h, f"word {n}")
+
     def test_two_view_scenes_open_on_the_first_view_and_single_view_scenes_show_their_diagram(self):
         for entry in DIAGRAM_SETS:
             with self.subTest(set=entry.name):
