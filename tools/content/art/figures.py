@@ -184,9 +184,10 @@ def front_highlight(part: str | None, edge_w: float, arm_up: bool) -> str:
         return h([path("M51.6,58.5 C48.5,62.5 46.2,67.5 46.2,72.5 C46.2,77 47,80.5 48,83 C51,84 53.6,83.2 55,81.5 "
                        "C56.6,76.5 56.8,70.5 55.6,65.5 C54.8,62.5 53.4,60.2 51.6,58.5 Z")])
     if part == "collarbone":
-        bone = [[(51, 34.8), (57.5, 36.4), (62.6, 35.6)]]
+        # From the top of the breastbone out to the shoulder, bowed a little.
+        bone = [[(62.6, 35.3), (59.5, 35.9), (56, 35.9), (52.5, 35.3), (49.5, 34.3)]]
         return lines(bone, HIGHLIGHT_EDGE, edge_w * 3.4) + lines(bone, HIGHLIGHT, edge_w * 2.2) + \
-            ring(56.8, 35.6, 8.5, edge_w)
+            ring(56, 35.4, 9, edge_w)
     if part == "armpit":
         return h([ellipse(46.6, 39.6, 2.3, 3.6)]) + ring(46.6, 39.6, 6.5, edge_w)
     if part == "knee":
@@ -494,7 +495,7 @@ def sole_figure(part: str | None, edge_w: float) -> str:
 
 
 VIEWS = {
-    "bust": View((36, -1, 56, 52), lambda p, e: front_figure(p, e), ("head", "neck", "shoulder"),
+    "bust": View((36, -1, 56, 52), lambda p, e: front_figure(p, e), ("head", "neck", "shoulder", "collarbone"),
                  ("bottom",)),
     "torso": View((30, 0, 68, 86), lambda p, e: front_figure(p, e),
                   ("shoulder", "chest", "stomach", "waist", "collarbone", "belly_button"),
