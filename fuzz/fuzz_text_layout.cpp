@@ -25,9 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   style.value.assign(reinterpret_cast<const char*>(data) + 2,
                      std::min(size - 2, limits::max_text_bytes));
   // Sizes from 2 to the largest, widths from 16 scene units to the largest rectangle.
-  style.size = 2.0f + static_cast<float>(data[0]) * (static_cast<float>(limits::max_text_size) - 2) / 255;
-  const float width = 16.0f + static_cast<float>(data[1]) *
-                                  (static_cast<float>(limits::max_coordinate) - 16) / 255;
+  style.size =
+      2.0f + static_cast<float>(data[0]) * (static_cast<float>(limits::max_text_size) - 2) / 255;
+  const float width =
+      16.0f + static_cast<float>(data[1]) * (static_cast<float>(limits::max_coordinate) - 16) / 255;
   const bw::sdl::TextBlockKey key =
       bw::sdl::text_block_key(BODYWORDS_FUZZ_FONT, style.size, style, width);
   TTF_Font* font = fonts.font(BODYWORDS_FUZZ_FONT, std::get<1>(key), [](const std::string&) {});

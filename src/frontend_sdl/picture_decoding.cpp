@@ -368,7 +368,7 @@ void measure_path(std::string_view d, SvgWork& work) {
         go(args[5] + ox, args[6] + oy);
         work.length += std::hypot(x - from_x, y - from_y) +
                        2 * M_PI * std::max(std::fabs(args[0]), std::fabs(args[1]));
-        work.segments += 4 * svg_curve_segments;
+        work.segments += std::int64_t{4} * svg_curve_segments;
         break;
       }
       default:
@@ -656,7 +656,7 @@ SvgWork measure_svg_work(std::string_view bytes) {
                                  std::fabs(attribute_number(attributes, "rx")),
                                  std::fabs(attribute_number(attributes, "ry"))});
       measured.length = 2 * M_PI * r;
-      measured.segments = 4 * svg_curve_segments;
+      measured.segments = std::int64_t{4} * svg_curve_segments;
     }
     shape.segments = measured.segments;
     shape.length = measured.length;

@@ -39,7 +39,7 @@ void on_quit_signal(int signal_number) {
   sigaction(signal_number, &again, nullptr);
   itimerval grace = {};
   grace.it_value.tv_sec = grace_ms_ / 1000;
-  grace.it_value.tv_usec = (grace_ms_ % 1000) * 1000;
+  grace.it_value.tv_usec = static_cast<suseconds_t>(grace_ms_ % 1000) * 1000;
   setitimer(ITIMER_REAL, &grace, nullptr);
 }
 

@@ -138,7 +138,7 @@ std::filesystem::path SdlFrontend::data_folder() {
     std::filesystem::create_directories(settings_.data_folder, ec);
     return settings_.data_folder;
   }
-  const std::filesystem::path folder =
+  std::filesystem::path folder =
       engine::user_data_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
   if (folder.empty()) {
     log_("no data folder: neither XDG_DATA_HOME (an absolute path) nor HOME is set");

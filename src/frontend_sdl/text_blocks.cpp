@@ -88,9 +88,8 @@ TextLayout lay_out_text(TTF_Font* font, const TextBlockKey& key) {
   const int ascent = TTF_FontAscent(font);
   const int height = TTF_FontHeight(font);
   const look::LineStack stack = look::stack_lines(
-      layout.lines.size(),
-      {static_cast<float>(ascent), static_cast<float>(height - ascent),
-       static_cast<float>(TTF_FontLineSkip(font) - height)});
+      layout.lines.size(), {static_cast<float>(ascent), static_cast<float>(height - ascent),
+                            static_cast<float>(TTF_FontLineSkip(font) - height)});
   layout.line_skip = static_cast<int>(stack.line_skip);
   layout.height = std::max(1, static_cast<int>(stack.height));
   return layout;

@@ -10,8 +10,7 @@ namespace bw::web {
 
 engine::SessionOptions page_session(std::uint32_t seed,
                                     std::shared_ptr<const engine::MemoryFiles> files,
-                                    std::map<std::string, double> stored,
-                                    PageStore::Write write) {
+                                    std::map<std::string, double> stored, PageStore::Write write) {
   engine::SessionOptions session;
   session.files = std::move(files);
   session.seed = seed;

@@ -70,8 +70,7 @@ class PageCanvas final : public Canvas {
     return bw_page_measure(font.c_str(), pixel_size, line.c_str());
   }
   look::FontMetrics metrics(const std::string& font, float pixel_size) override {
-    return {bw_page_ascent(font.c_str(), pixel_size), bw_page_descent(font.c_str(), pixel_size),
-            0};
+    return {bw_page_ascent(font.c_str(), pixel_size), bw_page_descent(font.c_str(), pixel_size), 0};
   }
   std::optional<PictureSize> picture_size(const std::string& url) override {
     const double packed = bw_page_picture_size(url.c_str());
@@ -110,7 +109,8 @@ class PageFrontend final : public engine::Frontend {
   }
   void log_line(const std::string& line) override { bw_page_log(line.c_str()); }
   std::optional<engine::Size> screen_size() const override {
-    return engine::Size{static_cast<float>(viewport_.pixel_w), static_cast<float>(viewport_.pixel_h)};
+    return engine::Size{static_cast<float>(viewport_.pixel_w),
+                        static_cast<float>(viewport_.pixel_h)};
   }
 
   void set_viewport(const Viewport& viewport) { viewport_ = viewport; }

@@ -62,8 +62,7 @@ LineStack stack_lines(std::size_t lines, const FontMetrics& font) {
   stack.line_skip = font.ascent + font.descent + font.line_gap;
   stack.first_baseline = font.ascent;
   if (lines > 0) {
-    stack.height =
-        static_cast<float>(lines - 1) * stack.line_skip + font.ascent + font.descent;
+    stack.height = static_cast<float>(lines - 1) * stack.line_skip + font.ascent + font.descent;
   }
   return stack;
 }

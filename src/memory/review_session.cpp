@@ -39,6 +39,7 @@ std::vector<WordRef> words_by_need(const WordMemory& memory, Day today, std::siz
     return std::tie(a.due, a.order) < std::tie(b.due, b.order);
   });
   std::vector<WordRef> chosen;
+  chosen.reserve(due.size() + seen.size() + fresh.size());
   for (auto& d : due) chosen.push_back(std::move(d.word));
   for (auto& w : seen) chosen.push_back(std::move(w));
   for (auto& w : fresh) chosen.push_back(std::move(w));

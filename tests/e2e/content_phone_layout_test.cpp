@@ -140,6 +140,46 @@ std::optional<Color> ground_at(const DrawList& frame, std::size_t before, float 
   return colour;
 }
 
+// The lowest contrast of a text against its ground over a grid of points of its glyphs'
+// extent, and where it was; `measured` counts the points that had a ground to measure.
+std::pair<double, std::optional<std::pair<float, float>>> worst_contrast(const DrawList& frame,
+                                                                         std::size_t k,
+                                                                         int& measured) {
+  const DrawItem& item = frame.items[k];
+  const Rect extent = text_extent(item.rect, *item.text);
+  double worst = 21;
+  std::optional<std::pair<float, float>> worst_at;
+  for (int i = 0; i < 5; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      const float x = extent.x + extent.w * (0.1f + 0.2f * static_cast<float>(i));
+      const float y = extent.y + extent.h * (0.2f + 0.3f * static_cast<float>(j));
+      const auto ground = ground_at(frame, k, x, y);
+      if (!ground) continue;
+      ++measured;
+      const Color ink = bw::testing::blend(*ground, item.text->color, item.opacity);
+      const double ratio = bw::testing::contrast_ratio(ink, *ground);
+      if (ratio < worst) {
+        worst = ratio;
+        worst_at = {x, y};
+      }
+    }
+  }
+  return {worst, worst_at};
+}
+
+// Every text of one frame against the ground it lands on; `where` names the frame.
+void expect_texts_stand_out(const DrawList& frame, const std::string& where, int& measured) {
+  for (std::size_t k = 0; k < frame.items.size(); ++k) {
+    const DrawItem& item = frame.items[k];
+    if (!item.text || item.text->value.empty() || item.dimmed || !(item.opacity > 0)) continue;
+    const auto [worst, worst_at] = worst_contrast(frame, k, measured);
+    EXPECT_GE(worst, min_text_contrast)
+        << where << ": \"" << item.name << "\" (\"" << item.text->value.substr(0, 40)
+        << "\") lands on a ground at (" << (worst_at ? worst_at->first : 0) << ", "
+        << (worst_at ? worst_at->second : 0) << ") it was not drawn for";
+  }
+}
+
 TEST(ShippedPhoneLayout, EveryTextStandsOutFromItsGroundOnEveryScreenShape) {
   const Resolver content{fs::path(BODYWORDS_BUILT_CONTENT)};
   int measured = 0;
@@ -148,36 +188,8 @@ TEST(ShippedPhoneLayout, EveryTextStandsOutFromItsGroundOnEveryScreenShape) {
       for (const ScreenShapeCss& shape : screen_shapes) {
         Scene scene(definition, 1);
         scene.grow_to(grown_height(definition->size, shape.h / shape.w));
-        const DrawList frame = make_draw_list(scene, content, std::string("banner"));
-        for (std::size_t k = 0; k < frame.items.size(); ++k) {
-          const DrawItem& item = frame.items[k];
-          if (!item.text || item.text->value.empty() || item.dimmed || !(item.opacity > 0)) {
-            continue;
-          }
-          const Rect extent = text_extent(item.rect, *item.text);
-          double worst = 21;
-          std::optional<std::pair<float, float>> worst_at;
-          for (int i = 0; i < 5; ++i) {
-            for (int j = 0; j < 3; ++j) {
-              const float x = extent.x + extent.w * (0.1f + 0.2f * static_cast<float>(i));
-              const float y = extent.y + extent.h * (0.2f + 0.3f * static_cast<float>(j));
-              const auto ground = ground_at(frame, k, x, y);
-              if (!ground) continue;
-              ++measured;
-              const Color ink = bw::testing::blend(*ground, item.text->color, item.opacity);
-              const double ratio = bw::testing::contrast_ratio(ink, *ground);
-              if (ratio < worst) {
-                worst = ratio;
-                worst_at = {x, y};
-              }
-            }
-          }
-          EXPECT_GE(worst, min_text_contrast)
-              << file.file << " " << state << " at " << shape.name << ": \"" << item.name
-              << "\" (\"" << item.text->value.substr(0, 40) << "\") lands on a ground at ("
-              << (worst_at ? worst_at->first : 0) << ", " << (worst_at ? worst_at->second : 0)
-              << ") it was not drawn for";
-        }
+        expect_texts_stand_out(make_draw_list(scene, content, std::string("banner")),
+                               file.file + " " + state + " at " + shape.name, measured);
       }
     }
   }

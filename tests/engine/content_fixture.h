@@ -178,7 +178,8 @@ class ContentFixture {
         objects.push_back(button(std::string("btn_") + set,
                                  calls(learning ? "load_learn_scene" : "load_test_scene", set)));
       }
-      for (const MenuButton& entry : menu_buttons) objects.push_back(button(std::string(entry.object)));
+      for (const MenuButton& entry : menu_buttons)
+        objects.push_back(button(std::string(entry.object)));
       objects.push_back(
           button("btn_handfoot",
                  calls(learning ? "load_learn_advanced" : "load_advanced_test_scene", "handfoot")));

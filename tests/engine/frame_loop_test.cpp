@@ -468,8 +468,9 @@ TEST_F(FrameLoopTest, WhatTheSessionLoggedBeforeItHadAFrontendReachesTheFrontend
   Session session(o);
   ScriptedFrontend frontend;
   AppLoop loop(session, frontend);
-  EXPECT_EQ(frontend.log,
-            (std::vector<std::string>{"store: the value of \"Run_Counter\" is not a 32-bit integer"}));
+  EXPECT_EQ(
+      frontend.log,
+      (std::vector<std::string>{"store: the value of \"Run_Counter\" is not a 32-bit integer"}));
   ASSERT_TRUE(loop.start(100.0));
   EXPECT_EQ(std::count(frontend.log.begin(), frontend.log.end(), frontend.log.front()), 1)
       << "said once";

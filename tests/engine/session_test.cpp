@@ -43,7 +43,8 @@ std::string menu_scene() {
       R"({"name": "controller", "controller": {"click_sound": "sounds/ui/click"}})";
   int y = 0;
   for (const MenuButton& entry : menu_buttons) {
-    objects += R"(, {"name": ")" + std::string(entry.object) + R"(", "rect": [0, )" + std::to_string(y) +
+    objects += R"(, {"name": ")" + std::string(entry.object) + R"(", "rect": [0, )" +
+               std::to_string(y) +
                R"(, 500, 100], "button": {"click": [{"call": "button_sound"}]}})";
     y += 100;
   }

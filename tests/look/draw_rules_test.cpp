@@ -115,7 +115,9 @@ TEST(DrawRules, LinesStackBaselineToBaselineByTheFontsMeasures) {
       {"one line is as tall as the font", 1, {40, 12, 0}, {52, 40, 52}},
       {"three lines, no gap", 3, {40, 12, 0}, {52, 40, 52 * 2 + 52}},
       {"the font's gap parts lines but adds nothing above the first or below the last",
-       3, {40, 12, 6}, {58, 40, 58 * 2 + 52}},
+       3,
+       {40, 12, 6},
+       {58, 40, 58 * 2 + 52}},
       {"no lines take no height", 0, {40, 12, 6}, {58, 40, 0}},
   };
   for (const Case& c : cases) {
