@@ -329,14 +329,16 @@ def eye_figure(part: str | None, edge_w: float) -> str:
         return out
     out += lines([[(20, 58), (40, 42), (88, 42), (108, 58)]], SKIN_EDGE, edge_w * 1.2)
     lash_base = [(22, 62), (32, 56), (44, 53), (56, 51.5), (68, 51.5), (80, 52.5), (92, 55), (104, 60)]
-    lashes = [[(x, y), (x + (x - 64) * 0.12, y - 10)] for x, y in lash_base]
+    # Each lash curls up and out from the lid's edge.
+    lashes = [[(x, y), (x + (x - 64) * 0.06, y - 6), (x + (x - 64) * 0.16 + (3 if x > 64 else -3), y - 11)]
+              for x, y in lash_base]
     out += lines([[(16, 68), (30, 54), (64, 50), (98, 54), (112, 68)]], INK, edge_w * 0.9)
     if part == "eyelash":
         # One lash, drawn longer and bolder than the rest and ringed.
         others = lashes[:4] + lashes[5:]
         out += lines(others, INK, edge_w * 1.1)
-        (bx, by), _ = lashes[4]
-        lash = [[(bx, by), (bx + 1.5, by - 8), (bx + 4, by - 15)]]
+        bx, by = lashes[4][0]
+        lash = [[(bx, by), (bx + 1, by - 7), (bx + 4.5, by - 14), (bx + 8, by - 17)]]
         out += lines(lash, HIGHLIGHT_EDGE, edge_w * 3.4) + lines(lash, HIGHLIGHT, edge_w * 2.2)
         out += ring(bx + 2, by - 7.5, 11, edge_w)
     else:
