@@ -331,7 +331,12 @@ void measure_path(std::string_view d, SvgWork& work) {
       read = value.has_value();
       if (read) args[i] = *value;
     }
-    if (!read) return;  // the rasteriser stops at the same fault
+    if (!read) {  // the numbers so far are dropped; reading goes on from the next command
+      if (at < d.size() && ((d[at] >= '0' && d[at] <= '9') || d[at] == '-' || d[at] == '+' ||
+                            d[at] == '.'))
+        ++at;
+      continue;
+    }
     const bool relative = command >= 'a';
     const double ox = relative ? x : 0;
     const double oy = relative ? y : 0;
@@ -416,6 +421,83 @@ void dash_patterns(std::string_view attributes, std::vector<double>& periods) {
   if (const auto value = attribute(attributes, "stroke-dasharray"))
     periods.push_back(dash_period(*value));
   if (const auto style = attribute(attributes, "style")) declared_dash_patterns(*style, periods);
+}
+
+// True when an element's attribute text reads as name="value" pairs throughout, every quote
+// closed: there this reading and the SVG reader's agree on what each attribute holds.
+bool attributes_clean(std::string_view attributes) {
+  std::size_t at = 0;
+  while (at < attributes.size()) {
+    const char c = attributes[at];
+    if (is_space(c) || c == '/') {
+      ++at;
+      continue;
+    }
+    const std::size_t equals = attributes.find('=', at);
+    if (equals == std::string_view::npos) return false;
+    at = equals + 1;
+    while (at < attributes.size() && is_space(attributes[at])) ++at;
+    if (at >= attributes.size() || (attributes[at] != '"' && attributes[at] != '\'')) return false;
+    const std::size_t end = attributes.find(attributes[at], at + 1);
+    if (end == std::string_view::npos) return false;
+    at = end + 1;
+  }
+  return true;
+}
+
+// The work of a file read with no regard to its structure, for one this reading may not read
+// as the SVG reader does: the whole file one shape, each of its numbers a point of a curve,
+// its outline as long as all its numbers together can make one, and the shortest dash
+// pattern written anywhere in it applied to all of it.
+SvgWork lenient_svg_work(std::string_view bytes) {
+  double numbers = 0;
+  double magnitude = 0;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const char c = bytes[at];
+    const char next = at + 1 < bytes.size() ? bytes[at + 1] : '\0';
+    const bool digit = c >= '0' && c <= '9';
+    const bool starts = digit || (c == '.' && next >= '0' && next <= '9') ||
+                        ((c == '-' || c == '+') && ((next >= '0' && next <= '9') || next == '.'));
+    if (!starts) {
+      ++at;
+      continue;
+    }
+    std::size_t from = at;
+    const auto value = path_number(bytes, from);
+    if (!value || from == at) {
+      ++at;
+      continue;
+    }
+    numbers += 1;
+    magnitude += std::fabs(*value);
+    at = from;
+  }
+  // The SVG reader takes an attribute's value from the next quote after its name, whatever
+  // lies between, up to the end of the tag: the smallest number there bounds the pattern.
+  constexpr std::string_view property = "stroke-dasharray";
+  double period = 0;
+  for (std::size_t at = bytes.find(property); at != std::string_view::npos;
+       at = bytes.find(property, at + 1)) {
+    const std::string_view rest = bytes.substr(at + property.size());
+    const std::string_view tag = rest.substr(0, rest.find('>'));
+    for (std::size_t i = 0; i < tag.size(); ++i) {
+      std::size_t from = i;
+      const auto value = path_number(tag, from);
+      if (!value || from == i) continue;
+      const double p = std::fabs(*value);
+      if (p > 0 && (period == 0 || p < period)) period = p;
+      i = from - 1;
+    }
+  }
+  SvgWork work;
+  work.segments = static_cast<std::int64_t>(numbers);
+  // 2 pi r for an arc of radius r, and twice each coordinate along a path.
+  work.length = 14 * magnitude;
+  work.dashes = period > 0 ? 2 * work.length / period : 0;
+  work.pieces = numbers * 5 + work.dashes;  // an arc's 7 numbers make 4 curves of pieces
+  work.largest_shape = work.pieces;
+  work.sweep = work.pieces * work.pieces;
+  return work;
 }
 
 double attribute_number(std::string_view attributes, std::string_view name) {
@@ -599,6 +681,9 @@ SvgWork measure_svg_work(std::string_view bytes) {
     double period = 0;  // the shortest dash pattern it takes, from itself or its groups
   };
   const auto shortest = [](double a, double b) { return a > 0 && (b <= 0 || a < b) ? a : b; };
+  SvgWork work;
+  bool clean = true;               // every tag and attribute read as the SVG reader reads it
+  std::size_t placed_patterns = 0;  // the dash patterns found where they apply
   std::vector<Shape> shapes;
   double everywhere = 0;                  // a pattern in a style sheet may apply to any shape
   std::vector<double> open_groups = {0};  // the pattern each open element passes down
@@ -612,6 +697,7 @@ SvgWork measure_svg_work(std::string_view bytes) {
     const std::string_view name = bytes.substr(name_start, at - name_start);
     if (name.empty() || name[0] == '!' || name[0] == '?') continue;
     const std::size_t close = bytes.find('>', at);
+    if (close == std::string_view::npos) clean = false;
     if (closing) {
       if (open_groups.size() > 1) open_groups.pop_back();
       if (close == std::string_view::npos) break;
@@ -621,8 +707,10 @@ SvgWork measure_svg_work(std::string_view bytes) {
     const std::string_view attributes =
         bytes.substr(at, close == std::string_view::npos ? std::string_view::npos : close - at);
     const bool self_closing = !attributes.empty() && attributes.back() == '/';
+    if (!attributes_clean(attributes)) clean = false;
     std::vector<double> periods;
     dash_patterns(attributes, periods);
+    placed_patterns += periods.size();
     double period = open_groups.back();
     for (const double p : periods) period = shortest(p, period);
     if (name == "style" && close != std::string_view::npos) {
@@ -630,7 +718,21 @@ SvgWork measure_svg_work(std::string_view bytes) {
       std::vector<double> sheet;
       declared_dash_patterns(bytes.substr(close, end == std::string_view::npos ? end : end - close),
                              sheet);
+      placed_patterns += sheet.size();
       for (const double p : sheet) everywhere = shortest(p, everywhere);
+      // The SVG reader takes each text between tags up to "</style>" as a style sheet; a rule
+      // left open in one makes it read a declaration it never stored when an element names
+      // the rule's class.
+      for (std::size_t from = close; from < end && from != std::string_view::npos;
+           from = bytes.find('>', from + 1)) {
+        const std::size_t to = std::min(bytes.find('<', from + 1), end);
+        const std::string_view text = bytes.substr(from + 1, to - from - 1);
+        const std::size_t opened = text.rfind('{');
+        const std::size_t closed = text.rfind('}');
+        if (opened != std::string_view::npos &&
+            (closed == std::string_view::npos || closed < opened))
+          work.open_style_rule = true;
+      }
     }
     Shape shape;
     shape.period = period;
@@ -666,7 +768,6 @@ SvgWork measure_svg_work(std::string_view bytes) {
     open = close;
   }
   for (Shape& shape : shapes) shape.period = shortest(everywhere, shape.period);
-  SvgWork work;
   for (const Shape& shape : shapes) {
     // A transform that stretches one way can make a pattern up to twice as dense along a
     // path as it is in the path's own units.
@@ -679,11 +780,23 @@ SvgWork measure_svg_work(std::string_view bytes) {
     work.largest_shape = std::max(work.largest_shape, pieces);
     work.sweep += pieces * pieces;
   }
+  std::size_t written_patterns = 0;
+  for (std::size_t at = bytes.find("stroke-dasharray"); at != std::string_view::npos;
+       at = bytes.find("stroke-dasharray", at + 1))
+    ++written_patterns;
+  if (!clean || written_patterns != placed_patterns) {
+    SvgWork lenient = lenient_svg_work(bytes);
+    lenient.open_style_rule = work.open_style_rule;
+    return lenient;
+  }
   return work;
 }
 
 std::string svg_work_refused(std::string_view bytes) {
   const SvgWork work = measure_svg_work(bytes);
+  if (work.open_style_rule)
+    return "its <style> leaves a rule open (a \"{\" with no \"}\" after it), which the SVG "
+           "reader cannot take";
   const auto count = [](double n) { return std::to_string(std::llround(std::min(n, 1e18))); };
   const std::string dashes =
       work.dashes > 0 ? " (" + count(work.dashes) + " of them dashes)" : std::string();

@@ -66,6 +66,9 @@ std::string picture_size_refused(PictureSize size, float draw_w, float draw_h);
 // length of its outlines in their own units, and the dashes a dash pattern cuts them into.
 // The rasteriser's time grows with the square of the pieces of one shape (the edges it keeps
 // in order across each row), so the measure that bounds it is the sum of those squares.
+// Where this reading could differ from the SVG reader's (a quote left open, a tag never
+// closed, a dash pattern it cannot place), the whole file is measured as one shape of all
+// its numbers.
 inline constexpr int svg_curve_segments = 8;
 struct SvgWork {
   std::int64_t segments = 0;
@@ -74,12 +77,14 @@ struct SvgWork {
   double pieces = 0;         // segments and dashes
   double largest_shape = 0;  // the pieces of the largest shape
   double sweep = 0;          // the sum over shapes of their pieces squared
+  // A style sheet with a rule left open, on which the SVG reader crashes.
+  bool open_style_rule = false;
 };
 SvgWork measure_svg_work(std::string_view bytes);
 
-// Whether an SVG may be rasterised: its pieces within limits::max_svg_pieces, and the sum of
-// its shapes' squared pieces within that of one shape of limits::max_svg_shape_pieces. Empty
-// when it may; else why not.
+// Whether an SVG may be rasterised: no style rule left open, its pieces within
+// limits::max_svg_pieces, and the sum of its shapes' squared pieces within that of one shape
+// of limits::max_svg_shape_pieces. Empty when it may; else why not.
 std::string svg_work_refused(std::string_view bytes);
 
 // How many times (up to max_halvings) a w x h picture can be halved, rounding up, and stay at

@@ -217,6 +217,12 @@ TEST_F(PictureLimitsTest, AnSvgThatWouldKeepTheRasteriserBusyIsRefused) {
       {"one shape of 6,000 points", head + "<path stroke='#000' d='" + zigzag(6000) + "'/></svg>",
        "pieces each"},
       {"eight shapes of 2,000 points", many_shapes, "pieces each"},
+      {"a dash pattern whose quote is never closed",
+       head + "<line x1='-10000' y1='-10000' x2='10000' y2='10000' stroke='#000' "
+              "stroke-dasharray='0.00001&/></svg>",
+       "of them dashes"},
+      {"a path whose quote is never closed",
+       head + "<path stroke='#000' d='" + zigzag(6000) + "/></svg>", "pieces"},
       {"arcs whose circles are huge",
        head + "<path stroke='#000' stroke-dasharray='1' d='M0 0 a90000 90000 0 1 1 1 0'/></svg>",
        "of them dashes"},
@@ -237,6 +243,33 @@ TEST_F(PictureLimitsTest, AnSvgThatWouldKeepTheRasteriserBusyIsRefused) {
   EXPECT_TRUE(dashed.pixels) << dashed.error;
 }
 
+// SDL2_image's SVG reader reads through a null pointer when an element names the class of a
+// style rule left open; such a file is refused before it reaches the reader.
+TEST_F(PictureLimitsTest, AnSvgWithAStyleRuleLeftOpenIsRefused) {
+  struct Case {
+    const char* svg;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"<svg width=\"4\"height=\"2\"><style>.{<line class=\">", true},
+      {"<svg width='4' height='2'><style>.a{</style><rect class='a' width='2' height='2'/></svg>",
+       true},
+      {"<svg width='4' height='2'><style>.a{x}<line/>.b{<rect class='b' width='2'/></svg>", true},
+      {"<svg width='4' height='2'><style>.a{fill:red</style><rect class='a' width='2'/></svg>",
+       true},
+      {"<svg width='4' height='2'><style>.a{fill:red}</style><rect class='a' width='2' "
+       "height='2'/></svg>",
+       false},
+  };
+  for (const Case& c : cases) {
+    const DecodedPicture d = decode_picture(write("styled.svg", c.svg), 4, 2);
+    EXPECT_EQ(!d.pixels, c.refused) << c.svg << ": " << d.error;
+    if (c.refused) {
+      EXPECT_NE(d.error.find("leaves a rule open"), std::string::npos) << d.error;
+    }
+  }
+}
+
 TEST(SvgWork, CountsThePiecesOfEachKindOfShape) {
   struct Case {
     const char* svg;
@@ -253,7 +286,8 @@ TEST(SvgWork, CountsThePiecesOfEachKindOfShape) {
       {"<polygon points='0,0 3,4 0,4'/>", 3, 5 + 3 + 4},
       {"<line x1='0' y1='0' x2='3' y2='4'/>", 1, 5},
       {"<rect width='10' height='5'/>", 4 + 4 * svg_curve_segments, 30},
-      {"<path d='M0 0 L10 0 Q bad'/>", 1, 10},  // stops at the fault, as the rasteriser does
+      {"<path d='M0 0 L10 0 Q bad'/>", 1, 10},  // a fault drops its numbers, as in the reader
+      {"<path d='M0 0 Q1 L10 0'/>", 1, 10},
   };
   for (const Case& c : cases) {
     const SvgWork work = measure_svg_work(c.svg);

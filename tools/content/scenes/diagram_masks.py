@@ -77,7 +77,10 @@ def art_on_paper(rgba: np.ndarray) -> np.ndarray:
 
 def whole_masks(visible: dict[int, np.ndarray], contains: dict[int, list[int]]) -> dict[int, np.ndarray]:
     """Each word's visible region joined with those of the words it contains, transitively;
-    words of another view (not in `visible`) are left out."""
+    words of another view (not in `visible`) are left out. Of a contained word drawn in
+    several places (the fingernails, one word for all five), only the places that touch the
+    word holding it join it (the thumb takes its own nail); one drawn apart from it, the
+    cerebrum of an inset beside the brain, joins whole."""
     out = {}
     for word in visible:
         mask = visible[word].copy()
@@ -88,9 +91,37 @@ def whole_masks(visible: dict[int, np.ndarray], contains: dict[int, list[int]]) 
                 continue
             seen.add(inner)
             if inner in visible:
-                mask |= visible[inner]
+                mask |= touching_parts(visible[inner], mask)
             todo += contains.get(inner, [])
         out[word] = mask
+    return out
+
+
+def touching_parts(parts: np.ndarray, outer: np.ndarray, reach: int = 2) -> np.ndarray:
+    """The connected places of `parts` within `reach` px of `outer`; all of them when none
+    is, or when there is only one."""
+    box = box_of(parts)
+    if box is None:
+        return parts
+    x, y, w, h = box
+    x0, y0 = max(0, x - reach), max(0, y - reach)
+    x1, y1 = min(parts.shape[1], x + w + reach), min(parts.shape[0], y + h + reach)
+    labels = dl.components(parts[y0:y1, x0:x1])
+    if labels.max() <= 1:
+        return parts
+    near = outer[y0:y1, x0:x1].copy()
+    for _ in range(reach):
+        grown = near.copy()
+        grown[1:] |= near[:-1]
+        grown[:-1] |= near[1:]
+        grown[:, 1:] |= near[:, :-1]
+        grown[:, :-1] |= near[:, 1:]
+        near = grown
+    keep = set(np.unique(labels[near & (labels > 0)]))
+    if not keep:
+        return parts
+    out = np.zeros(parts.shape, bool)
+    out[y0:y1, x0:x1] = np.isin(labels, list(keep))
     return out
 
 

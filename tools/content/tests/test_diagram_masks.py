@@ -37,6 +37,20 @@ class WholeMasksTest(unittest.TestCase):
         self.assertTrue((looped[1] == looped[2]).all())
 
 
+    def test_a_contained_word_drawn_in_several_places_joins_only_where_it_touches(self):
+        shape = (40, 80)
+        thumb = np.zeros(shape, bool)
+        thumb[10:30, 5:15] = True
+        nails = disc(shape, 10, 12, 2) | disc(shape, 40, 12, 2) | disc(shape, 60, 12, 2)
+        whole = dm.whole_masks({1: thumb & ~nails, 2: nails}, {1: [2]})
+        self.assertTrue(whole[1][12, 10], "its own nail")
+        self.assertFalse(whole[1][12, 40] or whole[1][12, 60], "the other fingers' nails")
+        # Drawn apart (an inset), a contained word joins whole.
+        inset = disc(shape, 60, 30, 5) | disc(shape, 45, 30, 3)
+        whole = dm.whole_masks({1: thumb, 2: inset}, {1: [2]})
+        self.assertTrue(whole[1][30, 60] and whole[1][30, 45])
+
+
 class MaskPictureTest(unittest.TestCase):
     def test_the_picture_is_the_masks_box_white_with_an_opaque_rim_and_a_translucent_inside(self):
         mask = np.zeros((60, 80), bool)
