@@ -101,9 +101,12 @@ void AppLoop::follow_screen_shape() {
   const auto size = frontend_.screen_size();
   if (!size || !(size->w > 0) || !(size->h > 0)) return;
   const float shape = size->h / size->w;
-  if (screen_shape_ == shape) return;
+  const SafeInsets pixels = frontend_.safe_insets();
+  const SafeInsets insets{pixels.top / size->w, pixels.bottom / size->w};
+  if (screen_shape_ == shape && screen_insets_ == insets) return;
   screen_shape_ = shape;
-  session_.set_screen_shape(shape);
+  screen_insets_ = insets;
+  session_.set_screen_shape(shape, insets);
 }
 
 void AppLoop::run_frame(double now) {

@@ -44,7 +44,7 @@ class AppLoop {
  private:
   void run_frame(double now);
   void present_if_changed();
-  // Hands the frontend's screen shape to the session when it changed.
+  // Hands the frontend's screen shape and insets to the session when they changed.
   void follow_screen_shape();
 
   Session& session_;
@@ -53,6 +53,7 @@ class AppLoop {
   bool redraw_ = false;
   double last_frame_ = 0;
   std::optional<float> screen_shape_;
+  SafeInsets screen_insets_;  // in screen widths
 };
 
 // Runs the app, composed as the window's options say (frontend_sdl/window_parts.h), from the
