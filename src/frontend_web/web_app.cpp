@@ -207,9 +207,10 @@ using bw::web::app;
 extern "C" {
 
 // A file of the content that the engine reads itself (the content index, a scene, a word
-// table), handed in before the app starts; the page serves every other file.
+// table), handed in before the app starts, or after it for the scenes behind the start screen
+// (the page holds back every input until they are in); the page serves every other file.
 EMSCRIPTEN_KEEPALIVE void bw_content_file(const char* file, const char* text) {
-  if (app == nullptr && file != nullptr && text != nullptr) bw::web::page_files()->add(file, text);
+  if (file != nullptr && text != nullptr) bw::web::page_files()->add(file, text);
 }
 
 // A value the page's store held, handed in before the app starts as the browser's number.
