@@ -184,9 +184,10 @@ def front_highlight(part: str | None, edge_w: float, arm_up: bool) -> str:
         return h([path("M51.6,58.5 C48.5,62.5 46.2,67.5 46.2,72.5 C46.2,77 47,80.5 48,83 C51,84 53.6,83.2 55,81.5 "
                        "C56.6,76.5 56.8,70.5 55.6,65.5 C54.8,62.5 53.4,60.2 51.6,58.5 Z")])
     if part == "collarbone":
-        bone = [[(51, 34.8), (57.5, 36.4), (62.6, 35.6)]]
+        # From the top of the breastbone out to the shoulder, bowed a little.
+        bone = [[(62.6, 35.3), (59.5, 35.9), (56, 35.9), (52.5, 35.3), (49.5, 34.3)]]
         return lines(bone, HIGHLIGHT_EDGE, edge_w * 3.4) + lines(bone, HIGHLIGHT, edge_w * 2.2) + \
-            ring(56.8, 35.6, 8.5, edge_w)
+            ring(56, 35.4, 9, edge_w)
     if part == "armpit":
         return h([ellipse(46.6, 39.6, 2.3, 3.6)]) + ring(46.6, 39.6, 6.5, edge_w)
     if part == "knee":
@@ -296,6 +297,9 @@ def face_figure(part: str | None, edge_w: float) -> str:
         out += h([path("M44,86 C52,82 76,82 84,86 C82,100 74,110 64,110 C54,110 46,100 44,86 Z")])
         out += (f'<path d="M53,88.6 C59,87 69,87 75,88.6 L74.4,91 C69,92 59,92 53.6,91 Z" fill="{WHITE}" '
                 f'stroke="{WHITES_EDGE}" stroke-width="{edge_w * 0.3:g}"/>')
+    elif part == "chin":
+        # The mouth closed in a smile: open, the chin below it would read as a tongue.
+        out += lines([[(51, 89), (57.5, 93), (64, 94.3), (70.5, 93), (77, 89)]], MOUTH_EDGE, edge_w * 1.3)
     else:
         mouth = path("M50,86 C57,89 71,89 78,86 C76,94 70,98 64,98 C58,98 52,94 50,86 Z")
         out += union([mouth], MOUTH, MOUTH_EDGE, edge_w * 0.5)
@@ -325,14 +329,16 @@ def eye_figure(part: str | None, edge_w: float) -> str:
         return out
     out += lines([[(20, 58), (40, 42), (88, 42), (108, 58)]], SKIN_EDGE, edge_w * 1.2)
     lash_base = [(22, 62), (32, 56), (44, 53), (56, 51.5), (68, 51.5), (80, 52.5), (92, 55), (104, 60)]
-    lashes = [[(x, y), (x + (x - 64) * 0.12, y - 10)] for x, y in lash_base]
+    # Each lash curls up and out from the lid's edge.
+    lashes = [[(x, y), (x + (x - 64) * 0.06, y - 6), (x + (x - 64) * 0.16 + (3 if x > 64 else -3), y - 11)]
+              for x, y in lash_base]
     out += lines([[(16, 68), (30, 54), (64, 50), (98, 54), (112, 68)]], INK, edge_w * 0.9)
     if part == "eyelash":
         # One lash, drawn longer and bolder than the rest and ringed.
         others = lashes[:4] + lashes[5:]
         out += lines(others, INK, edge_w * 1.1)
-        (bx, by), _ = lashes[4]
-        lash = [[(bx, by), (bx + 1.5, by - 8), (bx + 4, by - 15)]]
+        bx, by = lashes[4][0]
+        lash = [[(bx, by), (bx + 1, by - 7), (bx + 4.5, by - 14), (bx + 8, by - 17)]]
         out += lines(lash, HIGHLIGHT_EDGE, edge_w * 3.4) + lines(lash, HIGHLIGHT, edge_w * 2.2)
         out += ring(bx + 2, by - 7.5, 11, edge_w)
     else:
@@ -466,7 +472,8 @@ def leg_figure(part: str | None, edge_w: float) -> str:
     elif part == "calf":
         out += h([path("M52.5,62 L64,62 C64,72 62,82 60,94 C57,88 53,82 51.5,76 C50.5,70 51,66 52.5,62 Z")])
     elif part == "ankle":
-        out += h([ellipse(65, 105, 9, 5.5)]) + ring(65, 105, 12, edge_w)
+        # The knob of bone above the foot, its ring clear of the heel below.
+        out += h([ellipse(66, 102.5, 7, 4.6)]) + ring(66, 102.5, 9.5, edge_w)
     elif part is not None:
         raise KeyError(part)
     return out
@@ -490,7 +497,7 @@ def sole_figure(part: str | None, edge_w: float) -> str:
 
 
 VIEWS = {
-    "bust": View((36, -1, 56, 52), lambda p, e: front_figure(p, e), ("head", "neck", "shoulder"),
+    "bust": View((36, -1, 56, 52), lambda p, e: front_figure(p, e), ("head", "neck", "shoulder", "collarbone"),
                  ("bottom",)),
     "torso": View((30, 0, 68, 86), lambda p, e: front_figure(p, e),
                   ("shoulder", "chest", "stomach", "waist", "collarbone", "belly_button"),

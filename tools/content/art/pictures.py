@@ -24,10 +24,11 @@ PX = figures.OUT_PX
 MARGIN = 0.08
 
 # Highlights drawn over an emoji, in its own 128-unit coordinates: ("ellipse", cx, cy, rx, ry),
-# ("path", d) and ("ring", cx, cy, r) around a part too small to catch the eye.
+# ("path", d), ("hole", cx, cy, rx, ry) for an opening drawn dark inside a highlight, and
+# ("ring", cx, cy, r) around a part too small to catch the eye.
 OVERLAYS = {
-    # One nostril, the person's right.
-    ("nose", "nostril"): [("ellipse", 50, 103, 6.5, 4), ("ring", 50, 103, 13)],
+    # One nostril, the person's right: its opening drawn dark inside the highlight.
+    ("nose", "nostril"): [("ellipse", 50, 103, 6.5, 4), ("hole", 50.5, 103.4, 3.6, 2.1), ("ring", 50, 103, 13)],
     # The raised index finger, from its tip down to the curled fingers.
     ("index-pointing-up", "finger"): [
         ("path", "M77.6,68 L77.4,12 C77.4,6.5 80.6,3.6 84.8,3.6 C89,3.6 92,6.5 92,12 L92.8,71 "
@@ -78,6 +79,9 @@ def overlay_svg(items, edge_w: float) -> str:
     for item in items:
         if item[0] == "ellipse":
             out += figures.union([figures.ellipse(*item[1:])], figures.HIGHLIGHT, figures.HIGHLIGHT_EDGE, edge_w * 0.8)
+        elif item[0] == "hole":
+            cx, cy, rx, ry = item[1:]
+            out += f'<ellipse cx="{cx:g}" cy="{cy:g}" rx="{rx:g}" ry="{ry:g}" fill="{figures.INK}"/>'
         elif item[0] == "path":
             out += figures.union([figures.path(item[1])], figures.HIGHLIGHT, figures.HIGHLIGHT_EDGE, edge_w * 0.8)
         else:
