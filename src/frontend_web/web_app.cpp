@@ -221,8 +221,8 @@ EMSCRIPTEN_KEEPALIVE void bw_preset_stored(const char* key, double value) {
 // Opens the app's first scene on a canvas of pixel_w x pixel_h device pixels, whose top and
 // bottom edges the system draws over by inset_top and inset_bottom of them (a notch, a home
 // indicator).
-EMSCRIPTEN_KEEPALIVE int bw_start(std::uint32_t seed, int pixel_w, int pixel_h,
-                                  float css_per_pixel, float inset_top, float inset_bottom) {
+EMSCRIPTEN_KEEPALIVE int bw_start(std::uint32_t seed, int pixel_w, int pixel_h, float css_per_pixel,
+                                  float inset_top, float inset_bottom) {
   if (app != nullptr) return 1;
   app = new bw::web::App(bw::web::page_session(seed, bw::web::page_files(),
                                                std::move(bw::web::stored_before_start()),
@@ -237,8 +237,8 @@ EMSCRIPTEN_KEEPALIVE int bw_start(std::uint32_t seed, int pixel_w, int pixel_h,
   return 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void bw_resize(int pixel_w, int pixel_h, float css_per_pixel,
-                                    float inset_top, float inset_bottom) {
+EMSCRIPTEN_KEEPALIVE void bw_resize(int pixel_w, int pixel_h, float css_per_pixel, float inset_top,
+                                    float inset_bottom) {
   if (app == nullptr) return;
   app->frontend.set_viewport({pixel_w, pixel_h, css_per_pixel});
   app->frontend.set_insets(inset_top, inset_bottom);

@@ -127,16 +127,16 @@ TEST(ScreenShape, BetweenSafeInsetsTheBandsReachTheEdgesAndTheirContentStaysClea
     float dy, dh;
   };
   const Case cases[] = {
-      {"bar", 0, 100},                // its colour up to the screen's top edge
-      {"bar_icon", 100, 0},           // what the bar holds, below the notch
+      {"bar", 0, 100},       // its colour up to the screen's top edge
+      {"bar_icon", 100, 0},  // what the bar holds, below the notch
       {"in_bar", 100, 0},
       {"title", 100, 0},
       {"body", extra / 2 + 100, 0},
       {"card", extra / 2 + 100, 0},
-      {"nav", extra + 100, 60},       // down to the bottom edge, under the indicator
-      {"nav_next", extra + 100, 0},   // above the indicator
+      {"nav", extra + 100, 60},      // down to the bottom edge, under the indicator
+      {"nav_next", extra + 100, 0},  // above the indicator
       {"in_nav", extra + 100, 0},
-      {"panel", 0, extra + 160},      // covers the whole screen
+      {"panel", 0, extra + 160},  // covers the whole screen
   };
   for (const Case& c : cases) {
     const auto it = std::find_if(definition.objects.begin(), definition.objects.end(),

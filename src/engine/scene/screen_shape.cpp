@@ -39,8 +39,7 @@ float content_middle(const SceneObject& object) {
 
 }  // namespace
 
-std::vector<Rect> grown_rects(const SceneDefinition& definition, float height,
-                              SafeInsets insets) {
+std::vector<Rect> grown_rects(const SceneDefinition& definition, float height, SafeInsets insets) {
   const auto& objects = definition.objects;
   std::vector<Rect> rects(objects.size());
   for (std::size_t i = 0; i < objects.size(); ++i) rects[i] = objects[i].rect;

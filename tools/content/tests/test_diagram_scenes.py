@@ -88,7 +88,6 @@ class DiagramSetsTest(unittest.TestCase):
                 with self.assertRaisesRegex(dl.LayoutError, f"word {n} "):
                     ds.view_words(entry.name, broken)
 
-
     def test_a_spots_tap_area_reaches_half_way_to_its_neighbour_and_stops_at_other_controls(self):
         def view(spots):
             return dl.ViewLayout("v", [0, 0, 1080, 1920], spots, [], {})
@@ -100,7 +99,6 @@ class DiagramSetsTest(unittest.TestCase):
         self.assertEqual(ds.tap_reach([view({1: a}), view({2: (230.5, 400.5)})], [])[1], ds.TAP_REACH_MAX)
         with self.assertRaisesRegex(dl.LayoutError, "word 1: its tap area is 110 px across"):
             ds.tap_reach([view({1: a, 2: (310.5, 400.5)})], [])
-
 
     def test_relations_follow_contains_through_the_words_between(self):
         table = {"words": [{"word": "hand", "contains": [2]}, {"word": "thumb", "contains": [3]},
@@ -121,7 +119,8 @@ class DiagramSetsTest(unittest.TestCase):
         layout = dl.ViewLayout("main", [0, 0, 400, 200], {1: (100.5, 110.5), 2: (300.5, 70.5), 3: (200.5, 175.5)},
                                [], {})
         cases = [
-            ("unrelated: the nail's spot marks the thumb too", {}, r"^hand: word 2 \('fingernail'\): its spot lies on the structure of word 1 \('thumb'\)"),
+            ("unrelated: the nail's spot marks the thumb too", {},
+             r"^hand: word 2 \('fingernail'\): its spot lies on the structure of word 1 \('thumb'\)"),
             ("related", {"contains": [2]}, None),
         ]
         for what, thumb, fault in cases:
