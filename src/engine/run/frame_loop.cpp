@@ -19,6 +19,8 @@ AppLoop::AppLoop(Session& session, Frontend& frontend) : session_(session), fron
   session_.attach_frontend(&frontend_);
 }
 
+AppLoop::~AppLoop() { session_.attach_frontend(nullptr); }
+
 bool AppLoop::start(double now, const std::string& scene) {
   const std::string first = scene.empty() ? std::string(first_scene) : scene;
   follow_screen_shape();

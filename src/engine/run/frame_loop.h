@@ -19,8 +19,12 @@ namespace bw::engine {
 class AppLoop {
  public:
   // Drives the session on the frontend; both must outlive the loop. The session is
-  // attached to the frontend here.
+  // attached to the frontend here, and detached again when the loop ends, so that what the
+  // session says afterwards (its store saved as it closes) never reaches a frontend gone.
   AppLoop(Session& session, Frontend& frontend);
+  ~AppLoop();
+  AppLoop(const AppLoop&) = delete;
+  AppLoop& operator=(const AppLoop&) = delete;
 
   // Opens the scene (the app's first scene when empty) at the time now and presents its
   // first frame. False when it does not load (the session's log says why); the loop is
