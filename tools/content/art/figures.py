@@ -1,109 +1,20 @@
-"""Our own body figures for the picture sets, drawn in the emoji pictures' style.
+"""Our own body figures for the picture sets, one character drawn in one style throughout.
 
-Each figure is a set of simple shapes (rounded limbs, filled outlines, ellipses) in the
-emoji's skin colours; a word's picture is a figure with the word's part drawn over it in
-one strong highlight colour, and, for parts too small to catch the eye, a ring around it.
-Shapes of one colour are drawn as one outlined union (all outlines first, then all fills),
-so joints never show seams.
-
-`figure_svg(view, part)` gives the SVG of one picture; VIEWS lists the figures and the
-parts each can highlight.
+`figure_svg(view, part)` gives the SVG of one picture (part None: the figure plain, as a
+view that shows its word whole is shown); VIEWS lists the figures and the parts each can
+highlight. The drawing kit is figure_kit.py; the close views of the hand and foot, the
+face's features and the organs are drawn in their own modules.
 """
 
 from __future__ import annotations
 
-from dataclasses import dataclass, field
-
-import palette
-
-SKIN, SKIN_EDGE = palette.FIGURE_SKIN
-SKIN_DARK = palette.FIGURE_CREASE
-HAIR, HAIR_EDGE = palette.FIGURE_HAIR
-CLOTH, CLOTH_EDGE = palette.FIGURE_CLOTH
-WHITE = palette.WHITE
-INK = palette.FIGURE_EYE
-IRIS = palette.FIGURE_IRIS
-LIP, LIP_EDGE = palette.FIGURE_LIP
-LIP_PLAIN, LIP_PLAIN_EDGE = palette.FIGURE_LIP_PLAIN
-MOUTH, MOUTH_EDGE = palette.FIGURE_MOUTH
-WHITES, WHITES_EDGE = palette.FIGURE_WHITES
-BLUSH = palette.FIGURE_BLUSH
-GUM, GUM_EDGE = palette.FIGURE_GUM
-HIGHLIGHT, HIGHLIGHT_EDGE = palette.HIGHLIGHT
-
-# Pictures are shown up to 860 px wide on the reference screen; drawn larger, they stay
-# sharp on screens finer than the reference.
-OUT_PX = 1024
-EDGE_PX = OUT_PX * 7 / 512   # outline width on the picture, whatever the view's zoom
-
-
-@dataclass
-class Shape:
-    kind: str                     # "path", "limb", "ellipse"
-    d: str = ""                   # path data
-    points: list = field(default_factory=list)   # limb centre line
-    width: float = 0.0            # limb thickness
-    cx: float = 0.0
-    cy: float = 0.0
-    rx: float = 0.0
-    ry: float = 0.0
-
-
-def path(d: str) -> Shape:
-    return Shape("path", d=d)
-
-
-def limb(points, width: float) -> Shape:
-    return Shape("limb", points=list(points), width=width)
-
-
-def ellipse(cx, cy, rx, ry=None) -> Shape:
-    return Shape("ellipse", cx=cx, cy=cy, rx=rx, ry=rx if ry is None else ry)
-
-
-def _pts(points) -> str:
-    return " ".join(f"{x:g},{y:g}" for x, y in points)
-
-
-def _draw(shape: Shape, fill: str, stroke: str | None, stroke_w: float) -> str:
-    if shape.kind == "limb":
-        w = shape.width + (stroke_w if stroke else 0)
-        return (f'<polyline points="{_pts(shape.points)}" fill="none" stroke="{stroke or fill}" '
-                f'stroke-width="{w:g}" stroke-linecap="round" stroke-linejoin="round"/>')
-    s = (f' stroke="{stroke}" stroke-width="{stroke_w:g}" stroke-linejoin="round"' if stroke else "")
-    if shape.kind == "ellipse":
-        return f'<ellipse cx="{shape.cx:g}" cy="{shape.cy:g}" rx="{shape.rx:g}" ry="{shape.ry:g}" fill="{fill}"{s}/>'
-    return f'<path d="{shape.d}" fill="{fill}"{s}/>'
-
-
-def union(shapes: list[Shape], fill: str, edge: str, edge_w: float) -> str:
-    """Draws shapes as one outlined area: every outline, then every fill on top."""
-    outlines = "".join(_draw(s, edge, edge, 2 * edge_w) for s in shapes)
-    fills = "".join(_draw(s, fill, None, 0) for s in shapes)
-    return outlines + fills
-
-
-def lines(points_list, color: str, width: float) -> str:
-    """Open strokes (creases, lashes, the spine's line) with round ends."""
-    return "".join(f'<polyline points="{_pts(p)}" fill="none" stroke="{color}" stroke-width="{width:g}" '
-                   f'stroke-linecap="round" stroke-linejoin="round"/>' for p in points_list)
-
-
-def ring(cx, cy, r, edge_w) -> str:
-    """A ring around a small highlighted part, with a white halo so it reads on any ground."""
-    circle = f'<circle cx="{cx:g}" cy="{cy:g}" r="{r:g}" fill="none"'
-    return (f'{circle} stroke="{WHITE}" stroke-width="{edge_w * 3.2:g}"/>'
-            f'{circle} stroke="{HIGHLIGHT}" stroke-width="{edge_w * 1.8:g}"/>')
-
-
-@dataclass
-class View:
-    """A figure: its viewBox and a function drawing it with an optional highlighted part."""
-    view_box: tuple[float, float, float, float]
-    draw: object                # draw(part, edge_w) -> svg markup
-    parts: tuple[str, ...]
-    fade: tuple[str, ...] = ()  # edges where the view cuts the body: faded out, not cut
-
+import figures_features
+import figures_hand
+import figures_organs
+from figure_kit import (BLUSH, CLOTH, CLOTH_EDGE, EDGE_PX, GUM, GUM_EDGE, HAIR, HAIR_EDGE, HIGHLIGHT,
+                        HIGHLIGHT_EDGE, INK, IRIS, LIP, LIP_PLAIN, LIP_PLAIN_EDGE, MOUTH, MOUTH_EDGE, OUT_PX,
+                        SKIN, SKIN_DARK, SKIN_EDGE, WHITE, WHITES, WHITES_EDGE, Shape, View, ellipse,
+                        highlighted, limb, lines, path, ring, union)
 
 # --- the standing figure (front and back) ----------------------------------------------
 # Body coordinates: a figure 124 units tall centred on x = 64.
@@ -192,6 +103,9 @@ def front_highlight(part: str | None, edge_w: float, arm_up: bool) -> str:
         return h([ellipse(46.6, 39.6, 2.3, 3.6)]) + ring(46.6, 39.6, 6.5, edge_w)
     if part == "knee":
         return h([ellipse(56, 97, 6.4, 5.4)])
+    if part == "leg":
+        # One leg, from the shorts down to the ankle: the foot stays plain.
+        return h([limb([(56, 84), (56, 97), (56.4, 116)], 11)])
     raise KeyError(part)
 
 
@@ -497,12 +411,15 @@ def sole_figure(part: str | None, edge_w: float) -> str:
 
 
 VIEWS = {
+    **figures_hand.VIEWS,
+    **figures_features.VIEWS,
+    **figures_organs.VIEWS,
     "bust": View((36, -1, 56, 52), lambda p, e: front_figure(p, e), ("head", "neck", "shoulder", "collarbone"),
                  ("bottom",)),
     "torso": View((30, 0, 68, 86), lambda p, e: front_figure(p, e),
                   ("shoulder", "chest", "stomach", "waist", "collarbone", "belly_button"),
                   ("bottom",)),
-    "legs": View((30, 62, 68, 64), lambda p, e: front_figure(p, e), ("knee",), ("top",)),
+    "legs": View((30, 62, 68, 64), lambda p, e: front_figure(p, e), ("knee", "leg"), ("top",)),
     "torso_arm_up": View((22, 0, 72, 80), lambda p, e: front_figure(p, e, arm_up=True), ("armpit",),
                          ("bottom",)),
     # Down to the knees, so the hip shows between the waist and the leg.
@@ -513,7 +430,7 @@ VIEWS = {
     "seat": View((24, 36, 80, 78), lambda p, e: back_figure(p, e), ("bottom",), ("top", "bottom")),
     "face": View((0, 0, 128, 128), face_figure,
                  ("face", "hair", "mouth", "forehead", "eyebrow", "cheek", "lips", "chin", "jaw")),
-    "eye": View((0, 0, 128, 128), eye_figure, ("eyelash", "eyelid")),
+    "eye": View((0, 0, 128, 128), eye_figure, ("eyelash", "eyelid"), whole="eye"),
     "teeth": View((0, 0, 128, 128), teeth_figure, ("gums",)),
     "profile": View((0, 0, 128, 128), profile_figure, ("adams_apple", "throat", "temple")),
     "arm": View((8, 0, 112, 118), arm_figure, ("arm", "elbow", "forearm", "wrist"), ("top",)),
