@@ -11,16 +11,10 @@
 
 #include "engine/limits.h"
 #include "frontend_sdl/picture_decoding.h"
+#include "sdl_picture_warm_up.h"
 
-// SDL allocates some storage once and keeps it (each thread's error text, the pixel formats
-// in use): made here, by one error and one picture of each kind, so that the first input to
-// need it does not look like a leak.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  SDL_SetError("none yet");
-  bw::sdl::decode_picture_bytes(
-      "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='2'><rect width='2' "
-      "height='2'/></svg>",
-      4, 2);
+  warm_up_sdl_pictures();
   return 0;
 }
 

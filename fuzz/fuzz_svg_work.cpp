@@ -9,13 +9,10 @@
 #include <string_view>
 
 #include "frontend_sdl/picture_decoding.h"
+#include "sdl_picture_warm_up.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  SDL_SetError("none yet");
-  bw::sdl::decode_picture_bytes(
-      "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='2'><rect width='2' "
-      "height='2'/></svg>",
-      4, 2);
+  warm_up_sdl_pictures();
   return 0;
 }
 

@@ -38,6 +38,8 @@
     wasmBytes() { return module ? module.HEAPU8.length : 0; },
     storeWrites: Promise.resolve(),
     notes: [],
+    taps: [],  // when each tap (a pointer's release) reached the page, the app's own and the kept
+    scenesReadyAt: null,
     audioState() { return audio ? audio.state : 'none'; },
   };
   window.bodywords = hooks;
@@ -348,6 +350,7 @@
       hooks.frames += 1;
       if (hooks.firstFrameAt === null) {
         canvas.classList.remove('hidden');
+        document.documentElement.style.removeProperty('--bodywords-shell');
         hooks.firstFrameAt = performance.now();
         performance.mark('bodywords-first-frame');
       }
@@ -451,6 +454,21 @@
   // --- the canvas at the device's pixel ratio ---
 
   let pixelSize = [1, 1];
+  let insets = [0, 0];
+
+  // The edges of the screen the system draws over (a notch, a home indicator), in device
+  // pixels: the app keeps its controls clear of them. (--bw-safe-top and --bw-safe-bottom
+  // stand in for them where a browser reports none, as in tests.)
+  const safeProbe = document.createElement('div');
+  safeProbe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;' +
+    'padding-top:var(--bw-safe-top,env(safe-area-inset-top,0px));' +
+    'padding-bottom:var(--bw-safe-bottom,env(safe-area-inset-bottom,0px))';
+  document.body.appendChild(safeProbe);
+
+  function safeInsets(dpr) {
+    const style = getComputedStyle(safeProbe);
+    return [(parseFloat(style.paddingTop) || 0) * dpr, (parseFloat(style.paddingBottom) || 0) * dpr];
+  }
 
   function fitCanvas(entry) {
     const dpr = window.devicePixelRatio || 1;
@@ -466,11 +484,17 @@
     }
     w = Math.max(1, w);
     h = Math.max(1, h);
-    if (w === pixelSize[0] && h === pixelSize[1] && entry) return;
+    const [top, bottom] = safeInsets(dpr);
+    if (w === pixelSize[0] && h === pixelSize[1] && top === insets[0] && bottom === insets[1] &&
+        entry) return;
+    const resized = w !== pixelSize[0] || h !== pixelSize[1];
     pixelSize = [w, h];
-    canvas.width = w;
-    canvas.height = h;
-    if (module) module._bw_resize(w, h, canvas.getBoundingClientRect().width / w);
+    insets = [top, bottom];
+    if (resized) {
+      canvas.width = w;
+      canvas.height = h;
+    }
+    if (module) module._bw_resize(w, h, canvas.getBoundingClientRect().width / w, top, bottom);
   }
 
   // --- input: pointers as taps, the back key and the back gesture ---
@@ -480,25 +504,50 @@
     return [event.clientX - rect.left, event.clientY - rect.top];
   }
 
+  // The scenes behind the start screen arrive after the first frame: until they are in the
+  // app's files, what the user does is kept, in order, and handed to the app once they are.
+  let scenesReady = false;
+  const held = [];
+  function toApp(call) {
+    if (scenesReady) call(); else held.push(call);
+  }
+  function scenesArrived() {
+    scenesReady = true;
+    hooks.scenesReadyAt = performance.now();
+    for (const call of held.splice(0)) call();
+  }
+
+  function pointer(type, id, x, y) {
+    toApp(() => {
+      if (type === 'down') module._bw_pointer_down(id, x, y);
+      else if (type === 'up') module._bw_pointer_up(id, x, y);
+      else module._bw_pointer_cancel();
+    });
+  }
+
   function listen() {
     canvas.addEventListener('pointerdown', (event) => {
       unlockAudio();
       access.pointerDown();
       if (!event.isPrimary || (event.pointerType === 'mouse' && event.button !== 0)) return;
-      const [x, y] = canvasPoint(event);
-      module._bw_pointer_down(event.pointerId, x, y);
+      pointer('down', event.pointerId, ...canvasPoint(event));
     });
     canvas.addEventListener('pointerup', (event) => {
       unlockAudio();
-      const [x, y] = canvasPoint(event);
-      module._bw_pointer_up(event.pointerId, x, y);
+      hooks.taps.push(performance.now());
+      pointer('up', event.pointerId, ...canvasPoint(event));
     });
-    canvas.addEventListener('pointercancel', () => module._bw_pointer_cancel());
-    canvas.addEventListener('pointerleave', () => module._bw_pointer_cancel());
+    canvas.addEventListener('pointercancel', () => pointer('cancel'));
+    canvas.addEventListener('pointerleave', () => pointer('cancel'));
     canvas.addEventListener('contextmenu', (event) => event.preventDefault());
     window.addEventListener('keydown', (event) => {
       unlockAudio();
-      if (access.key(event)) event.preventDefault();
+      if (!scenesReady) {
+        event.preventDefault();
+        held.push(() => access.key(event));
+      } else if (access.key(event)) {
+        event.preventDefault();
+      }
     });
     // A guard entry above the app's own: going back from it is the app's back key, and the
     // guard comes back, unless the app quit.
@@ -508,8 +557,9 @@
     }
     window.addEventListener('popstate', (event) => {
       if (quitted || (event.state && event.state.bodywords === 'guard')) return;
-      module._bw_back();
-      if (!quitted) history.pushState({ bodywords: 'guard' }, '');
+      // The guard back first: should the back key quit, leaving goes back past it.
+      history.pushState({ bodywords: 'guard' }, '');
+      toApp(() => module._bw_back());
     });
     window.addEventListener('pageshow', () => { if (module) queueRedraw(); });
     // Hidden (another tab, the phone's home screen) or left, the app saves its store and
@@ -715,6 +765,62 @@
 
   // --- start ---
 
+  // Only the files the engine reads itself are handed to it (its content index, the scenes,
+  // the word tables); every other asset it finds in that index and names to the page, which
+  // fetches it by address.
+  function writeFiles(files) {
+    for (const [file, text] of Object.entries(files)) module.app.contentFile(file, text);
+  }
+
+  // The scenes behind the start screen, asked for again until they come.
+  async function fetchScenes() {
+    for (let delay = 1000; ; delay = Math.min(30000, delay * 2)) {
+      try {
+        const response = await fetch(CONTENT + 'scenes.json');
+        if (!response.ok) throw new Error('content/scenes.json: ' + response.status);
+        return (await response.json()).scenes;
+      } catch (error) {
+        page.log(`the scenes did not arrive (${error && error.message || error}): ` +
+                 `trying again in ${delay / 1000} s`);
+        await new Promise((resolve) => setTimeout(resolve, delay));
+      }
+    }
+  }
+
+  // A picture of the start screen as drawn at this screen's size, kept for the next launch to
+  // show before its first frame (index.html). Taken once the screen is complete (its pictures
+  // in, its fonts loaded) and only while nothing is over it; taken again when the look of the
+  // start screen or the screen's size changed.
+  const SHELL_AFTER_MS = 1500;
+  const SHELL_SCALE = 1.5;  // CSS pixels to the picture's: sharp enough for a moment's look
+  function keepShell() {
+    const key = window.bodywordsShellKey;
+    if (!key || quitted) return;
+    try {
+      const kept = JSON.parse(localStorage.getItem('bodywords-shell') || 'null');
+      if (kept && kept.key === key) return;
+    } catch (e) {
+      return;
+    }
+    const d = hooks.dump();
+    const still = d && d.scene === 'start' && hooks.picturesLoading() === 0 &&
+      !d.objects.some((o) => o.name === 'credits_panel' && o.active) && !(d.focus && d.focus.ring);
+    if (!still || document.fonts.status !== 'loaded') {
+      setTimeout(keepShell, SHELL_AFTER_MS);
+      return;
+    }
+    const rect = canvas.getBoundingClientRect();
+    const small = document.createElement('canvas');
+    small.width = Math.round(rect.width * SHELL_SCALE);
+    small.height = Math.round(rect.height * SHELL_SCALE);
+    small.getContext('2d').drawImage(canvas, 0, 0, small.width, small.height);
+    try {
+      localStorage.setItem('bodywords-shell', JSON.stringify({ key, url: small.toDataURL('image/webp', 0.8) }));
+    } catch (error) {
+      page.log('no picture of the start screen is kept: ' + (error && error.name || error));
+    }
+  }
+
   async function start() {
     if (await takeOverWaitingBuild()) return;
     // What the first frame waits for, begun at once and side by side: the content index, the
@@ -725,6 +831,7 @@
       return r.json();
     });
     const moduleRequest = createBodyWords({ print: page.log, printErr: page.log });
+    const scenesRequest = fetchScenes();
     const storeRequest = openDatabase().then(async (db) => {
       useDatabase(db);
       return readStore(db);
@@ -741,10 +848,7 @@
     const index = await indexRequest;
     await loadFonts(index.fonts);
     module = await moduleRequest;
-    // Only the files the engine reads itself are handed to it (its content index, the
-    // scenes, the word tables); every other asset it finds in that index and names to the
-    // page, which fetches it by address.
-    for (const [file, text] of Object.entries(index.scenes)) module.app.contentFile(file, text);
+    writeFiles(index.scenes);
     const stored = await Promise.race([storeRequest.catch(() => []), storeWait]);
     if (stored === null) {
       page.log(`the store did not answer in ${STORE_WAIT_MS / 1000} s: the app starts without ` +
@@ -757,7 +861,11 @@
     access = createAccessLayer(document.getElementById('app'), {
       key: (name) => module.app.key(name) !== 0,
       focus: (object) => module.app.focus(object) !== 0,
-      activate: (object) => module.app.activate(object) !== 0,
+      activate: (object) => {
+        if (scenesReady) return module.app.activate(object) !== 0;
+        held.push(() => module.app.activate(object));
+        return true;
+      },
     }, unlockAudio);
     fitCanvas(null);
     new ResizeObserver((entries) => fitCanvas(entries[0]))
@@ -768,10 +876,26 @@
     const seed = Number.isInteger(asked) && asked > 0 ? asked >>> 0
       : (crypto.getRandomValues(new Uint32Array(1))[0] >>> 0) || 1;
     const rect = canvas.getBoundingClientRect();
-    if (module._bw_start(seed, pixelSize[0], pixelSize[1], rect.width / pixelSize[0]) !== 0) {
+    if (module._bw_start(seed, pixelSize[0], pixelSize[1], rect.width / pixelSize[0],
+                         insets[0], insets[1]) !== 0) {
       throw new Error('the first scene does not load');
     }
     sessionStorage.removeItem(FROM_NETWORK);
+    // Taps made on the picture of the start screen before the app drew it go to the start
+    // screen they were made on (not to another screen the launch opened, such as the rating).
+    const early = window.bodywordsEarly;
+    if (window.bodywordsEarlyStop) window.bodywordsEarlyStop();
+    if (early && shownScene === 'start') {
+      for (const e of early) {
+        if (e.type === 'up') hooks.taps.push(e.at);
+        pointer(e.type, e.id, e.x, e.y);
+      }
+    }
+    scenesRequest.then((files) => {
+      writeFiles(files);
+      scenesArrived();
+    });
+    setTimeout(keepShell, SHELL_AFTER_MS);
     // The offline copy and the audio context come after the first frame, not before it.
     setTimeout(audioContext, 0);
     keepOfflineCopy();

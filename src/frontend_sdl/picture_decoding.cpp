@@ -332,8 +332,8 @@ void measure_path(std::string_view d, SvgWork& work) {
       if (read) args[i] = *value;
     }
     if (!read) {  // the numbers so far are dropped; reading goes on from the next command
-      if (at < d.size() && ((d[at] >= '0' && d[at] <= '9') || d[at] == '-' || d[at] == '+' ||
-                            d[at] == '.'))
+      if (at < d.size() &&
+          ((d[at] >= '0' && d[at] <= '9') || d[at] == '-' || d[at] == '+' || d[at] == '.'))
         ++at;
       continue;
     }
@@ -682,7 +682,7 @@ SvgWork measure_svg_work(std::string_view bytes) {
   };
   const auto shortest = [](double a, double b) { return a > 0 && (b <= 0 || a < b) ? a : b; };
   SvgWork work;
-  bool clean = true;               // every tag and attribute read as the SVG reader reads it
+  bool clean = true;                // every tag and attribute read as the SVG reader reads it
   std::size_t placed_patterns = 0;  // the dash patterns found where they apply
   std::vector<Shape> shapes;
   double everywhere = 0;                  // a pattern in a style sheet may apply to any shape

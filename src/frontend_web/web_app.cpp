@@ -112,6 +112,8 @@ class PageFrontend final : public engine::Frontend {
     return engine::Size{static_cast<float>(viewport_.pixel_w),
                         static_cast<float>(viewport_.pixel_h)};
   }
+  engine::SafeInsets safe_insets() const override { return insets_; }
+  void set_insets(float top, float bottom) { insets_ = {top, bottom}; }
 
   void set_viewport(const Viewport& viewport) { viewport_ = viewport; }
   const Viewport& viewport() const { return viewport_; }
@@ -120,6 +122,7 @@ class PageFrontend final : public engine::Frontend {
  private:
   PageCanvas canvas_;
   Viewport viewport_;
+  engine::SafeInsets insets_;  // device pixels
   engine::DrawList last_frame_;
 };
 
@@ -204,9 +207,10 @@ using bw::web::app;
 extern "C" {
 
 // A file of the content that the engine reads itself (the content index, a scene, a word
-// table), handed in before the app starts; the page serves every other file.
+// table), handed in before the app starts, or after it for the scenes behind the start screen
+// (the page holds back every input until they are in); the page serves every other file.
 EMSCRIPTEN_KEEPALIVE void bw_content_file(const char* file, const char* text) {
-  if (app == nullptr && file != nullptr && text != nullptr) bw::web::page_files()->add(file, text);
+  if (file != nullptr && text != nullptr) bw::web::page_files()->add(file, text);
 }
 
 // A value the page's store held, handed in before the app starts as the browser's number.
@@ -214,14 +218,17 @@ EMSCRIPTEN_KEEPALIVE void bw_preset_stored(const char* key, double value) {
   if (app == nullptr && key != nullptr) bw::web::stored_before_start()[key] = value;
 }
 
-// Opens the app's first scene on a canvas of pixel_w x pixel_h device pixels.
-EMSCRIPTEN_KEEPALIVE int bw_start(std::uint32_t seed, int pixel_w, int pixel_h,
-                                  float css_per_pixel) {
+// Opens the app's first scene on a canvas of pixel_w x pixel_h device pixels, whose top and
+// bottom edges the system draws over by inset_top and inset_bottom of them (a notch, a home
+// indicator).
+EMSCRIPTEN_KEEPALIVE int bw_start(std::uint32_t seed, int pixel_w, int pixel_h, float css_per_pixel,
+                                  float inset_top, float inset_bottom) {
   if (app != nullptr) return 1;
   app = new bw::web::App(bw::web::page_session(seed, bw::web::page_files(),
                                                std::move(bw::web::stored_before_start()),
                                                bw::web::write_to_page));
   app->frontend.set_viewport({pixel_w, pixel_h, css_per_pixel});
+  app->frontend.set_insets(inset_top, inset_bottom);
   if (!app->loop.start(bw::web::now())) {
     bw_page_log("the first scene does not load");
     return 1;
@@ -230,9 +237,11 @@ EMSCRIPTEN_KEEPALIVE int bw_start(std::uint32_t seed, int pixel_w, int pixel_h,
   return 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void bw_resize(int pixel_w, int pixel_h, float css_per_pixel) {
+EMSCRIPTEN_KEEPALIVE void bw_resize(int pixel_w, int pixel_h, float css_per_pixel, float inset_top,
+                                    float inset_bottom) {
   if (app == nullptr) return;
   app->frontend.set_viewport({pixel_w, pixel_h, css_per_pixel});
+  app->frontend.set_insets(inset_top, inset_bottom);
   bw::web::step_with(bw::engine::InputEvent::Kind::redraw);
 }
 

@@ -116,6 +116,7 @@ TEST_F(Navigation, BodySystemButtonsOpenTheirSetFromEitherMenu) {
 
 TEST_F(Navigation, BodySystemButtonsElsewhereGetNoHandler) {
   std::vector<std::string> buttons;
+  buttons.reserve(std::size(menu_buttons));
   for (const MenuButton& entry : menu_buttons) buttons.emplace_back(entry.object);
   add_scene(test::bare_scene_json("credits", buttons));
   open_quietly("credits");

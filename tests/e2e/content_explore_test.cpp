@@ -40,6 +40,11 @@ json read_json(const fs::path& file) {
 
 // A word's structure as the learning screen lights it up: its mask picture, drawn pixel for
 // pixel at the rectangle of its "lit" object.
+// The place of pixel (px, py) in a row-major image `w` pixels wide.
+std::size_t pixel_index(int px, int py, int w) {
+  return static_cast<std::size_t>(py) * static_cast<std::size_t>(w) + static_cast<std::size_t>(px);
+}
+
 struct Mask {
   int word = 0;
   int x = 0, y = 0, w = 0, h = 0;  // scene pixels
@@ -48,7 +53,7 @@ struct Mask {
 
   bool at(int sx, int sy) const {
     const int px = sx - x, py = sy - y;
-    return px >= 0 && py >= 0 && px < w && py < h && on[static_cast<std::size_t>(py * w + px)];
+    return px >= 0 && py >= 0 && px < w && py < h && on[pixel_index(px, py, w)];
   }
 };
 
@@ -65,10 +70,10 @@ Mask read_mask(const json& dump, int word) {
   const std::unique_ptr<unsigned char, void (*)(void*)> pixels(
       stbi_load(file.c_str(), &w, &h, &channels, 4), stbi_image_free);
   EXPECT_TRUE(pixels) << file;
-  EXPECT_TRUE(w == mask.w && h == mask.h) << file << " is " << w << " x " << h
-                                          << ", not the size of its rectangle " << lit["rect"];
+  EXPECT_TRUE(w == mask.w && h == mask.h)
+      << file << " is " << w << " x " << h << ", not the size of its rectangle " << lit["rect"];
   if (!pixels || w != mask.w || h != mask.h) return mask;
-  mask.on.resize(static_cast<std::size_t>(w * h));
+  mask.on.resize(pixel_index(0, h, w));
   for (std::size_t i = 0; i < mask.on.size(); ++i) {
     mask.on[i] = pixels.get()[i * 4 + 3] > 0;
     mask.count += mask.on[i] ? 1 : 0;
@@ -84,25 +89,25 @@ std::vector<int> tap_depth(const Mask& mask, const std::vector<Mask>& view) {
   const int big = std::numeric_limits<int>::max() / 2;
   for (int py = 0; py < mask.h; ++py) {
     for (int px = 0; px < mask.w; ++px) {
-      bool mine = mask.on[static_cast<std::size_t>(py * mask.w + px)];
+      bool mine = mask.on[pixel_index(px, py, mask.w)];
       for (const Mask& other : view) {
         if (mine && other.count < mask.count && other.at(mask.x + px, mask.y + py)) mine = false;
       }
-      depth[static_cast<std::size_t>(py * mask.w + px)] = mine ? big : 0;
+      depth[pixel_index(px, py, mask.w)] = mine ? big : 0;
     }
   }
-  const auto cell = [&](int px, int py) -> int& {
-    return depth[static_cast<std::size_t>(py * mask.w + px)];
-  };
+  const auto cell = [&](int px, int py) -> int& { return depth[pixel_index(px, py, mask.w)]; };
   const auto get = [&](int px, int py) {
     return px < 0 || py < 0 || px >= mask.w || py >= mask.h ? 0 : cell(px, py);
   };
   for (int py = 0; py < mask.h; ++py)
     for (int px = 0; px < mask.w; ++px)
-      if (cell(px, py)) cell(px, py) = std::min({cell(px, py), get(px - 1, py) + 1, get(px, py - 1) + 1});
+      if (cell(px, py))
+        cell(px, py) = std::min({cell(px, py), get(px - 1, py) + 1, get(px, py - 1) + 1});
   for (int py = mask.h - 1; py >= 0; --py)
     for (int px = mask.w - 1; px >= 0; --px)
-      if (cell(px, py)) cell(px, py) = std::min({cell(px, py), get(px + 1, py) + 1, get(px, py + 1) + 1});
+      if (cell(px, py))
+        cell(px, py) = std::min({cell(px, py), get(px + 1, py) + 1, get(px, py + 1) + 1});
   return depth;
 }
 
@@ -120,8 +125,8 @@ std::string tap_at(Point p) {
 Point deepest(const Mask& mask, const std::vector<Mask>& view) {
   const std::vector<int> depth = tap_depth(mask, view);
   const auto best = std::max_element(depth.begin(), depth.end()) - depth.begin();
-  return {mask.x + static_cast<double>(best % mask.w) + 0.5,
-          mask.y + static_cast<double>(best / mask.w) + 0.5};
+  const auto column = best % mask.w, row = best / mask.w;
+  return {mask.x + static_cast<double>(column) + 0.5, mask.y + static_cast<double>(row) + 0.5};
 }
 
 // Of the pixels at least half as deep as the deepest, the one farthest from the point: on a
@@ -133,8 +138,10 @@ Point farthest_from(const Mask& mask, const std::vector<Mask>& view, Point from)
   double best_distance = -1;
   for (std::size_t i = 0; i < depth.size(); ++i) {
     if (depth[i] < deep) continue;
-    const Point p{mask.x + static_cast<double>(i % static_cast<std::size_t>(mask.w)) + 0.5,
-                  mask.y + static_cast<double>(i / static_cast<std::size_t>(mask.w)) + 0.5};
+    const std::size_t column = i % static_cast<std::size_t>(mask.w);
+    const std::size_t row = i / static_cast<std::size_t>(mask.w);
+    const Point p{mask.x + static_cast<double>(column) + 0.5,
+                  mask.y + static_cast<double>(row) + 0.5};
     const double distance = std::hypot(p.x - from.x, p.y - from.y);
     if (distance > best_distance) best = p, best_distance = distance;
   }
@@ -216,8 +223,8 @@ class DiagramLearning {
     const int before = app.dump()["globals"]["current_word_no"];
     app.send(tap_at(p));
     const json dump = app.dump();
-    const std::string where = set_ + ": " + what + " at (" + std::to_string(p.x) + ", " +
-                              std::to_string(p.y) + ")";
+    const std::string where =
+        set_ + ": " + what + " at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
     ASSERT_EQ(dump["globals"]["current_word_no"], word) << where;
     EXPECT_EQ(object_named(dump, std::to_string(word))["opacity"], 1) << where;
     if (before != word) {
@@ -226,8 +233,8 @@ class DiagramLearning {
     EXPECT_EQ(object_named(dump, "txt_current_word_no")["text"],
               std::to_string(word) + " / " + std::to_string(count))
         << where;
-    EXPECT_TRUE(has_event(dump, {{"kind", "play"},
-                                 {"path", "sounds/" + set_ + "/" + std::to_string(word)}}))
+    EXPECT_TRUE(has_event(
+        dump, {{"kind", "play"}, {"path", "sounds/" + set_ + "/" + std::to_string(word)}}))
         << where << ": " << dump["events"];
   }
 
@@ -275,7 +282,8 @@ TEST_F(ShippedContent, ATapOnADiagramGoesToTheStructureUnderIt) {
       {"endocrine", 8, Where::far_from_its_label, "the other kidney"},
       {"lymphatic", 11, Where::far_from_its_label, "a lymphatic vessel far from the label"},
       {"circulatory", 19, Where::deepest, "the left ventricle, on the heart's view"},
-      {"muscles", 10, Where::far_from_its_label, "the latissimus dorsi of the other side, on the back"},
+      {"muscles", 10, Where::far_from_its_label,
+       "the latissimus dorsi of the other side, on the back"},
       {"urinary", 1, Where::on_no_structure, "the paper beside the body"},
       {"circulatory", 16, Where::on_no_structure, "the paper beside the heart"},
   };

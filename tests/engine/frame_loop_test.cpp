@@ -461,7 +461,7 @@ namespace {
 // frontend: the window's log (and the page's) still hears of it.
 TEST_F(FrameLoopTest, WhatTheSessionLoggedBeforeItHadAFrontendReachesTheFrontendsLog) {
   SessionOptions o = options();
-  o.open_store = [](StoreLog log) -> std::unique_ptr<KeyValueStore> {
+  o.open_store = [](const StoreLog& log) -> std::unique_ptr<KeyValueStore> {
     log("store: the value of \"Run_Counter\" is not a 32-bit integer");
     return std::make_unique<MemoryStore>();
   };

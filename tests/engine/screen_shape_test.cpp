@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -105,6 +106,76 @@ TEST(ScreenShape, ASessionDrawsAndHitTestsTheGrownScene) {
   session.set_screen_shape(16.0f / 9.0f);
   EXPECT_EQ(session.scene_size(), (Size{1080, 1920}));
   EXPECT_EQ(session.object("nav_next")->rect.y, 1810);
+}
+
+}  // namespace
+}  // namespace bw::engine
+
+namespace bw::engine {
+namespace {
+
+// A phone with a notch (100 scene units) and a home indicator (60), 2400 tall in all: the
+// grown layout lies between them; the bands touching an edge reach under the insets, and
+// nothing else does.
+TEST(ScreenShape, BetweenSafeInsetsTheBandsReachTheEdgesAndTheirContentStaysClear) {
+  const SceneDefinition definition = load_scene_definition(scene_json, {});
+  const SafeInsets insets{100, 60};
+  const std::vector<Rect> rects = grown_rects(definition, 2400, insets);
+  const float extra = 2400 - 100 - 60 - 1920;
+  struct Case {
+    const char* name;
+    float dy, dh;
+  };
+  const Case cases[] = {
+      {"bar", 0, 100},       // its colour up to the screen's top edge
+      {"bar_icon", 100, 0},  // what the bar holds, below the notch
+      {"in_bar", 100, 0},
+      {"title", 100, 0},
+      {"body", extra / 2 + 100, 0},
+      {"card", extra / 2 + 100, 0},
+      {"nav", extra + 100, 60},      // down to the bottom edge, under the indicator
+      {"nav_next", extra + 100, 0},  // above the indicator
+      {"in_nav", extra + 100, 0},
+      {"panel", 0, extra + 160},  // covers the whole screen
+  };
+  for (const Case& c : cases) {
+    const auto it = std::find_if(definition.objects.begin(), definition.objects.end(),
+                                 [&](const SceneObject& o) { return o.name == c.name; });
+    ASSERT_NE(it, definition.objects.end()) << c.name;
+    const Rect& was = it->rect;
+    const auto i = static_cast<std::size_t>(it - definition.objects.begin());
+    EXPECT_EQ(rects[i].y, was.y + c.dy) << c.name;
+    EXPECT_EQ(rects[i].h, was.h + c.dh) << c.name;
+  }
+  // Nothing but the bands lies under an inset.
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    const std::string& name = definition.objects[i].name;
+    if (name == "bar" || name == "nav" || name == "panel" || !(rects[i].h > 0)) continue;
+    EXPECT_GE(rects[i].y, 100) << name;
+    EXPECT_LE(rects[i].y + rects[i].h, 2400 - 60) << name;
+  }
+  // The banner sits above the indicator.
+  EXPECT_EQ(banner_rect({1080, 2400}, 60), (Rect{0, 2400 - 60 - 168.75f, 1080, 168.75f}));
+  // A screen of the scene's own shape with insets: the scene grows by the insets alone.
+  EXPECT_EQ(grown_height({1080, 1920}, 16.0f / 9.0f, insets), 1920 + 160);
+}
+
+TEST(ScreenShape, ASessionKeepsControlsClearOfTheInsetsOnlyWhereTheSceneFillsTheWidth) {
+  SessionOptions options;
+  options.any_asset_exists = true;
+  Session session(options);
+  session.add_scene_json(scene_json);
+  session.open("s");
+  // Insets in screen widths: 100 and 60 scene units on a 1080 wide scene.
+  const SafeInsets insets{100.0f / 1080.0f, 60.0f / 1080.0f};
+  session.set_screen_shape(2400.0f / 1080.0f, insets);
+  EXPECT_EQ(session.scene_size(), (Size{1080, 2400}));
+  EXPECT_EQ(session.object("nav_next")->rect.y, 1810 + (2400 - 160 - 1920) + 100);
+  EXPECT_EQ(session.object("in_bar")->rect.y, 40 + 100);
+  // Landscape: the scene keeps its shape between bars at its sides, which lie under any inset.
+  session.set_screen_shape(9.0f / 16.0f, insets);
+  EXPECT_EQ(session.scene_size(), (Size{1080, 1920}));
+  EXPECT_EQ(session.object("in_bar")->rect.y, 40);
 }
 
 }  // namespace

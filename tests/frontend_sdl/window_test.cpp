@@ -151,7 +151,8 @@ TEST(WindowApp, ATallWindowGrowsTheSceneToItsShape) {
   const auto pixel = [](const SDL_Surface* s, int x, int y) {
     const auto* row =
         static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
-    return std::array<int, 3>{row[x * 4], row[x * 4 + 1], row[x * 4 + 2]};
+    const auto at = static_cast<std::ptrdiff_t>(x) * 4;
+    return std::array<int, 3>{row[at], row[at + 1], row[at + 2]};
   };
   const int middle = tall->w / 2;
   EXPECT_EQ(pixel(tall.get(), middle, 2), pixel(own.get(), middle, 2)) << "the header's band";

@@ -206,7 +206,78 @@ async function putStored(page, values) {
   }), Object.entries(values));
 }
 
+// The pixels of a PNG (8 bits a channel, RGB or RGBA, not interlaced: what the browser's
+// screenshots and screencasts give): { width, height, at(x, y) -> [r, g, b] }.
+function decodePng(buffer) {
+  const zlib = require('node:zlib');
+  let offset = 8;
+  let width = 0;
+  let height = 0;
+  let channels = 0;
+  const data = [];
+  while (offset < buffer.length) {
+    const length = buffer.readUInt32BE(offset);
+    const type = buffer.toString('latin1', offset + 4, offset + 8);
+    const body = buffer.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0) throw new Error('only 8-bit, non-interlaced PNGs');
+      channels = { 2: 3, 6: 4 }[body[9]];
+      if (!channels) throw new Error('only RGB and RGBA PNGs');
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    offset += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = a;
+      else if (filter === 2) predicted = b;
+      else if (filter === 3) predicted = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c;
+        const pa = Math.abs(p - a);
+        const pb = Math.abs(p - b);
+        const pc = Math.abs(p - c);
+        predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      pixels[y * stride + x] = (line[x] + predicted) & 255;
+    }
+  }
+  return {
+    width, height,
+    at(x, y) {
+      const i = Math.floor(y) * stride + Math.floor(x) * channels;
+      return [pixels[i], pixels[i + 1], pixels[i + 2]];
+    },
+  };
+}
+
+// Holds the app's WebAssembly back for so many milliseconds once the page asks for it (as a
+// slow phone would): what the page shows and takes before the app's first frame.
+async function holdApp(page, ms) {
+  await page.addInitScript((wait) => {
+    let create;
+    Object.defineProperty(window, 'createBodyWords', {
+      configurable: true,
+      get: () => create && ((...args) => new Promise((r) => setTimeout(r, wait)).then(() => create(...args))),
+      set: (value) => { create = value; },
+    });
+  }, ms);
+}
+
 module.exports = {
+  decodePng, holdApp,
   waitAsync, startApp, stopApp, putStored, waitOfflineCopy, waitWaitingBuild, changedSite, title,
   ROOT, SITE, PHONE, chromiumPath, serve, tempDir, launchPhone, openApp, waitReady, dump,
   scenePoint, tap, waitScene,

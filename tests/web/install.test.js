@@ -28,6 +28,8 @@ test('the browser sees an installable app with its icons', async () => {
   const manifest = await page.evaluate(async () =>
     (await fetch(document.querySelector('link[rel=manifest]').href)).json());
   assert.equal(manifest.display, 'standalone');
+  // An installed app turns with the phone or the tablet, as the page in a tab does.
+  assert.ok(!('orientation' in manifest) || manifest.orientation === 'any', manifest.orientation);
   assert.equal(manifest.theme_color.toLowerCase(),
                (await page.getAttribute('meta[name=theme-color]', 'content')).toLowerCase());
   assert.ok(manifest.icons.some((i) => i.purpose === 'maskable'), 'a maskable icon');
@@ -92,5 +94,35 @@ test('the start screen fills a tall phone and letterboxes in landscape', async (
     await h.waitScene(page, 'learn_menu');
     await page.setViewportSize({ width: 412, height: 915 });
     await page.waitForFunction(() => window.bodywords.dump().size[1] > 1920);
+  });
+  await t.test('a notch and a home indicator: the bar reaches under the notch, its buttons clear it',
+               async () => {
+    const rectOf = (d, name) => d.objects.find((o) => o.name === name).rect;
+    const before = await h.dump(page);
+    const band = await colourAt(0.5, 0);
+    // The insets as a phone reports them (env(safe-area-inset-*)), 40 and 30 CSS px.
+    await page.evaluate(() => {
+      document.documentElement.style.setProperty('--bw-safe-top', '40px');
+      document.documentElement.style.setProperty('--bw-safe-bottom', '30px');
+    });
+    await page.setViewportSize({ width: 412, height: 914 });
+    await page.waitForFunction((y) => window.bodywords.dump().objects
+      .find((o) => o.name === 'btn_back').rect[1] > y + 50, rectOf(before, 'btn_back')[1]);
+    const after = await h.dump(page);
+    const notch = 40 * 1080 / 412;  // scene units
+    assert.ok(Math.abs(rectOf(after, 'btn_back')[1] - rectOf(before, 'btn_back')[1] - notch) < 2);
+    assert.ok(Math.abs(rectOf(after, 'title')[1] - rectOf(before, 'title')[1] - notch) < 2);
+    assert.equal(rectOf(after, 'title_bar')[1], 0, 'the bar still starts at the top edge');
+    assert.ok(Math.abs(rectOf(after, 'title_bar')[3] - rectOf(before, 'title_bar')[3] - notch) < 2);
+    await page.evaluate(() => new Promise(requestAnimationFrame));
+    assert.deepEqual(await colourAt(0.5, 0), band, 'the bar\'s colour under the notch');
+    // Taps land on the moved button.
+    await h.tap(page, 'btn_back');
+    await h.waitScene(page, 'start');
+    await page.evaluate(() => {
+      document.documentElement.style.removeProperty('--bw-safe-top');
+      document.documentElement.style.removeProperty('--bw-safe-bottom');
+    });
+    await page.setViewportSize({ width: 412, height: 915 });
   });
 });

@@ -40,18 +40,25 @@ async function log(page) {
   return (await page.evaluate(() => window.bodywords.log)).join('\n');
 }
 
-test('a reload of an open tab runs the new build', async () => {
-  const { phone, page, server } = await updatedWhileOpen(h.changedSite());
-  try {
-    assert.ok(await newBuildKept(page), await log(page));
-    await page.reload();
-    await h.waitReady(page);
-    assert.equal(await h.title(page), 'Body Words Two', await log(page));
-  } finally {
-    await phone.context.close();
-    await server.stop();
-  }
-});
+// A reload of the open tab runs the new build: from a host that asks browsers to check each
+// file again, and from one that lets them keep every file for an hour, where the new build's
+// index of scenes is the same address with other bytes (it must come from the host, not from
+// the browser's cache).
+for (const row of [{ host: 'that has browsers check each file', maxAge: null },
+                   { host: 'whose files browsers keep for an hour', maxAge: 3600 }]) {
+  test(`a reload of an open tab runs the new build, from a host ${row.host}`, async () => {
+    const { phone, page, server } = await updatedWhileOpen(h.changedSite(), { maxAge: row.maxAge });
+    try {
+      assert.ok(await newBuildKept(page), await log(page));
+      await page.reload();
+      await h.waitReady(page);
+      assert.equal(await h.title(page), 'Body Words Two', await log(page));
+    } finally {
+      await phone.context.close();
+      await server.stop();
+    }
+  });
+}
 
 test('a page left open is offered the new build at its next screen change', async () => {
   const { phone, page, server } = await updatedWhileOpen(h.changedSite());
@@ -67,21 +74,6 @@ test('a page left open is offered the new build at its next screen change', asyn
       const d = window.bodywords && window.bodywords.firstFrameAt !== null && window.bodywords.dump();
       return d && d.objects.some((o) => o.name === 'title' && o.text === 'Body Words Two');
     }, null, { timeout: 30000 });
-  } finally {
-    await phone.context.close();
-    await server.stop();
-  }
-});
-
-test('a changed file comes from the host, not from a cache that keeps the old one', async () => {
-  // The host lets browsers keep every file for an hour: the new build's index of scenes is
-  // the same address with other bytes.
-  const { phone, page, server } = await updatedWhileOpen(h.changedSite(), { maxAge: 3600 });
-  try {
-    assert.ok(await newBuildKept(page), await log(page));
-    await page.reload();
-    await h.waitReady(page);
-    assert.equal(await h.title(page), 'Body Words Two', await log(page));
   } finally {
     await phone.context.close();
     await server.stop();

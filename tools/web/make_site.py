@@ -22,6 +22,8 @@ PAGE_FILES = ["index.html", "access.js", "page.js"]
 # the content index. files.json is the root's own index, through which the engine finds
 # every asset.
 READ_AS_FILES = ("scenes/", "words/", "files.json")
+# The scenes a launch can show before the first tap.
+FIRST_SCENES = ("scenes/start.json", "scenes/rate.json")
 # The engine's build, from the build folder.
 APP_FILES = ["bodywords-web.js", "bodywords-web.wasm"]
 THEME = "#2F7DE1"  # the app's learning blue, behind the icon
@@ -192,24 +194,36 @@ def assemble(args) -> None:
     # the fonts.
     preloads = [["bodywords-web.wasm", "fetch", "application/wasm"], ["content/index.json", "fetch", ""]]
     preloads += [[f"content/{f}", "font", "font/woff2"] for f in web_fonts]
-    page = (args.page / "index.html").read_text(encoding="utf-8")
-    (out / "index.html").write_text(
-        page.replace("/*PRELOADS*/[]", json.dumps(preloads)), encoding="utf-8"
-    )
 
     scenes = {
         f: (content / f).read_text(encoding="utf-8") for f in files if f.startswith(READ_AS_FILES)
     }
-    # The engine finds every other asset through files.json, which travels among them.
-    index = {"fonts": web_fonts, "scenes": scenes}
-    (site_content / "index.json").write_text(
-        json.dumps(index, separators=(",", ":"), ensure_ascii=False), encoding="utf-8"
+    # The engine finds every other asset through files.json, which travels among them. What a
+    # launch shows before any tap (the start screen, or the rating screen that it may open at
+    # once) comes in the index that the first frame waits for; the other scenes, most of the
+    # bytes, come in a second file fetched beside it, which only the first tap waits for.
+    first = {f: text for f, text in scenes.items() if not f.startswith("scenes/") or f in FIRST_SCENES}
+    rest = {f: text for f, text in scenes.items() if f not in first}
+    index = {"fonts": web_fonts, "scenes": first}
+    index_text = json.dumps(index, separators=(",", ":"), ensure_ascii=False)
+    (site_content / "index.json").write_text(index_text, encoding="utf-8")
+    (site_content / "scenes.json").write_text(
+        json.dumps({"scenes": rest}, separators=(",", ":"), ensure_ascii=False), encoding="utf-8"
     )
+
+    # The page keeps a picture of its start screen for the next launch to show at once; the
+    # start screen's look (its scene, fonts and pictures) names which picture is still right.
+    look = sha256(index_text.encode() + b"".join(
+        (content / f).read_bytes() for f in files if f.startswith(("ui/", "small/", "ads/"))
+    ))[:16]
+    page = (args.page / "index.html").read_text(encoding="utf-8")
+    page = page.replace("/*PRELOADS*/[]", json.dumps(preloads)).replace("/*LOOK*/''", json.dumps(look))
+    (out / "index.html").write_text(page, encoding="utf-8")
 
     # Files of an earlier build that this one no longer has.
     for stale in sorted(site_content.rglob("*"), reverse=True):
         relative = stale.relative_to(site_content).as_posix()
-        if stale.is_file() and relative not in kept and relative != "index.json":
+        if stale.is_file() and relative not in kept and relative not in ("index.json", "scenes.json"):
             stale.unlink()
         elif stale.is_dir() and not any(stale.iterdir()):
             stale.rmdir()

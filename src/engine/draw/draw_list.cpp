@@ -39,8 +39,7 @@ DrawList make_draw_list(const Scene& scene, const Resolver& assets,
   }
   if (banner_picture) {
     if (auto file = assets.find(*banner_picture, AssetKind::picture)) {
-      const float height = banner_height(list.size.w);
-      list.banner = BannerItem{{0, list.size.h - height, list.size.w, height}, *file};
+      list.banner = BannerItem{banner_rect(list.size, scene.insets().bottom), *file};
     }
   }
   return list;

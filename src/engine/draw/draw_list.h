@@ -41,6 +41,11 @@ struct DrawList {
 
 // The banner's height for a scene width: the standard 320 x 50 banner shape.
 inline float banner_height(float scene_width) { return scene_width * 50.0f / 320.0f; }
+// Where the banner lies: across the foot of the scene as shown, above the bottom inset.
+inline Rect banner_rect(Size scene, float bottom_inset) {
+  const float height = banner_height(scene.w);
+  return {0, scene.h - bottom_inset - height, scene.w, height};
+}
 
 // Draws nothing of inactive objects, of objects without a rectangle or of invisible ones.
 DrawList make_draw_list(const Scene& scene, const Resolver& assets,

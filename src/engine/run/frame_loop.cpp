@@ -19,6 +19,8 @@ AppLoop::AppLoop(Session& session, Frontend& frontend) : session_(session), fron
   session_.attach_frontend(&frontend_);
 }
 
+AppLoop::~AppLoop() { session_.attach_frontend(nullptr); }
+
 bool AppLoop::start(double now, const std::string& scene) {
   const std::string first = scene.empty() ? std::string(first_scene) : scene;
   follow_screen_shape();
@@ -101,9 +103,12 @@ void AppLoop::follow_screen_shape() {
   const auto size = frontend_.screen_size();
   if (!size || !(size->w > 0) || !(size->h > 0)) return;
   const float shape = size->h / size->w;
-  if (screen_shape_ == shape) return;
+  const SafeInsets pixels = frontend_.safe_insets();
+  const SafeInsets insets{pixels.top / size->w, pixels.bottom / size->w};
+  if (screen_shape_ == shape && screen_insets_ == insets) return;
   screen_shape_ = shape;
-  session_.set_screen_shape(shape);
+  screen_insets_ = insets;
+  session_.set_screen_shape(shape, insets);
 }
 
 void AppLoop::run_frame(double now) {

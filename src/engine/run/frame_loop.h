@@ -19,8 +19,12 @@ namespace bw::engine {
 class AppLoop {
  public:
   // Drives the session on the frontend; both must outlive the loop. The session is
-  // attached to the frontend here.
+  // attached to the frontend here, and detached again when the loop ends, so that what the
+  // session says afterwards (its store saved as it closes) never reaches a frontend gone.
   AppLoop(Session& session, Frontend& frontend);
+  ~AppLoop();
+  AppLoop(const AppLoop&) = delete;
+  AppLoop& operator=(const AppLoop&) = delete;
 
   // Opens the scene (the app's first scene when empty) at the time now and presents its
   // first frame. False when it does not load (the session's log says why); the loop is
@@ -44,7 +48,7 @@ class AppLoop {
  private:
   void run_frame(double now);
   void present_if_changed();
-  // Hands the frontend's screen shape to the session when it changed.
+  // Hands the frontend's screen shape and insets to the session when they changed.
   void follow_screen_shape();
 
   Session& session_;
@@ -53,6 +57,7 @@ class AppLoop {
   bool redraw_ = false;
   double last_frame_ = 0;
   std::optional<float> screen_shape_;
+  SafeInsets screen_insets_;  // in screen widths
 };
 
 // Runs the app, composed as the window's options say (frontend_sdl/window_parts.h), from the

@@ -20,6 +20,7 @@
 
 #include "engine/access/focus.h"
 #include "engine/draw/draw_list.h"
+#include "engine/scene/screen_shape.h"
 
 namespace bw::engine {
 
@@ -59,6 +60,9 @@ class Frontend {
   // The drawable area in pixels, or none where there is no screen: on a screen taller than a
   // scene's shape the scene grows to fill it (scene/screen_shape.h), in every frontend alike.
   virtual std::optional<Size> screen_size() const { return std::nullopt; }
+  // The screen's edges, in the same pixels, that the system draws over: a notch or a status
+  // bar at the top, a phone's home indicator at the bottom. Controls are kept clear of them.
+  virtual SafeInsets safe_insets() const { return {}; }
 };
 
 // A frontend that owns a blocking event queue (a desktop window): run_app drives the app on

@@ -104,6 +104,18 @@ struct Session::Impl final : platform::Scenes,
 
   ~Impl() override { drop_scene(); }
 
+  // Grows the scene to the screen's shape. The insets count where the scene fills the
+  // screen's width; on a wider screen the bars beside the scene lie under them.
+  void grow_to_screen(Scene& shown) const {
+    const Size size = shown.definition().size;
+    const float shape = *screen_shape;
+    SafeInsets insets;
+    if (size.w > 0 && size.h > 0 && shape >= size.h / size.w) {
+      insets = {screen_insets.top * size.w, screen_insets.bottom * size.w};
+    }
+    shown.grow_to(grown_height(size, shape, insets), insets);
+  }
+
   static Resolver content_of(const SessionOptions& options) {
     if (options.files) return Resolver(options.files);
     if (options.content_root.empty()) return Resolver();
@@ -181,11 +193,8 @@ struct Session::Impl final : platform::Scenes,
 
   bool tap(float x, float y) {
     // The banner is drawn over the scene, so a tap on it is the banner's, not the scene's.
-    if (shown_banner()) {
-      const Size size = scene->size();
-      if (y >= size.h - banner_height(size.w) && y <= size.h && x >= 0 && x <= size.w) {
-        return false;
-      }
+    if (const auto banner = banner_area()) {
+      if (y >= banner->y && y <= banner->y + banner->h && x >= 0 && x <= banner->w) return false;
     }
     const auto index = scene->button_at(x, y);
     if (!index) return tap_area(x, y);
@@ -254,10 +263,8 @@ struct Session::Impl final : platform::Scenes,
 
   std::optional<Rect> banner_area() const {
     if (!shown_banner()) return std::nullopt;
-    // At the foot of the scene as it is shown: grown on a tall screen.
-    const Size size = scene->size();
-    const float height = banner_height(size.w);
-    return Rect{0, size.h - height, size.w, height};
+    // At the foot of the scene as it is shown: grown on a tall screen, above its bottom inset.
+    return banner_rect(scene->size(), scene->insets().bottom);
   }
 
   void update_focus() {
@@ -342,7 +349,7 @@ struct Session::Impl final : platform::Scenes,
     focus.enter_scene();
     announcer.enter_scene();
     scene = std::make_unique<Scene>(next, next_id);
-    if (screen_shape) scene->grow_to(grown_height(next->size, *screen_shape));
+    if (screen_shape) grow_to_screen(*scene);
     next_id += static_cast<std::uint32_t>(next->objects.size());
     record({"scene", name});
     redraw = true;
@@ -572,6 +579,7 @@ struct Session::Impl final : platform::Scenes,
   bool last_tap_taken = false;
   bool quit = false;
   std::optional<float> screen_shape;  // height over width; none: the scenes' own
+  SafeInsets screen_insets;           // in screen widths
   bool redraw = true;
   std::optional<std::string> drawn_banner;
   // What happened, for a driver that reads it (take_events). A session driven by a frontend
@@ -704,10 +712,11 @@ Size Session::scene_size() const { return impl_->scene ? impl_->scene->size() : 
 
 bool Session::quit_requested() const { return impl_->quit; }
 
-void Session::set_screen_shape(float height_over_width) {
+void Session::set_screen_shape(float height_over_width, SafeInsets insets) {
   impl_->screen_shape = height_over_width;
+  impl_->screen_insets = insets;
   if (auto& scene = impl_->scene) {
-    scene->grow_to(grown_height(scene->definition().size, height_over_width));
+    impl_->grow_to_screen(*scene);
     // The controls (focus, the page's layer over them) are where the grown scene draws them.
     impl_->update_focus();
     impl_->redraw = true;

@@ -25,6 +25,7 @@
 #include "engine/run/composition.h"
 #include "engine/scene/geometry.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/screen_shape.h"
 #include "engine/store/key_value_store.h"
 
 namespace bw {
@@ -170,8 +171,9 @@ class Session {
   // change anything.
   std::optional<double> next_due() const;
   // The screen's shape (height over width): on a taller screen than a scene's own shape the
-  // scene grows to it, laid out as screen_shape.h says, this scene and every later one.
-  void set_screen_shape(float height_over_width);
+  // scene grows to it, laid out as screen_shape.h says, this scene and every later one; the
+  // insets (in screen widths) are the edges the system draws over.
+  void set_screen_shape(float height_over_width, SafeInsets insets = {});
   // True once after something visible changed.
   bool take_redraw();
   // Saves the store's changes, where its writes wait for this (once the frame is shown).

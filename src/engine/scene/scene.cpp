@@ -43,10 +43,11 @@ Scene::Scene(std::shared_ptr<const SceneDefinition> definition, std::uint32_t fi
   }
 }
 
-void Scene::grow_to(float height) {
-  const std::vector<Rect> rects = grown_rects(*definition_, height);
+void Scene::grow_to(float height, SafeInsets insets) {
+  const std::vector<Rect> rects = grown_rects(*definition_, height, insets);
   for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i].rect = rects[i];
   size_ = {definition_->size.w, std::max(definition_->size.h, height)};
+  insets_ = insets;
 }
 
 SceneObject* Scene::by_id(std::uint32_t id) {

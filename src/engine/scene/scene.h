@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/scene/geometry.h"
+#include "engine/scene/screen_shape.h"
 
 namespace bw::engine {
 
@@ -127,9 +128,11 @@ class Scene {
   const std::string& name() const { return definition_->name; }
   // The scene's size as shown: the definition's, or taller on a taller screen.
   Size size() const { return size_; }
-  // Lays the objects out for the scene grown to that height (see screen_shape.h); its own
-  // height puts them back where the definition has them.
-  void grow_to(float height);
+  // Lays the objects out for the scene grown to that height, between the insets (see
+  // screen_shape.h); its own height and no insets put them back where the definition has them.
+  void grow_to(float height, SafeInsets insets = {});
+  // What the system draws over at the screen's edges, in scene units.
+  SafeInsets insets() const { return insets_; }
   std::vector<SceneObject>& objects() { return objects_; }
   const std::vector<SceneObject>& objects() const { return objects_; }
 
@@ -158,6 +161,7 @@ class Scene {
   std::vector<SceneObject> objects_;
   std::uint32_t first_id_;
   Size size_;
+  SafeInsets insets_;
 };
 
 }  // namespace bw::engine

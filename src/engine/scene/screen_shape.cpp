@@ -7,10 +7,11 @@
 
 namespace bw::engine {
 
-float grown_height(Size scene, float screen_shape) {
+float grown_height(Size scene, float screen_shape, SafeInsets insets) {
   if (!(scene.w > 0) || !(scene.h > 0) || !std::isfinite(screen_shape)) return scene.h;
   const float shape = std::min(screen_shape, tallest_screen_shape);
-  return std::max(scene.h, std::round(scene.w * shape));
+  const float around = std::max(0.0f, insets.top) + std::max(0.0f, insets.bottom);
+  return std::max(scene.h + around, std::round(scene.w * shape));
 }
 
 namespace {
@@ -38,13 +39,15 @@ float content_middle(const SceneObject& object) {
 
 }  // namespace
 
-std::vector<Rect> grown_rects(const SceneDefinition& definition, float height) {
+std::vector<Rect> grown_rects(const SceneDefinition& definition, float height, SafeInsets insets) {
   const auto& objects = definition.objects;
   std::vector<Rect> rects(objects.size());
   for (std::size_t i = 0; i < objects.size(); ++i) rects[i] = objects[i].rect;
   const float h = definition.size.h;
-  const float extra = height - h;
-  if (!(extra > 0)) return rects;
+  const float top_inset = insets.top > 0 ? insets.top : 0.0f;
+  const float bottom_inset = insets.bottom > 0 ? insets.bottom : 0.0f;
+  const float extra = std::max(0.0f, height - top_inset - bottom_inset - h);
+  if (!(extra > 0) && top_inset == 0 && bottom_inset == 0) return rects;
 
   // The header's and the footer's bands, from the top-level objects that touch an edge.
   auto top_level = [&](std::size_t i) { return objects[i].parent < 0; };
@@ -81,12 +84,22 @@ std::vector<Rect> grown_rects(const SceneDefinition& definition, float height) {
       move[i] = extra;
     }
   }
+  // Below the top inset; what touches the top edge reaches up under it, what touches the
+  // bottom edge down under the bottom inset, so that a bar's colour meets the screen's edge
+  // while what it holds stays clear of the notch and the home indicator.
   for (std::size_t i = 0; i < objects.size(); ++i) {
+    Rect& r = rects[i];
     if (grows[i]) {
-      rects[i].h += extra;
-    } else {
-      rects[i].y += move[i];
+      r.h += extra + top_inset + bottom_inset;
+      continue;
     }
+    r.y += move[i] + top_inset;
+    if (!top_level(i) || !has_area(i)) continue;
+    if (objects[i].rect.y <= 0) {
+      r.y -= top_inset;
+      r.h += top_inset;
+    }
+    if (objects[i].rect.y + objects[i].rect.h >= h) r.h += bottom_inset;
   }
   return rects;
 }

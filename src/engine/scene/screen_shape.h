@@ -8,6 +8,10 @@
 // of a band goes with the band its content sits in: a title drawn on its bar stays on it. The
 // banner is drawn at the bottom of the grown scene. A screen wider than the scene's shape keeps the
 // scene as it is, letterboxed.
+//
+// Where the system draws over the screen's edges (a notch or a status bar at the top, the
+// home indicator at the bottom), the scene so grown lies between those insets; the bands
+// touching an edge reach under it, and the banner sits above the bottom inset.
 
 #include <vector>
 
@@ -20,11 +24,20 @@ struct SceneDefinition;
 // The tallest shape a scene grows to (height over width); a still taller screen shows bars.
 inline constexpr float tallest_screen_shape = 2.4f;
 
-// The scene's height on a screen of that shape (height over width): its own, or taller.
-float grown_height(Size scene, float screen_shape);
+// The screen's edges the system draws over, in scene units.
+struct SafeInsets {
+  float top = 0;
+  float bottom = 0;
+  friend bool operator==(const SafeInsets&, const SafeInsets&) = default;
+};
 
-// Where each object of the definition lies in the scene grown to that height, in the
-// definition's order.
-std::vector<Rect> grown_rects(const SceneDefinition& definition, float height);
+// The scene's height on a screen of that shape (height over width): its own, or taller; with
+// insets, at least its own between them.
+float grown_height(Size scene, float screen_shape, SafeInsets insets = {});
+
+// Where each object of the definition lies in the scene grown to that height (insets
+// included), in the definition's order.
+std::vector<Rect> grown_rects(const SceneDefinition& definition, float height,
+                              SafeInsets insets = {});
 
 }  // namespace bw::engine

@@ -1,109 +1,20 @@
-"""Our own body figures for the picture sets, drawn in the emoji pictures' style.
+"""Our own body figures for the picture sets, one character drawn in one style throughout.
 
-Each figure is a set of simple shapes (rounded limbs, filled outlines, ellipses) in the
-emoji's skin colours; a word's picture is a figure with the word's part drawn over it in
-one strong highlight colour, and, for parts too small to catch the eye, a ring around it.
-Shapes of one colour are drawn as one outlined union (all outlines first, then all fills),
-so joints never show seams.
-
-`figure_svg(view, part)` gives the SVG of one picture; VIEWS lists the figures and the
-parts each can highlight.
+`figure_svg(view, part)` gives the SVG of one picture (part None: the figure plain, as a
+view that shows its word whole is shown); VIEWS lists the figures and the parts each can
+highlight. The drawing kit is figure_kit.py; the close views of the hand and foot, the
+face's features and the organs are drawn in their own modules.
 """
 
 from __future__ import annotations
 
-from dataclasses import dataclass, field
-
-import palette
-
-SKIN, SKIN_EDGE = palette.FIGURE_SKIN
-SKIN_DARK = palette.FIGURE_CREASE
-HAIR, HAIR_EDGE = palette.FIGURE_HAIR
-CLOTH, CLOTH_EDGE = palette.FIGURE_CLOTH
-WHITE = palette.WHITE
-INK = palette.FIGURE_EYE
-IRIS = palette.FIGURE_IRIS
-LIP, LIP_EDGE = palette.FIGURE_LIP
-LIP_PLAIN, LIP_PLAIN_EDGE = palette.FIGURE_LIP_PLAIN
-MOUTH, MOUTH_EDGE = palette.FIGURE_MOUTH
-WHITES, WHITES_EDGE = palette.FIGURE_WHITES
-BLUSH = palette.FIGURE_BLUSH
-GUM, GUM_EDGE = palette.FIGURE_GUM
-HIGHLIGHT, HIGHLIGHT_EDGE = palette.HIGHLIGHT
-
-# Pictures are shown up to 860 px wide on the reference screen; drawn larger, they stay
-# sharp on screens finer than the reference.
-OUT_PX = 1024
-EDGE_PX = OUT_PX * 7 / 512   # outline width on the picture, whatever the view's zoom
-
-
-@dataclass
-class Shape:
-    kind: str                     # "path", "limb", "ellipse"
-    d: str = ""                   # path data
-    points: list = field(default_factory=list)   # limb centre line
-    width: float = 0.0            # limb thickness
-    cx: float = 0.0
-    cy: float = 0.0
-    rx: float = 0.0
-    ry: float = 0.0
-
-
-def path(d: str) -> Shape:
-    return Shape("path", d=d)
-
-
-def limb(points, width: float) -> Shape:
-    return Shape("limb", points=list(points), width=width)
-
-
-def ellipse(cx, cy, rx, ry=None) -> Shape:
-    return Shape("ellipse", cx=cx, cy=cy, rx=rx, ry=rx if ry is None else ry)
-
-
-def _pts(points) -> str:
-    return " ".join(f"{x:g},{y:g}" for x, y in points)
-
-
-def _draw(shape: Shape, fill: str, stroke: str | None, stroke_w: float) -> str:
-    if shape.kind == "limb":
-        w = shape.width + (stroke_w if stroke else 0)
-        return (f'<polyline points="{_pts(shape.points)}" fill="none" stroke="{stroke or fill}" '
-                f'stroke-width="{w:g}" stroke-linecap="round" stroke-linejoin="round"/>')
-    s = (f' stroke="{stroke}" stroke-width="{stroke_w:g}" stroke-linejoin="round"' if stroke else "")
-    if shape.kind == "ellipse":
-        return f'<ellipse cx="{shape.cx:g}" cy="{shape.cy:g}" rx="{shape.rx:g}" ry="{shape.ry:g}" fill="{fill}"{s}/>'
-    return f'<path d="{shape.d}" fill="{fill}"{s}/>'
-
-
-def union(shapes: list[Shape], fill: str, edge: str, edge_w: float) -> str:
-    """Draws shapes as one outlined area: every outline, then every fill on top."""
-    outlines = "".join(_draw(s, edge, edge, 2 * edge_w) for s in shapes)
-    fills = "".join(_draw(s, fill, None, 0) for s in shapes)
-    return outlines + fills
-
-
-def lines(points_list, color: str, width: float) -> str:
-    """Open strokes (creases, lashes, the spine's line) with round ends."""
-    return "".join(f'<polyline points="{_pts(p)}" fill="none" stroke="{color}" stroke-width="{width:g}" '
-                   f'stroke-linecap="round" stroke-linejoin="round"/>' for p in points_list)
-
-
-def ring(cx, cy, r, edge_w) -> str:
-    """A ring around a small highlighted part, with a white halo so it reads on any ground."""
-    circle = f'<circle cx="{cx:g}" cy="{cy:g}" r="{r:g}" fill="none"'
-    return (f'{circle} stroke="{WHITE}" stroke-width="{edge_w * 3.2:g}"/>'
-            f'{circle} stroke="{HIGHLIGHT}" stroke-width="{edge_w * 1.8:g}"/>')
-
-
-@dataclass
-class View:
-    """A figure: its viewBox and a function drawing it with an optional highlighted part."""
-    view_box: tuple[float, float, float, float]
-    draw: object                # draw(part, edge_w) -> svg markup
-    parts: tuple[str, ...]
-    fade: tuple[str, ...] = ()  # edges where the view cuts the body: faded out, not cut
-
+import figures_features
+import figures_hand
+import figures_organs
+from figure_kit import (BLUSH, CLOTH, CLOTH_EDGE, EDGE_PX, GUM, GUM_EDGE, HAIR, HAIR_EDGE, HIGHLIGHT,
+                        HIGHLIGHT_EDGE, INK, IRIS, LIP, LIP_PLAIN, LIP_PLAIN_EDGE, MOUTH, MOUTH_EDGE, OUT_PX,
+                        SKIN, SKIN_DARK, SKIN_EDGE, WHITE, WHITES, WHITES_EDGE, Shape, View, ellipse,
+                        highlighted, limb, lines, path, ring, union)
 
 # --- the standing figure (front and back) ----------------------------------------------
 # Body coordinates: a figure 124 units tall centred on x = 64.
@@ -184,13 +95,17 @@ def front_highlight(part: str | None, edge_w: float, arm_up: bool) -> str:
         return h([path("M51.6,58.5 C48.5,62.5 46.2,67.5 46.2,72.5 C46.2,77 47,80.5 48,83 C51,84 53.6,83.2 55,81.5 "
                        "C56.6,76.5 56.8,70.5 55.6,65.5 C54.8,62.5 53.4,60.2 51.6,58.5 Z")])
     if part == "collarbone":
-        bone = [[(51, 34.8), (57.5, 36.4), (62.6, 35.6)]]
+        # From the top of the breastbone out to the shoulder, bowed a little.
+        bone = [[(62.6, 35.3), (59.5, 35.9), (56, 35.9), (52.5, 35.3), (49.5, 34.3)]]
         return lines(bone, HIGHLIGHT_EDGE, edge_w * 3.4) + lines(bone, HIGHLIGHT, edge_w * 2.2) + \
-            ring(56.8, 35.6, 8.5, edge_w)
+            ring(56, 35.4, 9, edge_w)
     if part == "armpit":
         return h([ellipse(46.6, 39.6, 2.3, 3.6)]) + ring(46.6, 39.6, 6.5, edge_w)
     if part == "knee":
         return h([ellipse(56, 97, 6.4, 5.4)])
+    if part == "leg":
+        # One leg, from the shorts down to the ankle: the foot stays plain.
+        return h([limb([(56, 84), (56, 97), (56.4, 116)], 11)])
     raise KeyError(part)
 
 
@@ -296,6 +211,9 @@ def face_figure(part: str | None, edge_w: float) -> str:
         out += h([path("M44,86 C52,82 76,82 84,86 C82,100 74,110 64,110 C54,110 46,100 44,86 Z")])
         out += (f'<path d="M53,88.6 C59,87 69,87 75,88.6 L74.4,91 C69,92 59,92 53.6,91 Z" fill="{WHITE}" '
                 f'stroke="{WHITES_EDGE}" stroke-width="{edge_w * 0.3:g}"/>')
+    elif part == "chin":
+        # The mouth closed in a smile: open, the chin below it would read as a tongue.
+        out += lines([[(51, 89), (57.5, 93), (64, 94.3), (70.5, 93), (77, 89)]], MOUTH_EDGE, edge_w * 1.3)
     else:
         mouth = path("M50,86 C57,89 71,89 78,86 C76,94 70,98 64,98 C58,98 52,94 50,86 Z")
         out += union([mouth], MOUTH, MOUTH_EDGE, edge_w * 0.5)
@@ -325,14 +243,16 @@ def eye_figure(part: str | None, edge_w: float) -> str:
         return out
     out += lines([[(20, 58), (40, 42), (88, 42), (108, 58)]], SKIN_EDGE, edge_w * 1.2)
     lash_base = [(22, 62), (32, 56), (44, 53), (56, 51.5), (68, 51.5), (80, 52.5), (92, 55), (104, 60)]
-    lashes = [[(x, y), (x + (x - 64) * 0.12, y - 10)] for x, y in lash_base]
+    # Each lash curls up and out from the lid's edge.
+    lashes = [[(x, y), (x + (x - 64) * 0.06, y - 6), (x + (x - 64) * 0.16 + (3 if x > 64 else -3), y - 11)]
+              for x, y in lash_base]
     out += lines([[(16, 68), (30, 54), (64, 50), (98, 54), (112, 68)]], INK, edge_w * 0.9)
     if part == "eyelash":
         # One lash, drawn longer and bolder than the rest and ringed.
         others = lashes[:4] + lashes[5:]
         out += lines(others, INK, edge_w * 1.1)
-        (bx, by), _ = lashes[4]
-        lash = [[(bx, by), (bx + 1.5, by - 8), (bx + 4, by - 15)]]
+        bx, by = lashes[4][0]
+        lash = [[(bx, by), (bx + 1, by - 7), (bx + 4.5, by - 14), (bx + 8, by - 17)]]
         out += lines(lash, HIGHLIGHT_EDGE, edge_w * 3.4) + lines(lash, HIGHLIGHT, edge_w * 2.2)
         out += ring(bx + 2, by - 7.5, 11, edge_w)
     else:
@@ -466,7 +386,8 @@ def leg_figure(part: str | None, edge_w: float) -> str:
     elif part == "calf":
         out += h([path("M52.5,62 L64,62 C64,72 62,82 60,94 C57,88 53,82 51.5,76 C50.5,70 51,66 52.5,62 Z")])
     elif part == "ankle":
-        out += h([ellipse(65, 105, 9, 5.5)]) + ring(65, 105, 12, edge_w)
+        # The knob of bone above the foot, its ring clear of the heel below.
+        out += h([ellipse(66, 102.5, 7, 4.6)]) + ring(66, 102.5, 9.5, edge_w)
     elif part is not None:
         raise KeyError(part)
     return out
@@ -490,12 +411,15 @@ def sole_figure(part: str | None, edge_w: float) -> str:
 
 
 VIEWS = {
-    "bust": View((36, -1, 56, 52), lambda p, e: front_figure(p, e), ("head", "neck", "shoulder"),
+    **figures_hand.VIEWS,
+    **figures_features.VIEWS,
+    **figures_organs.VIEWS,
+    "bust": View((36, -1, 56, 52), lambda p, e: front_figure(p, e), ("head", "neck", "shoulder", "collarbone"),
                  ("bottom",)),
     "torso": View((30, 0, 68, 86), lambda p, e: front_figure(p, e),
                   ("shoulder", "chest", "stomach", "waist", "collarbone", "belly_button"),
                   ("bottom",)),
-    "legs": View((30, 62, 68, 64), lambda p, e: front_figure(p, e), ("knee",), ("top",)),
+    "legs": View((30, 62, 68, 64), lambda p, e: front_figure(p, e), ("knee", "leg"), ("top",)),
     "torso_arm_up": View((22, 0, 72, 80), lambda p, e: front_figure(p, e, arm_up=True), ("armpit",),
                          ("bottom",)),
     # Down to the knees, so the hip shows between the waist and the leg.
@@ -506,7 +430,7 @@ VIEWS = {
     "seat": View((24, 36, 80, 78), lambda p, e: back_figure(p, e), ("bottom",), ("top", "bottom")),
     "face": View((0, 0, 128, 128), face_figure,
                  ("face", "hair", "mouth", "forehead", "eyebrow", "cheek", "lips", "chin", "jaw")),
-    "eye": View((0, 0, 128, 128), eye_figure, ("eyelash", "eyelid")),
+    "eye": View((0, 0, 128, 128), eye_figure, ("eyelash", "eyelid"), whole="eye"),
     "teeth": View((0, 0, 128, 128), teeth_figure, ("gums",)),
     "profile": View((0, 0, 128, 128), profile_figure, ("adams_apple", "throat", "temple")),
     "arm": View((8, 0, 112, 118), arm_figure, ("arm", "elbow", "forearm", "wrist"), ("top",)),

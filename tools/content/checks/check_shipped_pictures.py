@@ -7,7 +7,9 @@ the same as the full-quality render.
 For every PNG of the root: the root's index (files.json) lists it, a scene draws it, it is no
 larger than the largest size the scenes draw it at (drawn_sizes.py), and its PSNR against the
 full-quality render (kept in the cache by the build) scaled to the same size is at least the
-floor, and inside the render's smooth gradients it shows no band over the limit (fit_pictures.py). No object draws a picture much smaller than it is shipped (small_copies.py). Prints
+floor, and inside the render's smooth gradients it shows no band over the limit
+(fit_pictures.py). No object draws a picture much smaller than it is shipped (small_copies.py).
+Prints
 the worst picture, one line per fault, and exits 1 if there is any.
 """
 

@@ -249,6 +249,7 @@ def resized(mask: np.ndarray, width: int, height: int) -> np.ndarray:
 # deepest point where it is thinner: never on its rim.
 MIN_SPOT_DEPTH = 8
 
+
 @dataclass
 class Candidates:
     """The possible spots of one word: pixel positions with their depth, best first."""
@@ -291,9 +292,10 @@ def candidates(word: int, mask: np.ndarray, step: int = 2, deep: float = 0.85,
                avoid: np.ndarray | None = None) -> Candidates:
     """Every `step`-th pixel of the mask in order of preference: those at least depth_floor
     deep before the shallower ones on the rim; among each, those off `avoid` (the structures
-    of other words it must not seem to mark) before those on it; among them first the deep ones (at least `deep` times the deepest), nearest the
-    centre of their own part of the mask first (a region may be drawn twice, left and right),
-    so a spot sits well inside and central; then all others, deepest first."""
+    of other words it must not seem to mark) before those on it; among them first the deep ones
+    (at least `deep` times the deepest), nearest the centre of their own part of the mask first
+    (a region may be drawn twice, left and right), so a spot sits well inside and central; then
+    all others, deepest first."""
     ys, xs = np.nonzero(mask)
     if len(xs) == 0:
         return Candidates(word, np.zeros((0, 2), np.int32), np.zeros(0, np.int32))

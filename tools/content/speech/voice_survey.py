@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Which voice the recogniser hears best: the measurement behind speech.VOICE, written up with
-festival's voices in tools/content/voice_survey.md.
+festival's voices in tools/content/voice_survey.md. Its packages: tools/install-deps content voices.
 
     /usr/bin/python3 tools/content/speech/voice_survey.py [--voices awb festival-slt-hts ...] [--plain]
                                                         [--keep DIR] [--jobs N]

@@ -36,7 +36,6 @@ class WholeMasksTest(unittest.TestCase):
         looped = dm.whole_masks(visible, {1: [2], 2: [1]})
         self.assertTrue((looped[1] == looped[2]).all())
 
-
     def test_a_contained_word_drawn_in_several_places_joins_only_where_it_touches(self):
         shape = (40, 80)
         thumb = np.zeros(shape, bool)
@@ -91,7 +90,6 @@ class HitGridTest(unittest.TestCase):
         self.assertTrue(dm.grid_covers(area, rect, 50, 60))
         # Both cover the cells they share; the vessel, the smaller, takes them in the app.
         self.assertTrue(dm.grid_covers(area, rect, 50, 50.5))
-
 
     def test_a_part_keeps_its_edge_from_the_structure_holding_it_and_always_its_spot(self):
         shape = (64, 64)

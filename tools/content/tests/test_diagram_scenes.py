@@ -90,7 +90,6 @@ class DiagramSetsTest(unittest.TestCase):
                 with self.assertRaisesRegex(dl.LayoutError, f"word {n} "):
                     ds.view_words(entry.name, broken)
 
-
     def test_a_spots_tap_area_reaches_half_way_to_its_neighbour_and_stops_at_other_controls(self):
         def view(spots):
             return dl.ViewLayout("v", [0, 0, 1080, 1920], spots, [], {})
@@ -125,7 +124,6 @@ class DiagramSetsTest(unittest.TestCase):
         deep = dl.ViewLayout("main", [0, 0, 400, 200], {}, [], {1: 8, 2: 2}, best_depth={1: 20, 2: 4})
         ds.check_spot_depths("pelvis", table, [deep])
 
-
     def test_relations_follow_contains_through_the_words_between(self):
         table = {"words": [{"word": "hand", "contains": [2]}, {"word": "thumb", "contains": [3]},
                            {"word": "fingernail"}, {"word": "wrist"}]}
@@ -145,7 +143,8 @@ class DiagramSetsTest(unittest.TestCase):
         layout = dl.ViewLayout("main", [0, 0, 400, 200], {1: (100.5, 110.5), 2: (300.5, 70.5), 3: (200.5, 175.5)},
                                [], {})
         cases = [
-            ("unrelated: the nail's spot marks the thumb too", {}, r"^hand: word 2 \('fingernail'\): its spot lies on the structure of word 1 \('thumb'\)"),
+            ("unrelated: the nail's spot marks the thumb too", {},
+             r"^hand: word 2 \('fingernail'\): its spot lies on the structure of word 1 \('thumb'\)"),
             ("related", {"contains": [2]}, None),
         ]
         for what, thumb, fault in cases:
