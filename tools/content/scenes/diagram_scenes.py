@@ -568,7 +568,8 @@ def _flatten(objects: list[dict]):
         yield from _flatten(obj.get("children", []))
 
 
-def tap_reach(layouts: list[dl.ViewLayout], controls: list[list[int]], spacing: int = dl.SPOT_SPACING) -> dict[int, int]:
+def tap_reach(layouts: list[dl.ViewLayout], controls: list[list[int]],
+              spacing: int = dl.SPOT_SPACING) -> dict[int, int]:
     """The radius of every answer spot's tap area: half the distance to the nearest spot of
     its view, so that the discs of one view never overlap; no further than the nearest other
     control; at most TAP_REACH_MAX. Fails a spot whose disc would be narrower than the
