@@ -52,6 +52,13 @@ class Shape:
     cy: float = 0.0
     rx: float = 0.0
     ry: float = 0.0
+    place: tuple[float, float, float] | None = None   # (dx, dy, scale): drawn moved and scaled
+
+
+def placed(shapes: list[Shape], dx: float, dy: float, scale: float) -> list[Shape]:
+    """Shapes drawn `scale` times their size and moved by (dx, dy), outlines kept as wide
+    as the figure's own, so that one part (the foot) is drawn alike in several views."""
+    return [Shape(**{**s.__dict__, "place": (dx, dy, scale)}) for s in shapes]
 
 
 def path(d: str) -> Shape:
@@ -71,6 +78,10 @@ def _pts(points) -> str:
 
 
 def _draw(shape: Shape, fill: str, stroke: str | None, stroke_w: float) -> str:
+    if shape.place:
+        dx, dy, k = shape.place
+        inner = _draw(Shape(**{**shape.__dict__, "place": None}), fill, stroke, stroke_w / k)
+        return f'<g transform="translate({dx:g},{dy:g}) scale({k:g})">{inner}</g>'
     if shape.kind == "limb":
         w = shape.width + (stroke_w if stroke else 0)
         return (f'<polyline points="{_pts(shape.points)}" fill="none" stroke="{stroke or fill}" '
@@ -114,4 +125,3 @@ class View:
 def highlighted(shapes: list[Shape], edge_w: float) -> str:
     """Shapes drawn as one part in the highlight colour."""
     return union(shapes, HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8)
-

@@ -28,7 +28,7 @@ def ear_figure(part: str | None, edge_w: float) -> str:
 def nose_figure(part: str | None, edge_w: float) -> str:
     """The nose from the front: the bridge, the round tip and a wing each side, the two
     nostrils opening below."""
-    bridge = path("M54,8 L74,8 C76,30 80,52 84,68 L44,68 C48,52 52,30 54,8 Z")
+    bridge = path("M57,-8 L71,-8 C71,30 76,50 84,70 L44,70 C52,50 57,30 57,6 Z")
     wings = [ellipse(42, 90, 15, 14), ellipse(86, 90, 15, 14)]
     tip = ellipse(64, 84, 20, 20)
     out = union([bridge] + wings + [tip], SKIN, SKIN_EDGE, edge_w)
@@ -82,7 +82,7 @@ def tooth_figure(part: str | None, edge_w: float) -> str:
 
 VIEWS = {
     "ear": View((22, 4, 88, 124), ear_figure, ("earlobe",), whole="ear"),
-    "nose": View((20, 4, 88, 118), nose_figure, ("nostril",), whole="nose"),
+    "nose": View((20, 4, 88, 118), nose_figure, ("nostril",), ("top",), whole="nose"),
     "tongue": View((8, 20, 112, 104), tongue_figure, ("tongue",)),
     "tooth": View((22, 6, 84, 118), tooth_figure, (), whole="tooth"),
 }

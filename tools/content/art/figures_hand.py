@@ -7,8 +7,8 @@ edge, where the picture fades out.
 
 from __future__ import annotations
 
-from figure_kit import (HIGHLIGHT, HIGHLIGHT_EDGE, NAIL, NAIL_EDGE, SKIN, SKIN_DARK, SKIN_EDGE, View, ellipse, highlighted, limb, lines,
-                        path, ring, union)
+from figure_kit import (HIGHLIGHT, HIGHLIGHT_EDGE, NAIL, NAIL_EDGE, SKIN, SKIN_DARK, SKIN_EDGE, View, ellipse,
+                        highlighted, limb, lines, path, ring, union)
 
 # --- the open hand ---------------------------------------------------------------------
 # A right hand held up, the thumb out to the right of the picture (palm side) or the left
@@ -121,7 +121,8 @@ FOOT = ("M30,78 C30,66 36,52 38,30 L38,-4 L62,-4 L62,30 C62,44 68,56 80,62 C92,6
         "C121,82 123,90 120,95 C117,99 112,100 106,100 L40,100 C34,100 30,92 30,84 Z")
 # The big toe (x, y of its tip) and the smaller toes peeping out below and beyond it.
 BIG_TOE = (121, 88)
-SMALL_TOES = [(113, 99.5, 4.4, 3.6), (106, 100.5, 3.8, 3.2), (100, 101, 3.4, 2.8), (94.5, 101.2, 3, 2.5)]
+SMALL_TOES = [(113, 99.5, 4.4, 3.6), (106, 100.5, 3.8, 3.2), (100, 101, 3.4, 2.8),
+              (94.5, 101.2, 3, 2.5)]
 FOOT_BOX = (22, 0, 108, 108)
 
 
@@ -131,6 +132,11 @@ def foot_shapes(toes: bool = True) -> list:
         # The smaller toes peep out beyond the big toe, each a little lower and shorter.
         shapes += [ellipse(x, y, rx, ry) for x, y, rx, ry in SMALL_TOES]
     return shapes
+
+
+def big_toe_nail():
+    x, y = BIG_TOE
+    return ellipse(x - 6, y - 5.5, 4.6, 3)
 
 
 def foot_figure(part: str | None, edge_w: float) -> str:
@@ -148,9 +154,9 @@ def foot_figure(part: str | None, edge_w: float) -> str:
                                  f"{x - 19:g},{y - 13:g} Z")], edge_w)
         out += ring(x - 10, y, 15, edge_w)
         # Its nail drawn in the highlight's outline, so the highlight stays whole.
-        out += union([ellipse(x - 6, y - 5.5, 4.6, 3)], HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.6)
+        out += union([big_toe_nail()], HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.6)
     else:
-        out += union([ellipse(x - 6, y - 5.5, 4.6, 3)], NAIL, NAIL_EDGE, edge_w * 0.6)
+        out += union([big_toe_nail()], NAIL, NAIL_EDGE, edge_w * 0.6)
     if part == "heel":
         # The round back of the foot, below the ankle and up from the ground.
         out += highlighted([path("M30.6,74 C36,70 44,72 48,80 C51,87 51,94 48,99 L40,99 "

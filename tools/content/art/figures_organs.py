@@ -84,8 +84,9 @@ def skull_figure(part: str | None, edge_w: float) -> str:
                 "C22,82 14,72 14,56 C14,28 32,6 64,6 Z")
     jaw = path("M34,96 L94,96 L92,112 C90,120 82,124 64,124 C46,124 38,120 36,112 Z")
     out = union([dome, jaw], BONE, BONE_EDGE, edge_w)
-    out += f'<ellipse cx="44" cy="62" rx="14" ry="13" fill="{INK}"/><ellipse cx="84" cy="62" rx="14" ry="13" fill="{INK}"/>'
-    out += f'<path d="M64,76 L71,90 L57,90 Z" fill="{INK}" stroke="{INK}" stroke-width="{edge_w:g}" stroke-linejoin="round"/>'
+    out += "".join(f'<ellipse cx="{x:g}" cy="62" rx="14" ry="13" fill="{INK}"/>' for x in (44, 84))
+    out += (f'<path d="M64,76 L71,90 L57,90 Z" fill="{INK}" stroke="{INK}" stroke-width="{edge_w:g}" '
+            f'stroke-linejoin="round"/>')
     # The teeth, in two rows where the jaws meet.
     teeth = "".join(f'<rect x="{x:g}" y="97" width="8" height="16" rx="2" fill="{WHITES}" stroke="{WHITES_EDGE}" '
                     f'stroke-width="{edge_w * 0.5:g}"/>' for x in range(40, 88, 8))

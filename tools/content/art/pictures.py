@@ -26,8 +26,8 @@ RESOURCE_PATH = CATALOGUE.resource_path
 PX = figures.OUT_PX
 MARGIN = 0.08
 # The modules the figures are drawn by: a picture is redrawn when one of them changes.
-FIGURE_SOURCES = sorted(str(Path(m.__file__)) for m in (figures, figure_kit, figures_features, figures_hand,
-                                                         figures_organs, palette))
+FIGURE_MODULES = (figures, figure_kit, figures_features, figures_hand, figures_organs, palette)
+FIGURE_SOURCES = sorted(str(Path(m.__file__)) for m in FIGURE_MODULES)
 
 
 def tasks(ctx) -> list[Task]:

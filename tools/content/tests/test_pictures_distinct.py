@@ -96,7 +96,8 @@ class PictureCheckTest(unittest.TestCase):
         self.assertEqual(picture_check.looks("figure:torso/chest"), picture_check.looks("figure:back/back"))
 
     def test_the_same_picture_twice(self):
-        entries = [{"word": "cheek", "picture": "figure:fixture/part"}, {"word": "chin", "picture": "figure:fixture/part"}]
+        entries = [{"word": "cheek", "picture": "figure:fixture/part"},
+                   {"word": "chin", "picture": "figure:fixture/part"}]
         self.assertIn("the same picture", " ".join(picture_check.set_faults("fixture", entries)))
 
     def test_a_whole_and_its_part_on_one_figure_must_be_related(self):
