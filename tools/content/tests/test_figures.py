@@ -49,8 +49,8 @@ class FadeAtTheCutTest(unittest.TestCase):
 
 class PictureSourceTest(unittest.TestCase):
     def tasks(self, picture, word="hand"):
-        ctx = types.SimpleNamespace(words={PICTURE_SETS[0]: {"words": [{"word": "ear", "picture": "figure:ear"},
-                                                                      {"word": word, "picture": picture}]}})
+        table = [{"word": "ear", "picture": "figure:ear"}, {"word": word, "picture": picture}]
+        ctx = types.SimpleNamespace(words={PICTURE_SETS[0]: {"words": table}})
         return pictures.tasks(ctx)
 
     def test_a_picture_is_a_figure_with_one_of_its_parts_or_the_figure_of_its_word_whole(self):
