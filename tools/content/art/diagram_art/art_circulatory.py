@@ -45,6 +45,8 @@ def body_view() -> str:
         vessel([(446, 945), (452, 985), (446, 1015)], 10, ARTERY),                    # popliteal artery
         vessel([(530, 505), (540, 600), (552, 690)], 8, ARTERY),                      # ulnar artery
     ]))
+    # A named vessel is a little wider where its answer spot should go, clear of the spots of
+    # the vessels beside it (the spot goes where a structure is deepest).
     named = [
         # The internal jugular vein, the large vein of the neck: inside the neck from under the
         # skull, beside the carotid artery (lateral to it), down behind the collarbone where it
@@ -52,12 +54,15 @@ def body_view() -> str:
         group("jugular_vein", [vessel([(331, 224), (330, 262), (336, 298), (345, 319)], [14, 14, 16, 18], VEIN)]),
         group("cephalic_vein",
               [vessel([(258, 318), (232, 362), (210, 430), (192, 500), (168, 590), (146, 680)],
-                     [11, 15, 11, 11, 11, 11], VEIN)]),
+                      [11, 15, 11, 11, 11, 11], VEIN)]),
         group("basilic_vein", [vessel([(230, 420), (214, 500), (200, 580), (184, 690)], [11, 15, 11, 11], VEIN)]),
-        group("inferior_vena_cava", [vessel([(338, 430), (334, 520), (340, 590), (348, 618), (356, 636)], [18, 18, 18, 23, 22], VEIN)]),
+        # It begins low in the belly, where the two iliac veins join, a little below the aorta's fork.
+        group("inferior_vena_cava", [vessel([(338, 430), (334, 520), (340, 590), (348, 618), (356, 636)],
+                                            [18, 18, 18, 23, 22], VEIN)]),
         # Medial to the femoral artery, and apart from the great saphenous vein, which joins it
         # from the inner side of the thigh just below the groin.
-        group("femoral_vein", [vessel([(318, 674), (304, 760), (294, 840), (289, 900), (286, 945)], [11, 11, 11, 14, 12], VEIN)]),
+        group("femoral_vein", [vessel([(318, 674), (304, 760), (294, 840), (289, 900), (286, 945)],
+                                      [11, 11, 11, 14, 12], VEIN)]),
         group("great_saphenous_vein", [vessel([(314, 700), (332, 740), (334, 800), (322, 880), (312, 960),
                                                (308, 1040), (307, 1140), (306, 1232)], [11, 11, 11, 11, 11, 11, 13, 11],
                                               VEIN)]),
