@@ -69,8 +69,14 @@ def _front_details(edge_w: float) -> str:
     return creases + shorts
 
 
-def front_figure(part: str | None, edge_w: float, arm: str = "down") -> str:
-    out = union(_body_shapes(arm, head=False), SKIN, SKIN_EDGE, edge_w) + _front_details(edge_w)
+# Below the armpits, between each hanging arm and the waist: filled where a view ends
+# there, so the start of the gap does not show as a pale wedge in the fade.
+ARMPIT_FILL = [limb([(47, 44), (49.5, 62)], 5), limb([(81, 44), (78.5, 62)], 5)]
+
+
+def front_figure(part: str | None, edge_w: float, arm: str = "down", closed: bool = False) -> str:
+    shapes = _body_shapes(arm, head=False) + (ARMPIT_FILL if closed else [])
+    out = union(shapes, SKIN, SKIN_EDGE, edge_w) + _front_details(edge_w)
     if part != "head":
         out += front_highlight(part, edge_w)
     # The head over the neck, its chin drawn over the neck's top.
@@ -444,7 +450,8 @@ VIEWS = {
     **figures_hand.VIEWS,
     **figures_features.VIEWS,
     **figures_organs.VIEWS,
-    "bust": View((36, -1, 56, 52), lambda p, e: front_figure(p, e), ("head", "neck", "shoulder", "collarbone"),
+    "bust": View((36, -1, 56, 52), lambda p, e: front_figure(p, e, closed=True),
+                 ("head", "neck", "shoulder", "collarbone"),
                  ("bottom",)),
     "torso": View((30, 0, 68, 86), lambda p, e: front_figure(p, e),
                   ("shoulder", "chest", "stomach", "waist", "collarbone", "belly_button"),
