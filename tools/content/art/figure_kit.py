@@ -52,13 +52,15 @@ class Shape:
     cy: float = 0.0
     rx: float = 0.0
     ry: float = 0.0
-    place: tuple[float, float, float] | None = None   # (dx, dy, scale): drawn moved and scaled
+    place: tuple | None = None    # (dx, dy, scale, angle, ox, oy): drawn moved, turned and scaled
 
 
-def placed(shapes: list[Shape], dx: float, dy: float, scale: float) -> list[Shape]:
-    """Shapes drawn `scale` times their size and moved by (dx, dy), outlines kept as wide
-    as the figure's own, so that one part (the foot) is drawn alike in several views."""
-    return [Shape(**{**s.__dict__, "place": (dx, dy, scale)}) for s in shapes]
+def placed(shapes: list[Shape], dx: float, dy: float, scale: float, angle: float = 0.0,
+           origin: tuple[float, float] = (0.0, 0.0)) -> list[Shape]:
+    """Shapes drawn `scale` times their size, turned by `angle` degrees about `origin` and
+    with `origin` moved to (dx, dy), outlines kept as wide as the figure's own: one part
+    (the foot, the hand) is drawn alike in several views."""
+    return [Shape(**{**s.__dict__, "place": (dx, dy, scale, angle, *origin)}) for s in shapes]
 
 
 def path(d: str) -> Shape:
@@ -79,9 +81,10 @@ def _pts(points) -> str:
 
 def _draw(shape: Shape, fill: str, stroke: str | None, stroke_w: float) -> str:
     if shape.place:
-        dx, dy, k = shape.place
+        dx, dy, k, angle, ox, oy = shape.place
         inner = _draw(Shape(**{**shape.__dict__, "place": None}), fill, stroke, stroke_w / k)
-        return f'<g transform="translate({dx:g},{dy:g}) scale({k:g})">{inner}</g>'
+        return (f'<g transform="translate({dx:g},{dy:g}) rotate({angle:g}) scale({k:g}) '
+                f'translate({-ox:g},{-oy:g})">{inner}</g>')
     if shape.kind == "limb":
         w = shape.width + (stroke_w if stroke else 0)
         return (f'<polyline points="{_pts(shape.points)}" fill="none" stroke="{stroke or fill}" '

@@ -8,6 +8,8 @@ face's features and the organs are drawn in their own modules.
 
 from __future__ import annotations
 
+import math
+
 import figures_features
 import figures_hand
 import figures_organs
@@ -356,30 +358,17 @@ def profile_figure(part: str | None, edge_w: float) -> str:
 # elbow, forearm and hand lie in the middle of the picture.
 ARM_UPPER = [(20, -14), (42, 90)]
 ARM_FORE = [(42, 90), (84, 56)]
-
-
-def _along(origin, direction, points):
-    """Points given along a direction (x) and across it (y), placed at origin."""
-    (ox, oy), (dx, dy) = origin, direction
-    return [(ox + x * dx - y * dy, oy + x * dy + y * dx) for x, y in points]
-
-
-def _hand(origin, direction) -> list[Shape]:
-    """An open hand at the end of the forearm: palm, four fingers and a thumb."""
-    k = 1.25  # hand size against the forearm's width
-    at = lambda pts: _along(origin, direction, [(x * k, y * k) for x, y in pts])  # noqa: E731
-    shapes = [limb(at([(1, 0), (10, 0)]), 17 * k)]
-    for across, length in ((-5.6, 10), (-1.9, 11.5), (1.9, 11), (5.6, 9)):
-        shapes.append(limb(at([(12, across), (12 + length, across * 1.15)]), 4.6 * k))
-    shapes.append(limb(at([(4, -7.5), (9, -13), (13, -15)]), 5.2 * k))
-    return shapes
+ARM_HAND_SCALE = 0.52    # the close view's hand against the forearm
 
 
 def arm_figure(part: str | None, edge_w: float) -> str:
     (x0, y0), (x1, y1) = ARM_FORE
     length = ((x1 - x0) ** 2 + (y1 - y0) ** 2) ** 0.5
     direction = ((x1 - x0) / length, (y1 - y0) / length)
-    out = union([limb(ARM_UPPER, 24), limb(ARM_FORE, 19)] + _hand((x1, y1), direction), SKIN, SKIN_EDGE, edge_w)
+    # The boy's open hand, as its close view draws it, turned to carry on from the forearm.
+    angle = math.degrees(math.atan2(direction[1], direction[0])) + 90
+    hand = placed(figures_hand.hand_shapes(wrist=False), x1, y1, ARM_HAND_SCALE, angle, figures_hand.WRIST_AT)
+    out = union([limb(ARM_UPPER, 24), limb(ARM_FORE, 19)] + hand, SKIN, SKIN_EDGE, edge_w)
     h = lambda shapes: union(shapes, HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8)  # noqa: E731
     on_fore = lambda t: (x0 + (x1 - x0) * t, y0 + (y1 - y0) * t)  # noqa: E731
     if part == "arm":

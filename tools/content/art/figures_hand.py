@@ -27,8 +27,12 @@ def _finger_line(n: int):
     return [(base, 62), (tip_x, tip_y)]
 
 
-def _hand_shapes() -> list:
-    return ([WRIST, PALM] + [limb(_finger_line(n), FINGER_W) for n in range(4)]
+# Where the wrist meets the palm: the point a hand is placed by at the end of an arm.
+WRIST_AT = (66, 106)
+
+
+def hand_shapes(wrist: bool = True) -> list:
+    return (([WRIST] if wrist else []) + [PALM] + [limb(_finger_line(n), FINGER_W) for n in range(4)]
             + [limb(THUMB, THUMB_W)])
 
 
@@ -38,7 +42,7 @@ def _mirror(x: float) -> float:
 
 def hand_figure(part: str | None, edge_w: float) -> str:
     """The palm side: the creases of the palm and of the finger joints drawn in."""
-    out = union(_hand_shapes(), SKIN, SKIN_EDGE, edge_w)
+    out = union(hand_shapes(), SKIN, SKIN_EDGE, edge_w)
     creases = [[(48, 70), (60, 67), (74, 70), (86, 66)],          # across the top of the palm
                [(84, 80), (76, 86), (72, 96), (73, 106)],          # round the ball of the thumb
                [(46, 84), (58, 82), (70, 80)]]
@@ -65,8 +69,7 @@ def hand_figure(part: str | None, edge_w: float) -> str:
 
 def hand_back_figure(part: str | None, edge_w: float) -> str:
     """The back of the hand, the thumb to the left: a nail at the tip of every finger."""
-    shapes = ([WRIST, PALM] + [limb(_finger_line(n), FINGER_W) for n in range(4)] + [limb(THUMB, THUMB_W)])
-    out = f'<g transform="translate(132,0) scale(-1,1)">{union(shapes, SKIN, SKIN_EDGE, edge_w)}'
+    out = f'<g transform="translate(132,0) scale(-1,1)">{union(hand_shapes(), SKIN, SKIN_EDGE, edge_w)}'
     # The knuckles' creases on the backs of the fingers.
     out += lines([[(base + (tip_x - base) * 0.45 - 2.6, 62 + (tip_y - 62) * 0.45),
                    (base + (tip_x - base) * 0.45 + 2.6, 62 + (tip_y - 62) * 0.45 - 1)]
