@@ -6,7 +6,6 @@ from art import View, KIDNEY, URINE, ARTERY, VEIN, SKIN, AIRWAY, DIGESTIVE, GLAN
 import head
 import svgpath as sp
 from shapes import blob, tube, poly, bulge_tube, circle, ellipse, flatten, ring, smooth, smooth_closed
-from sets_glands import framed_head
 
 MID = 297
 
@@ -132,7 +131,7 @@ def respiratory():
             (356, 310), (374, 324), (388, 344)]
     v.add(None, poly(dome + [(380, 338), (214, 338)]), SKIN, 0)
     v.add("diaphragm", bulge_tube(dome, [8, 10, 11, 12, 11, 10, 11, 12, 11, 10, 8]), ("#E07A6A", "#A8483C"))
-    framed_head(v, (200, top + 4, 396, 196),
+    head.framed(v, (200, top + 4, 396, 196),
                 {"nose": "nose", "nasal_cavity": "nasal_cavity", "sinus": "sinus", "mouth": "mouth",
                  "pharynx": "pharynx", "epiglottis": "epiglottis", "larynx": "larynx"},
                 {"brain", "cerebellum", "brainstem", "spinal_cord", "palate", "tongue", "teeth", "esophagus"}, hs)
