@@ -533,8 +533,8 @@ def credits_wide(s: dict, pages: int) -> None:
     x, y, w, h = card["rect"]
     wd.put(wd.named(s, "credits_title"), cx + 40, cy + 16)
     wd.put(wd.named(s, "credits_intro"), cx + 50, cy + 96)
-    button_h, scale = 132, 0.8
-    row_y = cy + ch - 32 - round(button_h * scale)
+    button_h = 132
+    row_y = cy + ch - 32 - button_h
     text_top, column_gap = cy + 170, 60
     column_w = (cw - 100 - column_gap) / 2
     text_scale = min(1.0, column_w / (w - 100))
@@ -564,14 +564,14 @@ def credits_wide(s: dict, pages: int) -> None:
             if obj["name"] == f"credits_page{number}_number":
                 wd.put(obj, cx + cw - 260, cy + 30)
             elif obj["name"] == f"credits_page{number}_prev":
-                wd.put(obj, cx + 40, row_y, scale)
+                wd.put(obj, cx + 40, row_y)
             elif obj["name"] == f"credits_page{number}_next":
-                wd.put(obj, cx + cw - 40 - 260 * scale, row_y, scale)
+                wd.put(obj, cx + cw - 40 - 260, row_y)
     close = wd.named(s, "btn_credits_close")
     reset = wd.named(s, "btn_reset_progress")
     middle = cx + cw // 2
-    wd.put(reset, middle - 24 - 560 * scale, row_y, scale)
-    wd.put(close, middle + 24, row_y, scale)
+    wd.put(reset, middle - 24 - 560, row_y)
+    wd.put(close, middle + 24, row_y)
     del panel
 
 
@@ -692,13 +692,15 @@ def review_summary_wide(s: dict) -> dict:
     wd.header(s)
     wd.put_rect(wd.named(s, "txt_summary_result"), [(wd.WIDE_W - 960) // 2, 215, 960, 100])
     wd.put_rect(wd.named(s, "txt_summary_missed"), [(wd.WIDE_W - 960) // 2, 320, 960, 70])
-    scale, columns = 0.8, 4
+    # A missed word's button keeps a finger's height (48 CSS px) on a phone held sideways.
+    scale, columns = 0.92, 4
     w, h = round(480 * scale), round(140 * scale)
     gap = 16
     x0 = (wd.WIDE_W - columns * w - (columns - 1) * gap) // 2
     for i in range(SUMMARY_ROWS):
         row, col = divmod(i, columns)
         wd.put(wd.named(s, f"btn_missed{i + 1}"), x0 + col * (w + gap), 400 + row * (h + gap), scale)
-    wd.put(wd.named(s, "btn_practice"), wd.WIDE_W // 2 - 24 - 840 * scale, 830, scale)
-    wd.put(wd.named(s, "btn_review_done"), wd.WIDE_W // 2 + 24, 830, scale)
+    buttons = 0.8
+    wd.put(wd.named(s, "btn_practice"), wd.WIDE_W // 2 - 24 - 840 * buttons, 850, buttons)
+    wd.put(wd.named(s, "btn_review_done"), wd.WIDE_W // 2 + 24, 850, buttons)
     return wd.finish(s)
