@@ -1,6 +1,7 @@
 #include "engine/scene/scene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/screen_shape.h"
 
@@ -83,7 +84,12 @@ void Scene::place(const std::vector<Rect>& rects, bool wide) {
     SceneObject& object = objects_[i];
     object.rect = rects[i];
     const float scale = wide && own.wide ? own.wide->scale : 1.0f;
-    if (object.text && own.text) object.text->size = own.text->size * scale;
+    // A text drawn smaller keeps a whole size, as the content's own sizes are, so that
+    // every frontend's rasteriser draws it at the same size.
+    if (object.text && own.text) {
+      object.text->size = scale == 1 ? own.text->size
+                                     : std::max(1.0f, std::round(own.text->size * scale));
+    }
     if (object.box && own.box) {
       object.box->radius = own.box->radius * scale;
       object.box->border_width = own.box->border_width * scale;

@@ -509,10 +509,10 @@ def start_wide(s: dict, credits_pages: int) -> dict:
     for i in range(5):
         wd.put(wd.named(s, f"hero_picture{i + 1}"), x0 + i * (size + gap) * scale,
                580 + (0 if i % 2 == 0 else 44) * scale, scale)
+    # The banner takes the foot of the screen: the buttons end above it.
     for i, name in enumerate(("btn_learn", "btn_quiz", "btn_review")):
         wd.put(wd.named(s, name), 1000, 56 + i * 216)
     wd.put(wd.named(s, "btn_quit"), 1000 + 210, 56 + 3 * 216)
-    # The banner takes the foot of the screen: the buttons end above it.
     credits_wide(s, credits_pages)
     panel = wd.panel(wd.named(s, "reset_panel"))
     wd.put(wd.named(s, "reset_card"), (wd.WIDE_W - 900) // 2, 180)
@@ -524,15 +524,15 @@ def start_wide(s: dict, credits_pages: int) -> dict:
 def credits_wide(s: dict, pages: int) -> None:
     """The credits card across the wide screen, each page's sources in two columns and the
     buttons in one row under them."""
-    panel = wd.panel(wd.named(s, "credits_panel"))
+    wd.panel(wd.named(s, "credits_panel"))
     card = wd.named(s, "credits_card")
     # The banner hides while a panel is open: the card takes the screen's height.
     cx, cy, cw, ch = 60, 24, wd.WIDE_W - 120, wd.WIDE_H - 48
     wd.put(card, cx, cy)
     card["wide"][2:4] = [cw, ch]
     x, y, w, h = card["rect"]
-    wd.put(wd.named(s, "credits_title"), cx + 40, cy + 16)
-    wd.put(wd.named(s, "credits_intro"), cx + 50, cy + 96)
+    wd.put_rect(wd.named(s, "credits_title"), [cx + 40, cy + 16, cw - 80, 90])
+    wd.put_rect(wd.named(s, "credits_intro"), [cx + 50, cy + 100, cw - 100, 60])
     button_h = 132
     row_y = cy + ch - 32 - button_h
     text_top, column_gap = cy + 170, 60
@@ -572,7 +572,6 @@ def credits_wide(s: dict, pages: int) -> None:
     middle = cx + cw // 2
     wd.put(reset, middle - 24 - 560, row_y)
     wd.put(close, middle + 24, row_y)
-    del panel
 
 
 def rate_wide(s: dict) -> dict:
@@ -624,9 +623,8 @@ def test_type_wide(s: dict) -> dict:
 def learn_wide(s: dict) -> dict:
     """The picture on the left; the word, the listen button and the paging beside it."""
     wd.header(s)
-    picture = wd.put(wd.named(s, "img_word"), 100, 236, 800 / 860)
+    wd.put(wd.named(s, "img_word"), 100, 236, 800 / 860)
     wd.put(wd.named(s, "known_mark"), 100 + 800 - 190 - 20, 260)
-    del picture
     right = 1410
     wd.put(wd.named(s, "img_english"), right - 450, 330, 0.9)
     wd.put(wd.named(s, "btn_listen"), right - 84, 540)
@@ -664,9 +662,8 @@ def review_wide(s: dict) -> dict:
     find = wd.named(s, "find_group")
     wd.put(find, 0, 200)
     find["wide"][2:4] = [wd.WIDE_W, wd.WIDE_H - 200]
-    listen = wd.put(wd.named(s, "btn_review_listen"), wd.WIDE_W // 2 - 84, 216)
+    wd.put(wd.named(s, "btn_review_listen"), wd.WIDE_W // 2 - 84, 216)
     wd.put(wd.named(s, "img_review_word"), wd.WIDE_W // 2 - 450, 220)
-    del listen
     size, gap = 400, 40
     x0 = (wd.WIDE_W - 4 * size - 3 * gap) // 2
     for i in range(4):
