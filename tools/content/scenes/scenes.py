@@ -588,25 +588,30 @@ def rate_wide(s: dict) -> dict:
 
 
 def set_menu_wide(s: dict) -> dict:
-    """The picture sets down the left, the body systems' tiles three to a row beside them."""
+    """The picture sets in a row under their heading, the body systems' tiles four to a row
+    under theirs: read in that order, as on a tall screen."""
     wd.header(s)
-    left, scale = 56, 0.8
-    wd.put_rect(wd.named(s, "pictures_heading"), [left, 214, 300, 150])
+    left, scale = 80, 0.8
+    card_w = wd.named(s, "btn_easy")["rect"][2]
+    wd.put_rect(wd.named(s, "pictures_heading"), [left, 208, wd.WIDE_W - 2 * left, 60])
     for i, (set_name, *_rest) in enumerate(PICTURE_SET_BUTTONS):
-        wd.put(wd.named(s, f"btn_{set_name}"), left + 30, 370 + i * 228, scale)
+        wd.put(wd.named(s, f"btn_{set_name}"), left + i * (card_w * scale + 24), 272, scale)
+    wd.put_rect(wd.named(s, "systems_heading"), [left, 486, wd.WIDE_W - 2 * left, 60])
     tiles = CATALOGUE.menu_tiles()
-    tile_w = wd.named(s, tiles[0][0])["rect"][2]
-    tile_h = wd.named(s, tiles[0][0])["rect"][3]
-    col_gap, row_gap = 24, 20
-    x0 = wd.WIDE_W - 56 - (3 * tile_w + 2 * col_gap)
-    wd.put_rect(wd.named(s, "systems_heading"), [x0, 214, 3 * tile_w + 2 * col_gap, 70])
-    top = 290
-    for i, (btn_name, _entry, _wired) in enumerate(tiles):
-        row, col = divmod(i, 3)
-        wd.put(wd.named(s, btn_name), x0 + col * (tile_w + col_gap), top + row * (tile_h + row_gap))
-    bottom = top + ((len(tiles) + 2) // 3) * (tile_h + row_gap) - row_gap
-    if bottom > wd.WIDE_H - 20:
-        raise wd.WideLayoutError(f"{s['scene']}: the tiles reach {bottom}, below the wide screen")
+    tile_w, tile_h = wd.named(s, tiles[0][0])["rect"][2:4]
+    tile_scale, col_gap, row_gap, columns = 0.9, 20, 18, 4
+    step_x = (wd.WIDE_W - 2 * left + col_gap) / columns
+    slot = 0
+    for btn_name, _entry, _wired in tiles:
+        tile = wd.named(s, btn_name)
+        row, col = divmod(slot, columns)
+        wd.put(tile, left + col * step_x, 552 + row * (tile_h * tile_scale + row_gap), tile_scale)
+        # A tile as wide as two (the last one left alone on a tall screen's row) takes two slots.
+        slot += 2 if tile["rect"][2] > tile_w else 1
+    rows = (slot + columns - 1) // columns
+    bottom = 552 + rows * (tile_h * tile_scale + row_gap) - row_gap
+    if bottom > wd.WIDE_H - 10 or step_x - col_gap < tile_w * tile_scale:
+        raise wd.WideLayoutError(f"{s['scene']}: the tiles do not fit the wide screen")
     return wd.finish(s)
 
 
