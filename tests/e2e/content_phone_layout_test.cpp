@@ -357,8 +357,8 @@ TEST(ShippedWideLayout, NothingLeavesTheScreenOrLiesOnAnotherText) {
             }
             EXPECT_FALSE(overlaps(shrunk(text_extent(objects[a].rect, *objects[a].text)),
                                   shrunk(text_extent(objects[b].rect, *objects[b].text))))
-                << where << ": the texts of \"" << objects[a].name << "\" and \""
-                << objects[b].name << "\" lie on one another";
+                << where << ": the texts of \"" << objects[a].name << "\" and \"" << objects[b].name
+                << "\" lie on one another";
           }
         }
       }

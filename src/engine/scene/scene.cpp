@@ -66,7 +66,8 @@ void Scene::fit_screen(float screen_shape, SafeInsets insets_per_width) {
   if (shows_wide(definition, screen_shape)) {
     const Size own = *definition.wide_size;
     SafeInsets insets;
-    if (screen_shape >= widest_screen_shape) insets = in_units(wide_screen_size(own, screen_shape).w);
+    if (screen_shape >= widest_screen_shape)
+      insets = in_units(wide_screen_size(own, screen_shape).w);
     lay_out_wide(wide_screen_size(own, screen_shape, insets), insets);
     return;
   }
@@ -87,8 +88,8 @@ void Scene::place(const std::vector<Rect>& rects, bool wide) {
     // A text drawn smaller keeps a whole size, as the content's own sizes are, so that
     // every frontend's rasteriser draws it at the same size.
     if (object.text && own.text) {
-      object.text->size = scale == 1 ? own.text->size
-                                     : std::max(1.0f, std::round(own.text->size * scale));
+      object.text->size =
+          scale == 1 ? own.text->size : std::max(1.0f, std::round(own.text->size * scale));
     }
     if (object.box && own.box) {
       object.box->radius = own.box->radius * scale;

@@ -92,7 +92,8 @@ struct WidePlace {
 struct SceneObject {
   std::string name;
   Rect rect;
-  std::optional<WidePlace> wide;  // given for every object with a rect where the scene lays out wide
+  std::optional<WidePlace>
+      wide;  // given for every object with a rect where the scene lays out wide
   bool active = true;
   float opacity = 1;
   std::optional<std::string> picture;  // the asset path shown; none when nothing is

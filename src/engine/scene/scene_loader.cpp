@@ -77,9 +77,10 @@ class Reader {
           !in_range(wide->at(0), 0, limits::max_scene_side, false) ||
           !in_range(wide->at(1), 0, limits::max_scene_side, false) ||
           !(wide->at(0).get<double>() > wide->at(1).get<double>())) {
-        fail_scene("wide", "expected the wide layout's [width, height], wider than tall, two "
-                           "numbers above 0 and up to " +
-                               number_text(limits::max_scene_side));
+        fail_scene("wide",
+                   "expected the wide layout's [width, height], wider than tall, two "
+                   "numbers above 0 and up to " +
+                       number_text(limits::max_scene_side));
       }
       scene.wide_size = Size{wide->at(0).get<float>(), wide->at(1).get<float>()};
     }

@@ -44,9 +44,9 @@ enum class Band { body, header, footer, whole };
 
 struct Layout {
   const std::vector<SceneObject>& objects;
-  std::vector<Rect> base;      // where the objects lie in the layout's own size
-  std::vector<float> scales;   // how much larger than in the tall layout each draws
-  Size size;                   // the layout's own size
+  std::vector<Rect> base;     // where the objects lie in the layout's own size
+  std::vector<float> scales;  // how much larger than in the tall layout each draws
+  Size size;                  // the layout's own size
 };
 
 bool has_area(const Rect& r) { return r.w > 0 && r.h > 0; }
@@ -205,8 +205,8 @@ void grow_across(const Layout& layout, const std::vector<Band>& bands, float wid
 }  // namespace
 
 std::vector<Rect> grown_rects(const SceneDefinition& definition, float height, SafeInsets insets) {
-  Layout layout{definition.objects, {}, std::vector<float>(definition.objects.size(), 1.0f),
-                definition.size};
+  Layout layout{
+      definition.objects, {}, std::vector<float>(definition.objects.size(), 1.0f), definition.size};
   layout.base.reserve(definition.objects.size());
   for (const SceneObject& object : definition.objects) layout.base.push_back(object.rect);
   return grown_down(layout, bands_of(layout), height, insets);
