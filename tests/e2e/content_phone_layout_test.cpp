@@ -321,6 +321,50 @@ bool one_place(const SceneDefinition& definition, const Scene& scene, std::size_
 // scene units.
 Rect shrunk(const Rect& r) { return {r.x + 1, r.y + 1, r.w - 2, r.h - 2}; }
 
+// The shown objects of the scene as laid out (with a panel open, its own) that draw something
+// of their own, a text, a picture or a control: a band's colour may reach past the edges (a
+// bar's rounded corners lie above the screen), what it holds may not.
+std::vector<std::size_t> drawn_parts(const Scene& scene, const SceneDefinition& definition,
+                                     std::optional<std::size_t> opened) {
+  std::vector<std::size_t> parts;
+  const auto& objects = scene.objects();
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const SceneObject& object = objects[i];
+    if (!shown(definition, i) || !(object.rect.w > 0) || !(object.rect.h > 0)) continue;
+    if (opened && i != *opened && !inside(definition, i, *opened)) continue;
+    if (object.box && !object.text && !object.button && !object.picture) continue;
+    parts.push_back(i);
+  }
+  return parts;
+}
+
+// No two texts of the wide layout lie on one another where the tall layout keeps them apart
+// (it lays the labels of a diagram's two views on one another, one view shown at a time).
+int expect_texts_apart(const Scene& wide, const SceneDefinition& definition,
+                       const std::vector<std::size_t>& parts, const std::string& where) {
+  const Scene tall(std::make_shared<const SceneDefinition>(definition), 1);
+  const auto& objects = wide.objects();
+  const auto& own = tall.objects();
+  std::vector<std::size_t> texts;
+  for (std::size_t i : parts) {
+    if (objects[i].text && !objects[i].text->value.empty()) texts.push_back(i);
+  }
+  for (std::size_t a : texts) {
+    for (std::size_t b : texts) {
+      if (b <= a || one_place(definition, wide, a, b)) continue;
+      if (overlaps(text_extent(own[a].rect, *own[a].text),
+                   text_extent(own[b].rect, *own[b].text))) {
+        continue;
+      }
+      EXPECT_FALSE(overlaps(shrunk(text_extent(objects[a].rect, *objects[a].text)),
+                            shrunk(text_extent(objects[b].rect, *objects[b].text))))
+          << where << ": the texts of \"" << objects[a].name << "\" and \"" << objects[b].name
+          << "\" lie on one another";
+    }
+  }
+  return static_cast<int>(texts.size());
+}
+
 TEST(ShippedWideLayout, NothingLeavesTheScreenOrLiesOnAnotherText) {
   int texts = 0;
   for (const SceneFile& file : shipped_scenes()) {
@@ -329,38 +373,13 @@ TEST(ShippedWideLayout, NothingLeavesTheScreenOrLiesOnAnotherText) {
         Scene scene(definition, 1);
         scene.fit_screen(shape.h / shape.w);
         const Rect screen{0, 0, scene.size().w, scene.size().h};
-        const auto& objects = scene.objects();
         const std::string where = file.file + " " + state + " at " + shape.name;
-        std::vector<std::size_t> shown_texts;
-        for (std::size_t i = 0; i < objects.size(); ++i) {
-          const SceneObject& object = objects[i];
-          if (!shown(*definition, i) || !(object.rect.w > 0) || !(object.rect.h > 0)) continue;
-          if (opened && i != *opened && !inside(*definition, i, *opened)) continue;
-          // A band's colour may reach past the edges (a bar's rounded corners lie above the
-          // screen); what it holds, a text, a picture or a control, may not.
-          if (object.box && !object.text && !object.button && !object.picture) continue;
-          EXPECT_TRUE(contains(screen, object.rect))
-              << where << ": \"" << object.name << "\" leaves the screen";
-          if (object.text && !object.text->value.empty()) shown_texts.push_back(i);
+        const std::vector<std::size_t> parts = drawn_parts(scene, *definition, opened);
+        for (std::size_t i : parts) {
+          EXPECT_TRUE(contains(screen, scene.objects()[i].rect))
+              << where << ": \"" << scene.objects()[i].name << "\" leaves the screen";
         }
-        // Texts the tall layout lays on one another (the labels of a diagram's two views, one
-        // view shown at a time) may lie so in the wide one; no others.
-        Scene tall(definition, 1);
-        const auto& own = tall.objects();
-        for (std::size_t a : shown_texts) {
-          ++texts;
-          for (std::size_t b : shown_texts) {
-            if (b <= a || one_place(*definition, scene, a, b)) continue;
-            if (overlaps(text_extent(own[a].rect, *own[a].text),
-                         text_extent(own[b].rect, *own[b].text))) {
-              continue;
-            }
-            EXPECT_FALSE(overlaps(shrunk(text_extent(objects[a].rect, *objects[a].text)),
-                                  shrunk(text_extent(objects[b].rect, *objects[b].text))))
-                << where << ": the texts of \"" << objects[a].name << "\" and \"" << objects[b].name
-                << "\" lie on one another";
-          }
-        }
+        texts += expect_texts_apart(scene, *definition, parts, where);
       }
     }
   }
