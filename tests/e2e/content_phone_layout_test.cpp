@@ -323,7 +323,8 @@ Rect shrunk(const Rect& r) { return {r.x + 1, r.y + 1, r.w - 2, r.h - 2}; }
 
 // The shown objects of the scene as laid out (with a panel open, its own) that draw something
 // of their own, a text, a picture or a control: a band's colour may reach past the edges (a
-// bar's rounded corners lie above the screen), what it holds may not.
+// bar's rounded corners lie above the screen), and a group holds no more than its parts; what
+// is drawn may not.
 std::vector<std::size_t> drawn_parts(const Scene& scene, const SceneDefinition& definition,
                                      std::optional<std::size_t> opened) {
   std::vector<std::size_t> parts;
@@ -332,7 +333,7 @@ std::vector<std::size_t> drawn_parts(const Scene& scene, const SceneDefinition& 
     const SceneObject& object = objects[i];
     if (!shown(definition, i) || !(object.rect.w > 0) || !(object.rect.h > 0)) continue;
     if (opened && i != *opened && !inside(definition, i, *opened)) continue;
-    if (object.box && !object.text && !object.button && !object.picture) continue;
+    if (!object.text && !object.button && !object.picture) continue;
     parts.push_back(i);
   }
   return parts;

@@ -155,6 +155,22 @@ TEST(SceneLoader, ObjectsWithoutAWidePlaceOfTheirOwnTakeTheScenesRest) {
   EXPECT_FALSE(scene.objects[*scene.index_of("group")].wide);  // no rect: nothing to place
 }
 
+TEST(SceneLoader, AChildWithoutAWidePlaceGoesAsItsParentWent) {
+  const SceneDefinition scene = load_scene_definition(
+      R"({"scene": "menu", "size": [1080, 1920], "wide": [1920, 1080], "objects": [
+            {"name": "gm", "controller": {}},
+            {"name": "card", "rect": [100, 400, 400, 200], "wide": [1000, 100, 200, 100, 0.5],
+             "children": [
+               {"name": "holder", "children": [
+                 {"name": "icon", "rect": [140, 440, 100, 100]}]},
+               {"name": "label", "rect": [260, 400, 200, 200], "wide": [1500, 900, 60, 60]}]}]})",
+      {});
+  // 40 right of and below the card's corner, half as far and half as large in the wide one.
+  EXPECT_EQ(scene.objects[*scene.index_of("icon")].wide->rect, (Rect{1020, 120, 50, 50}));
+  EXPECT_EQ(scene.objects[*scene.index_of("icon")].wide->scale, 0.5f);
+  EXPECT_EQ(scene.objects[*scene.index_of("label")].wide->rect, (Rect{1500, 900, 60, 60}));
+}
+
 TEST(SceneLoader, TakesWhatLiesJustWithinItsLimits) {
   const SceneDefinition scene = load_scene_definition(
       scene_with(nested(31) + R"(, {"name": "edge", "rect": [-16384, 16384, 16384, 0],
@@ -233,8 +249,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenScene{"an object with a rect but no wide place",
                     R"({"scene": "menu", "size": [1080, 1920], "wide": [1920, 1080],
                         "objects": [{"name": "gm", "controller": {}},
-                                    {"name": "card", "rect": [0, 0, 9, 9], "wide": [0, 0, 9, 9],
-                                     "children": [{"name": "icon", "rect": [1, 1, 4, 4]}]}]})",
+                                    {"name": "card", "rect": [0, 0, 9, 9], "wide": [0, 0, 9, 9]},
+                                    {"name": "group", "children": [
+                                      {"name": "icon", "rect": [1, 1, 4, 4]}]}]})",
                     {"object \"icon\"", "field \"wide\"", "missing"}},
         BrokenScene{"a wide place of three numbers",
                     R"({"scene": "menu", "size": [1080, 1920], "wide": [1920, 1080],

@@ -546,31 +546,45 @@ class Reader {
     return place;
   }
 
-  void check_scene(SceneDefinition& scene) {
-    // A wide layout places every object that takes room; a scene without one places none.
-    for (const SceneObject& object : scene.objects) {
+  // A wide layout places every object that takes room; a scene without one places none. An
+  // object without a place of its own goes as its parent went (moved and scaled alike), or,
+  // at the top, where the scene's rest puts it.
+  void place_wide(SceneDefinition& scene) const {
+    for (SceneObject& object : scene.objects) {
       if (object.wide && !scene.wide_size) {
         fail(object.name, "wide",
              "a place in the wide layout, but the scene has none (its \"wide\": [width, "
              "height])");
       }
-      if (scene.wide_size && !object.wide && object.rect.w > 0 && object.rect.h > 0 &&
-          !wide_rest_) {
+      if (!scene.wide_size || object.wide) continue;
+      const SceneObject* parent =
+          object.parent >= 0 ? &scene.objects[static_cast<std::size_t>(object.parent)] : nullptr;
+      const bool follows_parent = parent != nullptr && parent->wide;
+      // From x, from y, to x, to y, scale.
+      std::optional<std::array<float, 5>> moved = wide_rest_;
+      if (follows_parent) {
+        moved = std::array<float, 5>{parent->rect.x, parent->rect.y, parent->wide->rect.x,
+                                     parent->wide->rect.y, parent->wide->scale};
+      }
+      const Rect& r = object.rect;
+      const bool area = r.w > 0 && r.h > 0;
+      // An object that takes no room needs no place, but one inside a placed parent takes its
+      // move on to its own children.
+      if (!area && !follows_parent) continue;
+      if (!moved) {
         fail(object.name, "wide",
              "missing: the scene lays out wide, and every object with a rect has its place "
-             "there (or the scene's \"wide_rest\" gives it one)");
+             "there (its own, its parent's, or the scene's \"wide_rest\")");
       }
+      const auto [from_x, from_y, to_x, to_y, scale] = *moved;
+      object.wide = WidePlace{
+          {to_x + (r.x - from_x) * scale, to_y + (r.y - from_y) * scale, r.w * scale, r.h * scale},
+          scale};
     }
-    if (wide_rest_) {
-      const auto [from_x, from_y, to_x, to_y, scale] = *wide_rest_;
-      for (SceneObject& object : scene.objects) {
-        if (object.wide || !(object.rect.w > 0) || !(object.rect.h > 0)) continue;
-        const Rect& r = object.rect;
-        object.wide = WidePlace{{to_x + (r.x - from_x) * scale, to_y + (r.y - from_y) * scale,
-                                 r.w * scale, r.h * scale},
-                                scale};
-      }
-    }
+  }
+
+  void check_scene(SceneDefinition& scene) {
+    place_wide(scene);
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
       const SceneObject& object = scene.objects[i];
       if (object.controller) {

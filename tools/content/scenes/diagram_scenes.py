@@ -738,14 +738,10 @@ def test_wide(scene: dict) -> dict:
 
 
 def review_wide(scene: dict) -> dict:
+    """The answers of both kinds of question in the right column: each group moved there
+    whole, the listen button under the word."""
     _diagram_and_column(scene)
     for name in ("find_group", "name_group"):
-        group = wd.named(scene, name)
-        wd.put(group, COLUMN_LEFT, 220)
-        group["wide"][2:4] = [COLUMN_W, wd.WIDE_H - 220]
-    _column(wd.named(scene, "img_review_word"), 330)
+        _column(wd.named(scene, name), 330 - (READ_PROMPT_TOP - REVIEW_NAMES_TOP))
     wd.put(wd.named(scene, "btn_review_listen"), COLUMN_MIDDLE - LISTEN_SIZE // 2, 560)
-    for obj in wd.named(scene, "name_group")["children"]:
-        x, y = obj["rect"][:2]
-        wd.put(obj, COLUMN_LEFT + x - (ui_kit.SCREEN_W - COLUMN_W) // 2, 330 + y - REVIEW_NAMES_TOP)
     return wd.finish(scene)

@@ -49,13 +49,18 @@ def _set(obj: dict, rect: list[int], scale: float) -> None:
     obj["wide"] = rect + ([round(scale, 4)] if abs(scale - 1) > 1e-6 else [])
 
 
+def _drop_children_places(obj: dict) -> None:
+    # What an object holds goes as it went unless given a place of its own (the app moves
+    # and scales it alike): a place written for it before is dropped.
+    for part in walk(obj.get("children", [])):
+        part.pop("wide", None)
+
+
 def put(obj: dict, x: float, y: float, scale: float = 1.0) -> dict:
     """Places the object's rect with its top left at (x, y), and everything in it where it
     lies relative to it, all scaled by `scale`."""
-    origin = tuple(obj["rect"][:2])
-    for part in walk([obj]):
-        if "rect" in part:
-            _set(part, _transform(part["rect"], origin, (x, y), scale), scale)
+    _set(obj, _transform(obj["rect"], tuple(obj["rect"][:2]), (x, y), scale), scale)
+    _drop_children_places(obj)
     return obj
 
 
@@ -65,9 +70,8 @@ def put_like(obj: dict, ref: dict) -> dict:
     rx, ry, rw, _ = ref["rect"]
     wx, wy, ww = ref["wide"][:3]
     scale = ww / rw if rw else 1.0
-    for part in walk([obj]):
-        if "rect" in part:
-            _set(part, _transform(part["rect"], (rx, ry), (wx, wy), scale), scale)
+    _set(obj, _transform(obj["rect"], (rx, ry), (wx, wy), scale), scale)
+    _drop_children_places(obj)
     return obj
 
 
@@ -116,8 +120,17 @@ def rest(scene: dict, origin: tuple[float, float], x: float, y: float, scale: fl
 def finish(scene: dict) -> dict:
     """Marks the scene as laid out wide; fails when an object with a rect has no wide place
     and the scene no rest for it."""
-    missing = [o["name"] for o in walk(scene["objects"]) if "rect" in o and "wide" not in o
-               and o["rect"][2] > 0 and o["rect"][3] > 0 and "wide_rest" not in scene]
+    missing = []
+
+    def check(objects: list[dict], placed: bool) -> None:
+        for o in objects:
+            own = "wide" in o
+            if "rect" in o and not own and not placed and o["rect"][2] > 0 and o["rect"][3] > 0 \
+                    and "wide_rest" not in scene:
+                missing.append(o["name"])
+            check(o.get("children", []), own or placed)
+
+    check(scene["objects"], False)
     if missing:
         raise WideLayoutError(f"{scene['scene']}: no wide place for {', '.join(missing[:8])}"
                               + (f" and {len(missing) - 8} more" if len(missing) > 8 else ""))
