@@ -206,9 +206,13 @@ class Driver {
     } else if (command == "shot") {
       expect_words(words, 2, "shot FILE.png");
       shot(words[1]);
+    } else if (command == "screen") {
+      expect_words(words, 3, "screen WIDTH HEIGHT");
+      screen(words[1], words[2]);
     } else {
-      throw CommandError("unknown command \"" + command +
-                         "\" (tap, tapat, back, key, wait, wait-days, frames, call, dump, shot)");
+      throw CommandError(
+          "unknown command \"" + command +
+          "\" (tap, tapat, back, key, wait, wait-days, frames, call, dump, shot, screen)");
     }
   }
 
@@ -251,6 +255,20 @@ class Driver {
         break;
     }
     session_.call(words[1], std::move(arg));
+  }
+
+  // A screen of that size (any unit: only its shape counts), as a window or a phone of that
+  // shape would show the scenes from now on.
+  void screen(const std::string& width_text, const std::string& height_text) {
+    const double width = decimal_of(width_text, "a screen width");
+    const double height = decimal_of(height_text, "a screen height");
+    if (!(width > 0) || !(height > 0) || width > limits::max_coordinate ||
+        height > limits::max_coordinate) {
+      throw CommandError("refused: a screen's width and height are from 0 to " +
+                         std::to_string(static_cast<int>(limits::max_coordinate)) + ", not " +
+                         width_text + " x " + height_text);
+    }
+    session_.set_screen_shape(static_cast<float>(height / width));
   }
 
   void shot(const std::string& file) {
