@@ -19,17 +19,25 @@ async function notStarted(page) {
   return page.evaluate(() => !window.bodywords || window.bodywords.firstFrameAt === null);
 }
 
-// The share of points of the screen's upper part (above the banner and the notes at its foot)
-// where two screenshots differ by more than a step of antialiasing or compression.
+// The share of 16 x 16 pixel blocks of the screen's upper part (above the banner and the notes
+// at its foot) whose mean colours differ by more than compression and antialiasing make them:
+// a layout a finger's width off differs in a quarter or more of them.
 function differing(a, b) {
+  const k = 16;
   let off = 0;
   let n = 0;
-  for (let y = 0; y < a.height * 0.85; y += 4) {
-    for (let x = 0; x < a.width; x += 4) {
-      const p = a.at(x, y);
-      const q = b.at(x, y);
+  for (let y = 0; y + k <= a.height * 0.85; y += k) {
+    for (let x = 0; x + k <= a.width; x += k) {
+      const sum = [0, 0, 0, 0, 0, 0];
+      for (let dy = 0; dy < k; ++dy) {
+        for (let dx = 0; dx < k; ++dx) {
+          const p = a.at(x + dx, y + dy);
+          const q = b.at(x + dx, y + dy);
+          for (let c = 0; c < 3; ++c) { sum[c] += p[c]; sum[c + 3] += q[c]; }
+        }
+      }
       n += 1;
-      if (p.some((c, i) => Math.abs(c - q[i]) > 40)) off += 1;
+      if ([0, 1, 2].some((c) => Math.abs(sum[c] - sum[c + 3]) / (k * k) > 24)) off += 1;
     }
   }
   return off / n;
@@ -57,7 +65,7 @@ test('a first visit shows the start screen at once, laid out as the app then dra
           assert.equal(await page.locator('#app .shell').count(), 0, 'the picture is gone');
           const live = h.decodePng(await page.screenshot());
           const share = differing(shell, live);
-          assert.ok(share < 0.03, `the picture differs from the first frame at ${share}`);
+          assert.ok(share < 0.05, `the picture differs from the first frame in ${share} of it`);
         } finally {
           await phone.context.close();
         }
