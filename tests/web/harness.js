@@ -177,7 +177,8 @@ function changedSite(title = 'Body Words Two', change = null) {
     '--icon', path.join(ROOT, 'packaging/bodywords.svg'),
     '--font-licence', '/usr/share/doc/fonts-sil-andika/copyright',
     '--cache', path.join(ROOT, 'build/web/web-cache'),
-    '--renderer', path.join(ROOT, 'build/ci/bodywords'), '--out', site]);
+    '--renderer', process.env.BODYWORDS_NATIVE || path.join(ROOT, 'build/ci/bodywords'),
+    '--out', site]);
   if (change) change(site);
   return site;
 }

@@ -25,6 +25,7 @@ from pathlib import Path
 import stages
 
 TOOLS_DIR = Path(__file__).resolve().parent
+REPO = TOOLS_DIR.parent.parent
 
 # Raised to regenerate everything when the cache layout itself changes.
 CACHE_FORMAT = 1
@@ -106,8 +107,17 @@ class Hasher:
         h.update(json.dumps(task.params, sort_keys=True, ensure_ascii=False).encode())
         h.update(b"\0" + self.module(task.kind).encode())
         for path in task.inputs:
-            h.update(f"\0{path}\0{self.file(path)}".encode())
+            h.update(f"\0{_portable(path)}\0{self.file(path)}".encode())
         return h.hexdigest()
+
+
+def _portable(path: str) -> str:
+    """An input's name in a task's key: relative to the checkout when it lies inside it, so that
+    a cache made in one clone (a fresh root's, another folder's) serves a clone elsewhere."""
+    try:
+        return Path(path).resolve().relative_to(REPO).as_posix()
+    except ValueError:
+        return str(path)
 
 
 def write_atomic(path: Path, data: bytes) -> None:

@@ -1,169 +1,97 @@
-"""Our own body figures for the picture sets, drawn in the emoji pictures' style.
+"""Our own body figures for the picture sets, one character drawn in one style throughout.
 
-Each figure is a set of simple shapes (rounded limbs, filled outlines, ellipses) in the
-emoji's skin colours; a word's picture is a figure with the word's part drawn over it in
-one strong highlight colour, and, for parts too small to catch the eye, a ring around it.
-Shapes of one colour are drawn as one outlined union (all outlines first, then all fills),
-so joints never show seams.
-
-`figure_svg(view, part)` gives the SVG of one picture; VIEWS lists the figures and the
-parts each can highlight.
+`figure_svg(view, part)` gives the SVG of one picture (part None: the figure plain, as a
+view that shows its word whole is shown); VIEWS lists the figures and the parts each can
+highlight. The drawing kit is figure_kit.py; the close views of the hand and foot, the
+face's features and the organs are drawn in their own modules.
 """
 
 from __future__ import annotations
 
-from dataclasses import dataclass, field
+import math
 
-import palette
-
-SKIN, SKIN_EDGE = palette.FIGURE_SKIN
-SKIN_DARK = palette.FIGURE_CREASE
-HAIR, HAIR_EDGE = palette.FIGURE_HAIR
-CLOTH, CLOTH_EDGE = palette.FIGURE_CLOTH
-WHITE = palette.WHITE
-INK = palette.FIGURE_EYE
-IRIS = palette.FIGURE_IRIS
-LIP, LIP_EDGE = palette.FIGURE_LIP
-LIP_PLAIN, LIP_PLAIN_EDGE = palette.FIGURE_LIP_PLAIN
-MOUTH, MOUTH_EDGE = palette.FIGURE_MOUTH
-WHITES, WHITES_EDGE = palette.FIGURE_WHITES
-BLUSH = palette.FIGURE_BLUSH
-GUM, GUM_EDGE = palette.FIGURE_GUM
-HIGHLIGHT, HIGHLIGHT_EDGE = palette.HIGHLIGHT
-
-# Pictures are shown up to 860 px wide on the reference screen; drawn larger, they stay
-# sharp on screens finer than the reference.
-OUT_PX = 1024
-EDGE_PX = OUT_PX * 7 / 512   # outline width on the picture, whatever the view's zoom
-
-
-@dataclass
-class Shape:
-    kind: str                     # "path", "limb", "ellipse"
-    d: str = ""                   # path data
-    points: list = field(default_factory=list)   # limb centre line
-    width: float = 0.0            # limb thickness
-    cx: float = 0.0
-    cy: float = 0.0
-    rx: float = 0.0
-    ry: float = 0.0
-
-
-def path(d: str) -> Shape:
-    return Shape("path", d=d)
-
-
-def limb(points, width: float) -> Shape:
-    return Shape("limb", points=list(points), width=width)
-
-
-def ellipse(cx, cy, rx, ry=None) -> Shape:
-    return Shape("ellipse", cx=cx, cy=cy, rx=rx, ry=rx if ry is None else ry)
-
-
-def _pts(points) -> str:
-    return " ".join(f"{x:g},{y:g}" for x, y in points)
-
-
-def _draw(shape: Shape, fill: str, stroke: str | None, stroke_w: float) -> str:
-    if shape.kind == "limb":
-        w = shape.width + (stroke_w if stroke else 0)
-        return (f'<polyline points="{_pts(shape.points)}" fill="none" stroke="{stroke or fill}" '
-                f'stroke-width="{w:g}" stroke-linecap="round" stroke-linejoin="round"/>')
-    s = (f' stroke="{stroke}" stroke-width="{stroke_w:g}" stroke-linejoin="round"' if stroke else "")
-    if shape.kind == "ellipse":
-        return f'<ellipse cx="{shape.cx:g}" cy="{shape.cy:g}" rx="{shape.rx:g}" ry="{shape.ry:g}" fill="{fill}"{s}/>'
-    return f'<path d="{shape.d}" fill="{fill}"{s}/>'
-
-
-def union(shapes: list[Shape], fill: str, edge: str, edge_w: float) -> str:
-    """Draws shapes as one outlined area: every outline, then every fill on top."""
-    outlines = "".join(_draw(s, edge, edge, 2 * edge_w) for s in shapes)
-    fills = "".join(_draw(s, fill, None, 0) for s in shapes)
-    return outlines + fills
-
-
-def lines(points_list, color: str, width: float) -> str:
-    """Open strokes (creases, lashes, the spine's line) with round ends."""
-    return "".join(f'<polyline points="{_pts(p)}" fill="none" stroke="{color}" stroke-width="{width:g}" '
-                   f'stroke-linecap="round" stroke-linejoin="round"/>' for p in points_list)
-
-
-def ring(cx, cy, r, edge_w) -> str:
-    """A ring around a small highlighted part, with a white halo so it reads on any ground."""
-    circle = f'<circle cx="{cx:g}" cy="{cy:g}" r="{r:g}" fill="none"'
-    return (f'{circle} stroke="{WHITE}" stroke-width="{edge_w * 3.2:g}"/>'
-            f'{circle} stroke="{HIGHLIGHT}" stroke-width="{edge_w * 1.8:g}"/>')
-
-
-@dataclass
-class View:
-    """A figure: its viewBox and a function drawing it with an optional highlighted part."""
-    view_box: tuple[float, float, float, float]
-    draw: object                # draw(part, edge_w) -> svg markup
-    parts: tuple[str, ...]
-    fade: tuple[str, ...] = ()  # edges where the view cuts the body: faded out, not cut
-
+import figures_features
+import figures_hand
+import figures_organs
+from figure_kit import (BLUSH, CLOTH, CLOTH_EDGE, EDGE_PX, GUM, GUM_EDGE, HAIR, HAIR_EDGE, HIGHLIGHT,
+                        HIGHLIGHT_EDGE, INK, IRIS, LIP, LIP_PLAIN, LIP_PLAIN_EDGE, MOUTH, MOUTH_EDGE, OUT_PX,
+                        NAIL, NAIL_EDGE, SKIN, SKIN_DARK, SKIN_EDGE, WHITE, WHITES, WHITES_EDGE, Shape, View,
+                        ellipse, limb, lines, path, placed, ring, union)
 
 # --- the standing figure (front and back) ----------------------------------------------
 # Body coordinates: a figure 124 units tall centred on x = 64.
 
-def _body_shapes(arm_up: bool = False) -> list[Shape]:
-    torso = path("M47,33 C52,30 76,30 81,33 C85,35 85,40 83,46 C81,52 77,56 77,60 "
-                 "C77,64 80,67 80,71 L79,76 L49,76 L48,71 C48,67 51,64 51,60 C51,56 47,52 45,46 "
-                 "C43,40 43,35 47,33 Z")
+# The arm on the boy's right (the picture's left): hanging, raised (to show the armpit) or
+# held a little out from the side (to show the hip), each its limb and hand.
+RIGHT_ARM = {
+    "down": ([(47.5, 37), (43, 55), (41, 71)], (40.5, 75)),
+    "up": ([(46, 35.5), (41, 20), (38.5, 6)], (38, 2.5)),
+    "out": ([(47.5, 37), (40, 53), (33, 67)], (31.6, 70.6)),
+}
+
+
+TORSO = ("M47,33 C52,30 76,30 81,33 C85,35 85,40 83,46 C81,52 77,56 77,60 "
+         "C77,64 80,67 80,71 L79,76 L49,76 L48,71 C48,67 51,64 51,60 C51,56 47,52 45,46 "
+         "C43,40 43,35 47,33 Z")
+SHORTS = "M48.5,66 L79.5,66 L81,84 L66,84 L64,78 L62,84 L47,84 Z"
+
+
+def _body_shapes(arm: str = "down", head: bool = True) -> list[Shape]:
     shapes = [
         limb([(64, 22), (64, 32)], 10),                         # neck
-        torso,
+        path(TORSO),
         limb([(56, 76), (56, 97), (56.5, 117)], 11.5),          # legs
         limb([(72, 76), (72, 97), (71.5, 117)], 11.5),
         ellipse(53.5, 120.5, 6.5, 3.4), ellipse(74.5, 120.5, 6.5, 3.4),   # feet
     ]
-    if arm_up:
-        shapes += [limb([(46, 35.5), (41, 20), (38.5, 6)], 8.5), ellipse(38, 2.5, 4.2, 5)]
-    else:
-        shapes += [limb([(47.5, 37), (43, 55), (41, 71)], 8.5), ellipse(40.5, 75, 4.2, 5)]
+    arm_line, (hx, hy) = RIGHT_ARM[arm]
+    shapes += [limb(arm_line, 8.5), ellipse(hx, hy, 4.2, 5)]
     shapes += [limb([(80.5, 37), (85, 55), (87, 71)], 8.5), ellipse(87.5, 75, 4.2, 5)]
-    shapes.append(ellipse(64, 13, 10.5, 12))                     # head
+    if head:
+        shapes.append(ellipse(64, 13, 10.5, 12))                 # head
     return shapes
 
 
-def _hair_front() -> list[Shape]:
-    return [path("M53.5,13 C52,3 59,0 64,0.6 C70,0 76.5,3 74.5,13 C72,8 67,6.5 64,6.5 C60,6.5 56,8 53.5,13 Z")]
+# The front figure's head is the face figure drawn small: the same boy, close or far.
+HEAD_SCALE = 0.24
+HEAD_AT = (64, 11.5)      # where the middle of the face figure's head lands
+FACE_MIDDLE = (64, 65)
+
+
+def front_head(part: str | None, edge_w: float) -> str:
+    (x, y), (fx, fy) = HEAD_AT, FACE_MIDDLE
+    face = face_figure("head" if part == "head" else None, edge_w / HEAD_SCALE)
+    return f'<g transform="translate({x:g},{y:g}) scale({HEAD_SCALE:g}) translate({-fx:g},{-fy:g})">{face}</g>'
 
 
 def _front_details(edge_w: float) -> str:
-    eyes = (f'<ellipse cx="60" cy="13.5" rx="1.2" ry="1.6" fill="{INK}"/>'
-            f'<ellipse cx="68" cy="13.5" rx="1.2" ry="1.6" fill="{INK}"/>')
-    smile = lines([[(60.5, 18.5), (64, 20.2), (67.5, 18.5)]], INK, edge_w * 0.7)
     creases = lines([[(64, 60), (64, 61.5)]], SKIN_DARK, edge_w * 0.8)   # belly button
-    shorts = (f'<path d="M48.5,66 L79.5,66 L81,84 L66,84 L64,78 L62,84 L47,84 Z" fill="{CLOTH}" '
+    shorts = (f'<path d="{SHORTS}" fill="{CLOTH}" '
               f'stroke="{CLOTH_EDGE}" stroke-width="{edge_w:g}" stroke-linejoin="round"/>')
-    return eyes + smile + creases + shorts
+    return creases + shorts
 
 
-def front_figure(part: str | None, edge_w: float, arm_up: bool = False) -> str:
-    out = union(_body_shapes(arm_up), SKIN, SKIN_EDGE, edge_w)
-    if part == "head":
-        # The whole head, hair and all: only the eyes and the smile are drawn over it.
-        out += front_highlight(part, edge_w, arm_up)
-    else:
-        out += union(_hair_front(), HAIR, HAIR_EDGE, edge_w * 0.6)
-    out += _front_details(edge_w)
+# Below the armpits, between each hanging arm and the waist: filled where a view ends
+# there, so the start of the gap does not show as a pale wedge in the fade.
+ARMPIT_FILL = [limb([(47, 44), (49.5, 62)], 5), limb([(81, 44), (78.5, 62)], 5)]
+
+
+def front_figure(part: str | None, edge_w: float, arm: str = "down", closed: bool = False) -> str:
+    shapes = _body_shapes(arm, head=False) + (ARMPIT_FILL if closed else [])
+    out = union(shapes, SKIN, SKIN_EDGE, edge_w) + _front_details(edge_w)
     if part != "head":
-        out += front_highlight(part, edge_w, arm_up)
-    return out
+        out += front_highlight(part, edge_w)
+    # The head over the neck, its chin drawn over the neck's top.
+    return out + front_head(part, edge_w)
 
 
-def front_highlight(part: str | None, edge_w: float, arm_up: bool) -> str:
+def front_highlight(part: str | None, edge_w: float) -> str:
     h = lambda shapes: union(shapes, HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8)  # noqa: E731
     if part is None:
         return ""
-    if part == "head":
-        return h([ellipse(64, 13, 10.5, 12)] + _hair_front())
     if part == "neck":
-        # From the chin, whose curve it follows, down to the shoulders.
-        return h([path("M59,23.6 C61.5,25.6 66.5,25.6 69,23.6 L69,32.5 L59,32.5 Z")])
+        # From under the chin down to the shoulders.
+        return h([path("M59,23.6 C61.5,26.4 66.5,26.4 69,23.6 L69,32.5 L59,32.5 Z")])
     if part == "shoulder":
         return h([path("M76,31.6 C80,32 84,34 84.3,38.5 C84.5,41 83,42.5 80.5,42 C78,41.5 77,38 74.5,36 Z")]) + \
             ring(80, 37, 8.5, edge_w)
@@ -179,10 +107,11 @@ def front_highlight(part: str | None, edge_w: float, arm_up: bool) -> str:
     if part == "waist":
         return h([path("M50.6,56.5 L77.4,56.5 C77,58.5 77,60.5 77.3,63 L50.7,63 C51,60.5 51,58.5 50.6,56.5 Z")])
     if part == "hip":
-        # The raised arm leaves the side of the body free: the hip is the curve from the
-        # waist down to the top of the leg, over the shorts.
-        return h([path("M51.6,58.5 C48.5,62.5 46.2,67.5 46.2,72.5 C46.2,77 47,80.5 48,83 C51,84 53.6,83.2 55,81.5 "
-                       "C56.6,76.5 56.8,70.5 55.6,65.5 C54.8,62.5 53.4,60.2 51.6,58.5 Z")])
+        # The arm held out leaves the side of the body free: the hip is the round of the
+        # pelvis at the side, from below the waist to the top of the leg. Its outer edge is
+        # the body's own outline (the highlight is cut to the body and the shorts).
+        clip = f'<clipPath id="body"><path d="{TORSO}"/><path d="{SHORTS}"/></clipPath>'
+        return clip + f'<g clip-path="url(#body)">{h([ellipse(48.6, 71, 10.5, 13)])}</g>'
     if part == "collarbone":
         # From the top of the breastbone out to the shoulder, bowed a little.
         bone = [[(62.6, 35.3), (59.5, 35.9), (56, 35.9), (52.5, 35.3), (49.5, 34.3)]]
@@ -192,12 +121,15 @@ def front_highlight(part: str | None, edge_w: float, arm_up: bool) -> str:
         return h([ellipse(46.6, 39.6, 2.3, 3.6)]) + ring(46.6, 39.6, 6.5, edge_w)
     if part == "knee":
         return h([ellipse(56, 97, 6.4, 5.4)])
+    if part == "leg":
+        # One leg, from the shorts down to the ankle: the foot stays plain.
+        return h([limb([(56, 84), (56, 97), (56.4, 116)], 11)])
     raise KeyError(part)
 
 
 def _back_shapes() -> list[Shape]:
     # Seen from behind, the ears stand out at the sides of the head.
-    return _body_shapes(False) + [ellipse(53.2, 14.5, 2.4, 3.6), ellipse(74.8, 14.5, 2.4, 3.6)]
+    return _body_shapes() + [ellipse(53.2, 14.5, 2.4, 3.6), ellipse(74.8, 14.5, 2.4, 3.6)]
 
 
 # The lines that tell a back from a front: the spine's groove and the edges of the
@@ -249,23 +181,28 @@ FACE = "M64,8 C92,8 106,30 106,58 C106,90 88,122 64,122 C40,122 22,90 22,58 C22,
 
 def face_figure(part: str | None, edge_w: float) -> str:
     h = lambda shapes: union(shapes, HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8)  # noqa: E731
-    out = union([ellipse(21, 64, 8, 12), ellipse(107, 64, 8, 12), path(FACE)], SKIN, SKIN_EDGE, edge_w)
+    head = [ellipse(21, 64, 8, 12), ellipse(107, 64, 8, 12), path(FACE)]
+    # The whole head (drawn small on the standing figure): ears, face and hair in the
+    # highlight, the hair in its darker shade so it still reads as hair.
+    whole = part == "head"
+    out = union(head, *((HIGHLIGHT, HIGHLIGHT_EDGE) if whole else (SKIN, SKIN_EDGE)), edge_w)
     if part == "face":
         # The face from the hairline to the chin, between the ears: the features drawn over it.
         out += h([path("M22,58 C24,44 30,33 40,27 C56,33 78,33 90,29 C98,34 104,44 106,58 "
                        "C106,90 88,122 64,122 C40,122 22,90 22,58 Z")])
     hair = path("M20,58 C16,26 38,4 64,4 C90,4 112,26 108,58 C104,44 98,34 90,29 "
                 "C78,33 56,33 40,27 C30,33 24,44 20,58 Z")
-    out += union([hair], *((HIGHLIGHT, HIGHLIGHT_EDGE) if part == "hair" else (HAIR, HAIR_EDGE)), edge_w * 0.6)
+    hair_colours = {"hair": (HIGHLIGHT, HIGHLIGHT_EDGE), "head": (HIGHLIGHT_EDGE, HIGHLIGHT_EDGE)}
+    out += union([hair], *hair_colours.get(part, (HAIR, HAIR_EDGE)), edge_w * 0.6)
     if part == "forehead":
         out += h([path("M40,30.5 C56,36 78,36 89,30.5 C96,36 99,42 99,47 C88,44 40,44 29,47 C30,41 34,35 40,30.5 Z")])
     # The person's right cheek (on the left of the picture); the other keeps its blush. A
     # highlighted face has none: it would hide under them.
-    if part != "face":
+    if part not in ("face", "head"):
         out += f'<ellipse cx="88" cy="77" rx="8" ry="5" fill="{BLUSH}" opacity="0.7"/>'
     if part == "cheek":
         out += h([ellipse(40, 76, 10, 8)])
-    elif part != "face":
+    elif part not in ("face", "head"):
         out += f'<ellipse cx="40" cy="77" rx="8" ry="5" fill="{BLUSH}" opacity="0.7"/>'
     if part == "jaw":
         out += lines([[(24.5, 72), (31, 94), (45, 112), (64, 120.5), (83, 112), (97, 94), (103.5, 72)]],
@@ -306,7 +243,7 @@ def face_figure(part: str | None, edge_w: float) -> str:
         out += f'<path d="M54,88.5 C60,90.5 68,90.5 74,88.5 L73,90 C68,91.5 60,91.5 55,90 Z" fill="{WHITE}"/>'
         out += (f'<path d="M58,94.5 C61,92.8 67,92.8 70,94.5 C68.5,96.5 66,97.2 64,97.2 C62,97.2 59.5,96.5 58,94.5 Z" '
                 f'fill="{LIP}"/>')
-    if part not in (None, "face", "hair", "mouth", "forehead", "cheek", "jaw", "chin", "eyebrow", "lips"):
+    if part not in (None, "head", "face", "hair", "mouth", "forehead", "cheek", "jaw", "chin", "eyebrow", "lips"):
         raise KeyError(part)
     return out
 
@@ -351,28 +288,39 @@ def eye_figure(part: str | None, edge_w: float) -> str:
 # --- teeth and gums --------------------------------------------------------------------
 
 def teeth_figure(part: str | None, edge_w: float) -> str:
-    """A wide grin, close: the lips drawn back show both rows of teeth and the gums above
-    and below them, scalloped round each tooth. Skin, lips and mouth are drawn in plain warm
-    colours, so the gums are the one pink thing in the picture."""
-    out = union([ellipse(64, 64, 62, 50)], SKIN, SKIN_EDGE, edge_w)
-    out += union([path("M10,64 C24,22 104,22 118,64 C104,106 24,106 10,64 Z")], LIP_PLAIN, LIP_PLAIN_EDGE, edge_w)
-    opening = "M18,64 C32,30 96,30 110,64 C96,98 32,98 18,64 Z"
+    """The lower half of the boy's face in a wide grin: below his nose, the thin lips drawn
+    back show a broad band of gum above the upper teeth, dipping down between them, and
+    below the lower teeth. Skin, lips and mouth are drawn in plain warm colours, so the
+    gums are the one pink thing in the picture."""
+    out = union([path("M2,-8 L126,-8 L126,60 C126,100 100,126 64,126 C28,126 2,100 2,60 Z")],
+                SKIN, SKIN_EDGE, edge_w)
+    # The bottom of the nose, its two nostrils, and a blush on each cheek.
+    out += union([ellipse(50, 14, 8, 6.5), ellipse(78, 14, 8, 6.5), ellipse(64, 10, 12, 11)], SKIN, SKIN_EDGE,
+                 edge_w)
+    out += lines([[(64, -8), (64, -2)]], SKIN, edge_w * 8)      # the bridge, faded out above
+    out += (f'<ellipse cx="56" cy="18.5" rx="3.4" ry="2" fill="{INK}"/>'
+            f'<ellipse cx="72" cy="18.5" rx="3.4" ry="2" fill="{INK}"/>')
+    out += "".join(f'<ellipse cx="{x:g}" cy="52" rx="11" ry="7" fill="{BLUSH}" opacity="0.7"/>' for x in (16, 112))
+    out += union([path("M12,62 C30,28 98,28 116,62 C100,106 28,106 12,62 Z")], LIP_PLAIN, LIP_PLAIN_EDGE, edge_w)
+    opening = "M17,62 C34,33 94,33 111,62 C96,100 32,100 17,62 Z"
     out += union([path(opening)], MOUTH, MOUTH_EDGE, edge_w * 0.8)
-    teeth = [31 + i * 11 for i in range(6)]
+    upper = [24 + i * 10 for i in range(8)]
+    lower = [29 + i * 10 for i in range(7)]
     inside = ""
-    for x in teeth:
-        inside += (f'<rect x="{x:g}" y="42" width="10" height="22" rx="3" fill="{WHITES}" stroke="{WHITES_EDGE}" '
-                   f'stroke-width="{edge_w * 0.4:g}"/>'
-                   f'<rect x="{x:g}" y="64" width="10" height="22" rx="3" fill="{WHITES}" stroke="{WHITES_EDGE}" '
-                   f'stroke-width="{edge_w * 0.4:g}"/>')
-    # The gums over the roots of the teeth, out to the lips, their edge arched over each tooth.
-    upper = "M14,62 C28,20 100,20 114,62 L97.5,54 " + \
-        " ".join(f"Q{x + 5:g},44 {x - 0.5:g},54" for x in reversed(teeth)) + " Z"
-    lower = "M14,66 L30.5,74 " + " ".join(f"Q{x + 5:g},86 {x + 10.5:g},74" for x in teeth) + \
-        " L114,66 C100,108 28,108 14,66 Z"
+    for row, top, height in ((upper, 44, 21), (lower, 66, 19)):
+        inside += "".join(f'<rect x="{x:g}" y="{top:g}" width="9.4" height="{height:g}" rx="2.6" fill="{WHITES}" '
+                          f'stroke="{WHITES_EDGE}" stroke-width="{edge_w * 0.4:g}"/>' for x in row)
+    # The gums over the roots of the teeth, out to the lips, their edge arched over each
+    # tooth and pointed down between two.
+    top_gum = "M10,70 L10,20 L118,20 L118,70 L105,56 " + \
+        " ".join(f"Q{x + 4.7:g},47 {x - 0.3:g},59" for x in reversed(upper)) + " L10,70 Z"
+    bottom_gum = "M10,60 L24.5,78 " + " ".join(f"Q{x + 4.7:g},90 {x + 9.7:g},78" for x in lower) + \
+        " L104,78 L118,60 L118,110 L10,110 Z"
     colours = (HIGHLIGHT, HIGHLIGHT_EDGE) if part == "gums" else (GUM, GUM_EDGE)
-    inside += union([path(upper), path(lower)], *colours, edge_w * 0.6)
+    inside += union([path(top_gum), path(bottom_gum)], *colours, edge_w * 0.6)
     out += f'<clipPath id="mouth"><path d="{opening}"/></clipPath><g clip-path="url(#mouth)">{inside}</g>'
+    # The mouth's own outline again over the gums' cut edge.
+    out += f'<path d="{opening}" fill="none" stroke="{MOUTH_EDGE}" stroke-width="{edge_w * 0.8:g}"/>'
     if part not in (None, "gums"):
         raise KeyError(part)
     return out
@@ -410,30 +358,17 @@ def profile_figure(part: str | None, edge_w: float) -> str:
 # elbow, forearm and hand lie in the middle of the picture.
 ARM_UPPER = [(20, -14), (42, 90)]
 ARM_FORE = [(42, 90), (84, 56)]
-
-
-def _along(origin, direction, points):
-    """Points given along a direction (x) and across it (y), placed at origin."""
-    (ox, oy), (dx, dy) = origin, direction
-    return [(ox + x * dx - y * dy, oy + x * dy + y * dx) for x, y in points]
-
-
-def _hand(origin, direction) -> list[Shape]:
-    """An open hand at the end of the forearm: palm, four fingers and a thumb."""
-    k = 1.25  # hand size against the forearm's width
-    at = lambda pts: _along(origin, direction, [(x * k, y * k) for x, y in pts])  # noqa: E731
-    shapes = [limb(at([(1, 0), (10, 0)]), 17 * k)]
-    for across, length in ((-5.6, 10), (-1.9, 11.5), (1.9, 11), (5.6, 9)):
-        shapes.append(limb(at([(12, across), (12 + length, across * 1.15)]), 4.6 * k))
-    shapes.append(limb(at([(4, -7.5), (9, -13), (13, -15)]), 5.2 * k))
-    return shapes
+ARM_HAND_SCALE = 0.52    # the close view's hand against the forearm
 
 
 def arm_figure(part: str | None, edge_w: float) -> str:
     (x0, y0), (x1, y1) = ARM_FORE
     length = ((x1 - x0) ** 2 + (y1 - y0) ** 2) ** 0.5
     direction = ((x1 - x0) / length, (y1 - y0) / length)
-    out = union([limb(ARM_UPPER, 24), limb(ARM_FORE, 19)] + _hand((x1, y1), direction), SKIN, SKIN_EDGE, edge_w)
+    # The boy's open hand, as its close view draws it, turned to carry on from the forearm.
+    angle = math.degrees(math.atan2(direction[1], direction[0])) + 90
+    hand = placed(figures_hand.hand_shapes(wrist=False), x1, y1, ARM_HAND_SCALE, angle, figures_hand.WRIST_AT)
+    out = union([limb(ARM_UPPER, 24), limb(ARM_FORE, 19)] + hand, SKIN, SKIN_EDGE, edge_w)
     h = lambda shapes: union(shapes, HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8)  # noqa: E731
     on_fore = lambda t: (x0 + (x1 - x0) * t, y0 + (y1 - y0) * t)  # noqa: E731
     if part == "arm":
@@ -453,13 +388,17 @@ def arm_figure(part: str | None, edge_w: float) -> str:
 
 # --- the leg, from the side ------------------------------------------------------------
 
+LEG_FOOT = (40, 72, 0.5)
+
+
 def leg_figure(part: str | None, edge_w: float) -> str:
     thigh = path("M44,4 L84,4 C84,22 80,40 78,56 L52,58 C48,40 44,22 44,4 Z")
     lower = path("M52,56 L78,56 C77,62 77,66 76,72 C75,84 73,96 72,108 L58,108 "
                  "C58,98 54,90 51,80 C49,70 50,62 52,56 Z")
-    foot = path("M57,104 L72,104 C74,108 80,110 92,112 C100,113 104,116 104,120 L104,122 L56,122 "
-                "C54,116 55,110 57,104 Z")
-    out = union([thigh, lower, foot], SKIN, SKIN_EDGE, edge_w)
+    # The boy's own foot, as its close view draws it, at half its size.
+    foot = placed(figures_hand.foot_shapes(), *LEG_FOOT)
+    out = union([thigh, lower] + foot, SKIN, SKIN_EDGE, edge_w)
+    out += union(placed([figures_hand.big_toe_nail()], *LEG_FOOT), NAIL, NAIL_EDGE, edge_w * 0.6)
     out += (f'<path d="M42,2 L86,2 L85,26 L43,26 Z" fill="{CLOTH}" stroke="{CLOTH_EDGE}" stroke-width="{edge_w:g}" '
             f'stroke-linejoin="round"/>')
     h = lambda shapes: union(shapes, HIGHLIGHT, HIGHLIGHT_EDGE, edge_w * 0.8)  # noqa: E731
@@ -473,7 +412,7 @@ def leg_figure(part: str | None, edge_w: float) -> str:
         out += h([path("M52.5,62 L64,62 C64,72 62,82 60,94 C57,88 53,82 51.5,76 C50.5,70 51,66 52.5,62 Z")])
     elif part == "ankle":
         # The knob of bone above the foot, its ring clear of the heel below.
-        out += h([ellipse(66, 102.5, 7, 4.6)]) + ring(66, 102.5, 9.5, edge_w)
+        out += h([ellipse(66.5, 98, 6.5, 4.4)]) + ring(66.5, 98, 9.5, edge_w)
     elif part is not None:
         raise KeyError(part)
     return out
@@ -497,24 +436,28 @@ def sole_figure(part: str | None, edge_w: float) -> str:
 
 
 VIEWS = {
-    "bust": View((36, -1, 56, 52), lambda p, e: front_figure(p, e), ("head", "neck", "shoulder", "collarbone"),
+    **figures_hand.VIEWS,
+    **figures_features.VIEWS,
+    **figures_organs.VIEWS,
+    "bust": View((36, -1, 56, 52), lambda p, e: front_figure(p, e, closed=True),
+                 ("head", "neck", "shoulder", "collarbone"),
                  ("bottom",)),
     "torso": View((30, 0, 68, 86), lambda p, e: front_figure(p, e),
                   ("shoulder", "chest", "stomach", "waist", "collarbone", "belly_button"),
                   ("bottom",)),
-    "legs": View((30, 62, 68, 64), lambda p, e: front_figure(p, e), ("knee",), ("top",)),
-    "torso_arm_up": View((22, 0, 72, 80), lambda p, e: front_figure(p, e, arm_up=True), ("armpit",),
+    "legs": View((30, 62, 68, 64), lambda p, e: front_figure(p, e), ("knee", "leg"), ("top",)),
+    "torso_arm_up": View((22, 0, 72, 80), lambda p, e: front_figure(p, e, arm="up"), ("armpit",),
                          ("bottom",)),
     # Down to the knees, so the hip shows between the waist and the leg.
-    "hip": View((24, 0, 80, 106), lambda p, e: front_figure(p, e, arm_up=True), ("hip",), ("bottom",)),
+    "hip": View((24, 0, 80, 106), lambda p, e: front_figure(p, e, arm="out"), ("hip",), ("bottom",)),
     "back": View((22, 0, 84, 88), lambda p, e: back_figure(p, e),
                  ("back", "shoulder_blade", "spine"), ("bottom",)),
     # Down to the knees, so the legs show where the bottom sits.
     "seat": View((24, 36, 80, 78), lambda p, e: back_figure(p, e), ("bottom",), ("top", "bottom")),
     "face": View((0, 0, 128, 128), face_figure,
                  ("face", "hair", "mouth", "forehead", "eyebrow", "cheek", "lips", "chin", "jaw")),
-    "eye": View((0, 0, 128, 128), eye_figure, ("eyelash", "eyelid")),
-    "teeth": View((0, 0, 128, 128), teeth_figure, ("gums",)),
+    "eye": View((0, 0, 128, 128), eye_figure, ("eyelash", "eyelid"), whole="eye"),
+    "teeth": View((0, 0, 128, 128), teeth_figure, ("gums",), ("top",)),
     "profile": View((0, 0, 128, 128), profile_figure, ("adams_apple", "throat", "temple")),
     "arm": View((8, 0, 112, 118), arm_figure, ("arm", "elbow", "forearm", "wrist"), ("top",)),
     "leg": View((9, 0, 128, 128), leg_figure, ("thigh", "kneecap", "shin", "calf", "ankle")),

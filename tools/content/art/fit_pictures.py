@@ -14,7 +14,7 @@ that object, fitted to its size there (small_copies.py).
 The quality measure is the PSNR of the premultiplied RGBA pixels over the picture's drawn
 area (the pixels of the full-quality render at drawn size that are not fully transparent),
 so that a transparent margin cannot lift the figure. A PSNR floor alone lets a smooth shading
-(a tongue's, a skull's, the fade where a figure's view cuts the body) break into flat bands: 40
+(an organ's, the fade where a figure's view cuts the body) break into flat bands: 40
 colours can keep 45 dB while each band steps ten levels from the next. So a second measure
 looks only inside the render's smooth gradients: the picture and the render are laid on the
 white of a card, averaged over 5 x 5 px (so that dithering, which a viewer does not see, counts

@@ -2,8 +2,8 @@
 
 Three families share one paper:
 - the screens (scenes, buttons, text images, icons);
-- the picture sets, whose body figures sit beside the Noto emoji and so take the emoji's
-  own yellow skin, with one strong highlight for the part a picture names;
+- the picture sets, our own cartoon figures of one boy in a bright yellow skin, with one
+  strong highlight for the part a picture names;
 - the diagrams, drawn in a flat, natural palette in which the organs read apart: their
   skin is a pale natural tone, so the coloured systems drawn over it stand out.
 
@@ -44,9 +44,9 @@ MEDIUM = "#2072DC"
 HARD = "#D43C38"
 DIM = "#23324ACC"        # behind a panel over the scene
 
-# --- picture sets: body figures in the emoji's style (fill, outline) ---------------------
+# --- picture sets: the cartoon figures (fill, outline) -------------------------------------
 
-FIGURE_SKIN = ("#FFCA28", "#FAA700")     # the Noto emoji's skin
+FIGURE_SKIN = ("#FFCA28", "#FAA700")
 FIGURE_CREASE = "#E59600"                # creases and inner lines on the skin
 FIGURE_HAIR = ("#6D4C41", "#4E342E")
 FIGURE_CLOTH = ("#4FC3F7", "#0288D1")    # the figures' shorts
@@ -58,6 +58,14 @@ FIGURE_MOUTH = ("#6D2E2E", "#4E1F1F")    # the inside of an open mouth
 FIGURE_WHITES = ("#FFFFFF", "#B0BEC5")   # teeth, the white of the eye
 FIGURE_BLUSH = "#FFB74D"
 FIGURE_GUM = ("#F48FB1", "#D81B60")
+FIGURE_NAIL = ("#FFF1C4", "#E0A000")     # finger- and toenails, paler than the skin
+FIGURE_BONE = ("#F5EEDC", "#A89878")     # the bone and the skull
+FIGURE_HEART = ("#D94A4A", "#8E2424")
+FIGURE_VEIN = ("#5B7FD6", "#2F4F9E")     # the heart's blue vessels
+FIGURE_BRAIN = ("#F6B3BF", "#C0707E")
+FIGURE_LUNG = ("#F59CAB", "#C2606F")
+FIGURE_AIRWAY = ("#F8D9C4", "#C79A7E")   # the windpipe and the branches in the lungs
+FIGURE_TONGUE = ("#F07C8E", "#B8485A")
 WHITE = "#FFFFFF"                        # highlights in the eye, the halo round a ring
 
 # The one colour of a highlighted part (fill, outline), and of the ring drawn round a

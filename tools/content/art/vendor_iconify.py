@@ -3,8 +3,8 @@
 Developer tool, run by hand when the set of vendored icons changes (not part of the build):
 
     /usr/bin/python3 tools/content/art/vendor_iconify.py \
-        --package /tmp/scratch/node_modules/@iconify-json/noto \
-        --out content/art/third_party/noto-emoji eye ear nose
+        --package /tmp/scratch/node_modules/@iconify-json/material-symbols \
+        --out content/art/third_party/material-symbols home-rounded close-rounded
 
 Each icon becomes a stand-alone SVG file named after the icon, with a comment naming the
 package, its version and its licence. The package's licence text is copied beside them.

@@ -5,15 +5,19 @@
 
 A quiz turn shows four pictures drawn at random from one set, so any two pictures of a set
 can share a screen. For every picture this finds its highlight (the pixels in which the
-picture differs from the same figure or emoji drawn plain) and checks that:
+picture differs from the same figure drawn plain) and checks that:
 
-- it highlights something: a big enough part, or it is one of the emoji that show their
-  word as a whole (WHOLE_EMOJI);
+- it highlights something: a big enough part, or it is a figure that shows its word
+  whole (the view's `whole`);
 - its highlight is seen: drawing laid over it later (hair over a head) hides little of it;
 - a singular word highlights one part, not a pair (rings drawn round a part do not count);
 - the drawing sits in the middle of its square, clear of every edge it does not fade out at;
-- no other picture of its set that looks alike (the same figure or emoji; the standing
-  figure from the front and from behind) highlights nearly the same place;
+- no other picture of its set that looks alike (the same figure; the standing
+  figure from the front and from behind; the hand from either side) highlights nearly the
+  same place;
+- a picture that looks like another of its set and shows its whole (the figure shown
+  whole, or a highlight the other's lies within) is related to it in the word table
+  ("contains"), so that the two never share a turn;
 - the check badge a right answer puts in the card's corner covers none of its highlight,
   and little of a picture shown whole.
 
@@ -56,21 +60,14 @@ MIN_SEEN = 0.85           # share of a drawn highlight left in sight
 MIN_PART = 0.002          # smaller areas of a highlight are slivers, not parts
 MAX_OVERLAP = 0.5         # largest overlap (intersection over union) of two highlights of a set
 
-# The views of the standing figure, front or back, look alike at a glance; every other
-# figure view, and every emoji, looks like itself only.
+# The views of the standing figure, front or back, look alike at a glance, and so do the
+# hand's palm and back; every other figure view looks like itself only.
 BODY_VIEWS = {"bust", "torso", "legs", "torso_arm_up", "hip", "back", "seat"}
+HAND_VIEWS = {"hand", "hand_back"}
+MAX_WITHIN = 0.8          # share of a highlight inside another's at which it is the other's part
 MIN_MARGIN = 0.02         # clear ground between the drawing and an edge it is not faded at
 MAX_OFF_CENTRE = 0.06     # how far the drawing's middle may lie from the picture's, across
 MAX_BADGE_COVER = 0.06    # share of a picture shown whole that the check badge may cover
-
-# Emoji that show their word as a whole, with nothing to highlight: every other picture
-# must highlight its part.
-WHOLE_EMOJI = {
-    "eye": "eye", "ear": "ear", "nose": "nose", "tongue": "tongue", "tooth": "tooth",
-    "raised-hand": "hand", "nail-polish": "nail", "leg": "leg",
-    "foot": "foot", "anatomical-heart": "heart", "brain": "brain", "bone": "bone",
-    "raised-fist": "fist", "lungs": "lungs", "skull": "skull",
-}
 
 HIGHLIGHT_COLOURS = {c.upper() for c in palette.HIGHLIGHT}
 
@@ -81,7 +78,7 @@ class Picture:
 
     word: str
     source: str
-    highlight: np.ndarray | None   # None: an emoji shown whole
+    highlight: np.ndarray | None   # None: a figure shown whole
     drawn: np.ndarray | None       # where the highlight is drawn, whatever lies over it later
     seen: np.ndarray | None        # where it is drawn and left in sight
     marked: np.ndarray | None      # the highlighted parts as drawn, without their rings
@@ -121,25 +118,17 @@ def highlight_only(svg: str, rings: bool = True) -> str:
 
 def sources(source: str) -> tuple[str, str | None, str | None, tuple[str, ...]]:
     """(picture, plain, highlight alone, faded edges) for a word's `picture` field, the first
-    three as SVG; plain and highlight are None for an emoji shown whole."""
+    three as SVG; plain and highlight are None for a figure shown whole."""
     kind, _, what = source.partition(":")
     if kind == "figure":
         view, _, part = what.partition("/")
-        if view not in figures.VIEWS or part not in figures.VIEWS[view].parts:
+        if view not in figures.VIEWS or (part and part not in figures.VIEWS[view].parts):
             raise ValueError(f"no figure {what!r}")
+        if not part:
+            return figures.figure_svg(view, None, pictures.MARGIN), None, None, figures.VIEWS[view].fade
         picture = figures.figure_svg(view, part, pictures.MARGIN)
         return (picture, figures.figure_svg(view, None, pictures.MARGIN), picture,
                 figures.VIEWS[view].fade)
-    if kind == "noto":
-        name, _, part = what.partition("/")
-        emoji = (REPO / "content" / pictures.NOTO_DIR / f"{name}.svg").read_text(encoding="utf-8")
-        if not part:
-            return pictures.noto_svg(emoji, None), None, None, ()
-        if (name, part) not in pictures.OVERLAYS:
-            raise ValueError(f"no highlight {part!r} for the emoji {name!r}")
-        empty = '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 128 128"></svg>'
-        return (pictures.noto_svg(emoji, (name, part)), pictures.noto_svg(emoji, None),
-                pictures.noto_svg(empty, (name, part)), ())
     raise ValueError(f"unknown picture {source!r}")
 
 
@@ -170,11 +159,11 @@ def is_singular(word: str) -> bool:
 
 def picture_faults(p: Picture) -> list[str]:
     faults = []
-    kind, _, what = p.source.partition(":")
+    what = p.source.partition(":")[2]
     if p.highlight is None:
         name = what.split("/")[0]
-        if kind == "noto" and WHOLE_EMOJI.get(name) != p.word:
-            faults.append(f"the emoji {name!r} highlights nothing and is not one that shows "
+        if figures.VIEWS[name].whole != p.word:
+            faults.append(f"the figure {name!r} highlights nothing and is not one that shows "
                           f"{p.word!r} whole")
     else:
         share = p.highlight.mean()
@@ -220,10 +209,14 @@ def badge_faults(p: Picture) -> list[str]:
 
 
 def looks(source: str) -> str:
-    """What a picture looks like at a glance, before its highlight: its figure or emoji."""
+    """What a picture looks like at a glance, before its highlight: its figure."""
     kind, _, what = source.partition(":")
     base = what.split("/")[0]
-    return "body" if kind == "figure" and base in BODY_VIEWS else f"{kind}:{base}"
+    if kind == "figure" and base in BODY_VIEWS:
+        return "body"
+    if kind == "figure" and base in HAND_VIEWS:
+        return "hand"
+    return f"{kind}:{base}"
 
 
 def overlap(a: np.ndarray, b: np.ndarray) -> float:
@@ -231,9 +224,42 @@ def overlap(a: np.ndarray, b: np.ndarray) -> float:
     return float((a & b).sum() / max(1, (a | b).sum()))
 
 
+def within(part: np.ndarray, whole: np.ndarray) -> float:
+    """The share of one highlight that lies inside another."""
+    part, whole = ink.filled(part), ink.filled(whole)
+    return float((part & whole).sum() / max(1, part.sum()))
+
+
+def related(entries: list[dict]) -> set[tuple[int, int]]:
+    """The pairs of word indices (from 0) of which one contains the other, directly or
+    through other words, as the word table's "contains" numbers (from 1) say."""
+    inside = {i: {n - 1 for n in e.get("contains", [])} for i, e in enumerate(entries)}
+    pairs = set()
+    for start in inside:
+        stack, seen = list(inside[start]), set()
+        while stack:
+            n = stack.pop()
+            if n in seen or n not in inside:
+                continue
+            seen.add(n)
+            stack += inside[n]
+            pairs |= {(start, n), (n, start)}
+    return pairs
+
+
+def whole_and_part(a: Picture, b: Picture) -> bool:
+    """Whether one of two pictures that look alike shows the other's part within its whole."""
+    if a.highlight is None or b.highlight is None:
+        return (a.highlight is None) != (b.highlight is None)
+    if a.source.split("/")[0] != b.source.split("/")[0]:
+        return False      # two views of a figure frame it apart: their places do not compare
+    return max(within(a.highlight, b.highlight), within(b.highlight, a.highlight)) > MAX_WITHIN
+
+
 def set_faults(set_name: str, entries: list[dict]) -> list[str]:
     with ThreadPoolExecutor(max_workers=4) as pool:
         checked = list(pool.map(lambda e: examine(e["word"], e.get("picture", "")), entries))
+    relations = related(entries)
     faults = []
     for n, p in enumerate(checked, start=1):
         faults += [f"{set_name} word {n} {p.word!r} ({p.source}): {f}"
@@ -241,13 +267,16 @@ def set_faults(set_name: str, entries: list[dict]) -> list[str]:
     for i, a in enumerate(checked):
         for j in range(i + 1, len(checked)):
             b = checked[j]
+            alike = looks(a.source) == looks(b.source)
             if a.source == b.source:
                 faults.append(f"{set_name}: {a.word!r} and {b.word!r} have the same picture {a.source}")
-            elif a.highlight is not None and b.highlight is not None and looks(a.source) == looks(b.source):
-                share = overlap(a.highlight, b.highlight)
-                if share > MAX_OVERLAP:
-                    faults.append(f"{set_name}: {a.word!r} and {b.word!r} highlight nearly the same place "
-                                  f"({share:.0%} overlap)")
+            elif a.highlight is not None and b.highlight is not None and alike and \
+                    (share := overlap(a.highlight, b.highlight)) > MAX_OVERLAP:
+                faults.append(f"{set_name}: {a.word!r} and {b.word!r} highlight nearly the same place "
+                              f"({share:.0%} overlap)")
+            elif alike and (i, j) not in relations and whole_and_part(a, b):
+                faults.append(f"{set_name}: {a.word!r} and {b.word!r} show a whole and its part on one "
+                              f"figure but neither contains the other")
     return faults
 
 

@@ -101,10 +101,10 @@ def flatten(objects: list[dict]) -> list[dict]:
     return out
 
 
-def check_scene(scene: dict, count: int, views: list[list[int]]) -> list[str]:
+def check_scene(scene: dict, count: int, views: list[list[int]], spacing: int = dl.SPOT_SPACING) -> list[str]:
     """Rules every diagram quiz scene keeps; returns what is broken. Any markers of one view
-    can share a turn, so they are kept a fingertip apart; those of different views are never
-    shown together."""
+    can share a turn, so they are kept a fingertip apart (`spacing`, the set's); those of
+    different views are never shown together."""
     problems = []
     objs = flatten(scene["objects"])
     names = [o["name"] for o in objs]
@@ -118,9 +118,9 @@ def check_scene(scene: dict, count: int, views: list[list[int]]) -> list[str]:
         for i, a in enumerate(words):
             for b in words[i + 1:]:
                 dist = math.dist(centres[a], centres[b])
-                if dist < dl.SPOT_SPACING:
+                if dist < spacing:
                     problems.append(f"markers t{a} and t{b} are {dist:.0f} px apart, "
-                                    f"closer than {dl.SPOT_SPACING}")
+                                    f"closer than {spacing}")
     for words in views:
         labels = [by_name[str(n)]["rect"] for n in words]
         for i in range(len(labels)):
@@ -181,7 +181,7 @@ def make_sheets(root: Path, out: Path, set_name: str) -> list[str]:
     views = ds.VIEWS[set_name]
     split = ds.SPLITS.get(set_name, count)
     view_words = [list(range(1, split + 1))] + ([list(range(split + 1, count + 1))] if len(views) > 1 else [])
-    problems = [f"{set_name}: {p}" for p in check_scene(scene, count, view_words)
+    problems = [f"{set_name}: {p}" for p in check_scene(scene, count, view_words, ds.spot_spacing(set_name))
                 + check_pictures(root, set_name, scene) + check_sides(table, scene, view_words)]
     by_name = {o["name"]: o for o in flatten(scene["objects"])}
     out.mkdir(parents=True, exist_ok=True)

@@ -41,12 +41,15 @@ PICTURE_X0 = COLUMN_MARGIN + COLUMN_W + COLUMN_GAP
 PICTURE_X1 = SCREEN_W - PICTURE_X0
 
 # Answer spots: round, a fingertip wide, and the spots of one view (any four of which can
-# share a turn) never closer than SPOT_SPACING centre to centre: 7 mm on a 68 mm wide phone
-# screen showing the 1080 px wide scene.
+# share a turn) never closer than SPOT_SPACING centre to centre, so that each takes taps on
+# a disc that wide without reaching onto a neighbour's: 48 CSS px on a phone 412 px wide
+# showing the 1080 px wide scene, the size of a touch target a finger hits.
 MARKER_D = 90
-SPOT_SPACING = 112
-# Spots are placed this much further apart, so that markers put on whole pixels keep it.
-PLACING_SPACING = SPOT_SPACING + 2
+SPOT_SPACING = 126
+# Spots are placed this much further apart than asked, so that markers put on whole pixels
+# keep the spacing.
+PLACING_MARGIN = 2
+PLACING_SPACING = SPOT_SPACING + PLACING_MARGIN
 
 # Labels: Andika bold on a white card.
 LABEL_FONT_SIZE = 32
@@ -829,7 +832,8 @@ def _box(width: int) -> tuple[int, int, int, int]:
 
 def layout_views(views: list[tuple[str, Art, list[tuple[int, str, str]]]], font_file: str,
                  related: Callable[[int, int], bool] | None = None,
-                 accept: Callable[[ViewLayout], bool] | None = None) -> list[ViewLayout]:
+                 accept: Callable[[ViewLayout], bool] | None = None,
+                 spacing: float = SPOT_SPACING) -> list[ViewLayout]:
     """Lays out the views of one set; `views` are (name, art, words), words being
     (number, word, region). The views of a two-view set share one picture rect, the shape
     of the first view's art, so that each view fills its picture.
@@ -841,7 +845,8 @@ def layout_views(views: list[tuple[str, Art, list[tuple[int, str, str]]]], font_
     With `related` (whether two word numbers are whole and part), a spot keeps off the
     structures of the words it is not related to wherever its own structure allows. With
     `accept`, a placement of a view (its spots and labels) that the caller
-    refuses is tried afresh, like one whose labels find no room.
+    refuses is tried afresh, like one whose labels find no room. The spots of a view are
+    kept `spacing` apart.
     """
     # The first view's art decides the shape of the picture; another view is fitted into it.
     aspect = views[0][1].aspect
@@ -855,11 +860,11 @@ def layout_views(views: list[tuple[str, Art, list[tuple[int, str, str]]]], font_
         if rects[0][2] <= narrow[2]:
             break
         layouts = _layout(views, rects, font_file, wide=True, outlines=outlines, related=related,
-                          accept=accept)
+                          accept=accept, spacing=spacing)
         if layouts is not None:
             return layouts
     return _layout(views, [fit_rect(aspect)] * len(views), font_file, wide=False, outlines=outlines,
-                   related=related, accept=accept)
+                   related=related, accept=accept, spacing=spacing)
 
 
 # The spots of a view may be placed afresh this many times until none clashes and, beside a
@@ -868,7 +873,7 @@ SPOT_ATTEMPTS = 8
 
 
 def _layout(views, rects, font_file, wide: bool, outlines=None, related=None,
-            accept=None) -> list[ViewLayout] | None:
+            accept=None, spacing: float = SPOT_SPACING) -> list[ViewLayout] | None:
     layouts = []
     for k, ((name, art, words), rect) in enumerate(zip(views, rects)):
         cands = view_candidates(name, art, words, rect, outlines[k] if outlines else None, related)
@@ -882,7 +887,8 @@ def _layout(views, rects, font_file, wide: bool, outlines=None, related=None,
         fewest = None
         labels = None
         for attempt in range(SPOT_ATTEMPTS):
-            spots, clashes = place_spots(cands, seed=7 + attempt, shuffle_first=attempt > 0)
+            spots, clashes = place_spots(cands, spacing=spacing + PLACING_MARGIN, seed=7 + attempt,
+                                         shuffle_first=attempt > 0)
             if clashes:
                 if fewest is None or clashes < fewest[1]:
                     fewest = (spots, clashes)

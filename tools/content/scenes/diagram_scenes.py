@@ -44,6 +44,15 @@ ANSWER_HANDLERS = {s.name: s.answer_operation for s in CATALOGUE.sets if s.is_di
 TITLES = ui_kit.SET_LABELS
 
 MARKER = "images/diagrams/marker"
+# The spot rules fail the build of a set when broken: the spots of a view at least
+# dl.SPOT_SPACING apart, so that each takes taps over a finger's width, and every spot at
+# least dl.depth_floor deep inside its structure, never on its rim. The art of the sets named
+# here is still being redrawn to them: their spots may be as close as EARLIER_SPACING (which
+# their views cannot yet give more), and a spot on the rim of its structure is a warning.
+EARLIER_SPACING = 112
+CLOSER_SPOTS = {"bones", "circulatory", "respiratory", "digestive", "nervous", "lymphatic"}
+SPOTS_ON_RIMS = {"bones", "circulatory", "respiratory", "digestive", "nervous", "endocrine", "lymphatic",
+                 "reproductive", "handfoot"}
 # Clashing answer spots fail the set when strict; otherwise they are a warning of the build
 # (the contact sheets show them), so that art still being drawn does not stop the build.
 STRICT = True
@@ -206,6 +215,27 @@ def check_spots_on_other_structures(set_name: str, layouts: list[dl.ViewLayout],
         raise dl.LayoutError(f"{set_name}: " + "; ".join(faults))
 
 
+def spot_spacing(set_name: str) -> int:
+    """How far apart the spots of one view of the set are kept, centre to centre (px)."""
+    return EARLIER_SPACING if set_name in CLOSER_SPOTS else dl.SPOT_SPACING
+
+
+def check_spot_depths(set_name: str, table: dict, layouts: list[dl.ViewLayout]) -> None:
+    """Fails a spot that lies on the rim of its structure (a warning for the sets of
+    SPOTS_ON_RIMS): a marker there seems to mark the structure beside it as much as its own."""
+    faults = []
+    for layout in layouts:
+        for n, depth in sorted(layout.depth.items()):
+            floor = dl.depth_floor(layout.best_depth[n])
+            if depth < floor:
+                faults.append(f"word {n} ({table['words'][n - 1]['word']!r}): its spot is {depth} px inside its "
+                              f"structure, under {floor}: the view needs more room there")
+    if faults and set_name not in SPOTS_ON_RIMS:
+        raise dl.LayoutError(f"{set_name}: " + "; ".join(faults))
+    for fault in faults:
+        print(f"content: warning: {set_name}: {fault}")
+
+
 def _has_room_for_checks(layout: dl.ViewLayout) -> bool:
     """Whether every word of a placed view finds a place for its check (see check_rects)."""
     try:
@@ -221,21 +251,17 @@ def layout_set(set_name: str, table: dict, art_texts: list[str]) -> list[dl.View
     arts = [dl.parse_art(text) for text in art_texts]
     per_view = view_words(set_name, table)
     related = relations(table)
+    spacing = spot_spacing(set_name)
     layouts = dl.layout_views(list(zip(VIEWS[set_name], arts, per_view)), FONT_FILE, related,
-                              _has_room_for_checks)
+                              _has_room_for_checks, spacing)
     if layouts[0].clashes:
-        message = (f"{set_name}: {layouts[0].clashes} answer spots are closer than {dl.SPOT_SPACING} px "
+        message = (f"{set_name}: {layouts[0].clashes} answer spots are closer than {spacing} px "
                    f"to another; their structures need more room in the art")
         if STRICT:
             raise dl.LayoutError(message)
         print(f"content: warning: {message}")
     check_spots_on_other_structures(set_name, layouts, arts, per_view, related)
-    for layout in layouts:
-        for n, depth in sorted(layout.depth.items()):
-            floor = dl.depth_floor(layout.best_depth[n])
-            if depth < floor:
-                print(f"content: warning: {set_name}: word {n} ({table['words'][n - 1]['word']!r}): its spot is "
-                      f"{depth} px inside its structure, under {floor}: the view needs more room there")
+    check_spot_depths(set_name, table, layouts)
     return layouts
 
 
@@ -430,8 +456,9 @@ def check_clear_of(rect: list[int], spot, label: dl.Label, spots: dict[int, tupl
     if x < 0 or x + w > ui_kit.SCREEN_W or y < dl.AREA_TOP or y + h > dl.AREA_BOTTOM:
         faults.append("off the diagram area")
     for n, other in spots.items():
-        # the badge's circle against a marker's
-        if ((centre[0] - other[0]) ** 2 + (centre[1] - other[1]) ** 2) ** 0.5 < half + dl.MARKER_D / 2:
+        # the badge's circle against a marker's, as the scene puts the marker on whole pixels
+        mx, my, size, _ = centred(other, dl.MARKER_D)
+        if math.hypot(centre[0] - mx - size / 2, centre[1] - my - size / 2) < half + dl.MARKER_D / 2:
             faults.append("its own spot" if n == word else f"the marker of word {n}")
     if dl.rects_overlap(rect, label.rect):
         faults.append("its label")
@@ -519,7 +546,7 @@ def test_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, l
     objs += [label_object(set_name, label, leaders[label.word], lit) for label in labels]
     controls = [obj["rect"] for obj in _flatten(objs) if "button" in obj]
     controls += [ui_kit.listen_button(LISTEN_XY, ui_kit.QUIZ, LISTEN_SIZE)["rect"]]
-    reach = tap_reach(layouts, controls)
+    reach = tap_reach(layouts, controls, spot_spacing(set_name))
     for n in sorted(spots):
         # Named by place among the spots shown, never by the word.
         button = ui_kit.button_field([ui_kit.binding(handler, n)], "Spot {position} of {count}")
@@ -541,11 +568,12 @@ def _flatten(objects: list[dict]):
         yield from _flatten(obj.get("children", []))
 
 
-def tap_reach(layouts: list[dl.ViewLayout], controls: list[list[int]]) -> dict[int, int]:
+def tap_reach(layouts: list[dl.ViewLayout], controls: list[list[int]],
+              spacing: int = dl.SPOT_SPACING) -> dict[int, int]:
     """The radius of every answer spot's tap area: half the distance to the nearest spot of
     its view, so that the discs of one view never overlap; no further than the nearest other
     control; at most TAP_REACH_MAX. Fails a spot whose disc would be narrower than the
-    spacing of spots (SPOT_SPACING across)."""
+    spacing of the set's spots (`spacing` across)."""
     out = {}
     for layout in layouts:
         # The centres of the markers as the scene places them, on whole pixels.
@@ -559,9 +587,9 @@ def tap_reach(layouts: list[dl.ViewLayout], controls: list[list[int]]) -> dict[i
             for cx, cy, cw, ch in controls:
                 reach = min(reach, math.hypot(max(cx - x, 0, x - cx - cw), max(cy - y, 0, y - cy - ch)))
             out[n] = math.floor(reach)
-            if 2 * out[n] < dl.SPOT_SPACING:
+            if 2 * out[n] < spacing:
                 raise dl.LayoutError(f"view {layout.name}: word {n}: its tap area is {2 * out[n]} px across, "
-                                     f"under {dl.SPOT_SPACING}")
+                                     f"under {spacing}")
     return out
 
 
@@ -583,7 +611,7 @@ def review_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int,
     # The spots take taps only beside the find-it controls: a name-it question hides those
     # and shows its written answers instead, with the spots disabled.
     controls = [obj["rect"] for obj in _flatten(objs + [find]) if "button" in obj]
-    reach = tap_reach(layouts, controls)
+    reach = tap_reach(layouts, controls, spot_spacing(set_name))
     for n in sorted(spots):
         button = ui_kit.button_field([ui_kit.binding("review_spot", n)], "Spot {position} of {count}")
         button["reach"] = reach[n]

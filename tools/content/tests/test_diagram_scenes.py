@@ -6,6 +6,8 @@ again. The root is BODYWORDS_CONTENT_ROOT (ctest sets it), else build/content/ro
 checkout; with neither the tests of the built scenes are skipped.
 """
 
+import contextlib
+import io
 import json
 import math
 import os
@@ -93,12 +95,34 @@ class DiagramSetsTest(unittest.TestCase):
             return dl.ViewLayout("v", [0, 0, 1080, 1920], spots, [], {})
         # Marker rects are whole pixels: spots on x.5 keep their centres where they are.
         a, b, lone, near_control = (200.5, 400.5), (330.5, 400.5), (700.5, 1000.5), (500.5, 1500.5)
-        reach = ds.tap_reach([view({1: a, 2: b, 3: lone, 4: near_control})], [[440, 1560, 120, 120]])
-        self.assertEqual(reach, {1: 65, 2: 65, 3: ds.TAP_REACH_MAX, 4: 59})
+        reach = ds.tap_reach([view({1: a, 2: b, 3: lone, 4: near_control})], [[440, 1564, 120, 120]])
+        self.assertEqual(reach, {1: 65, 2: 65, 3: ds.TAP_REACH_MAX, 4: 63})
         # The other view's spots may lie anywhere: each view is measured on its own.
         self.assertEqual(ds.tap_reach([view({1: a}), view({2: (230.5, 400.5)})], [])[1], ds.TAP_REACH_MAX)
-        with self.assertRaisesRegex(dl.LayoutError, "word 1: its tap area is 110 px across"):
-            ds.tap_reach([view({1: a, 2: (310.5, 400.5)})], [])
+        # A disc narrower than the set's spacing fails the set; a control that close too.
+        close = view({1: a, 2: (316.5, 400.5)})
+        with self.assertRaisesRegex(dl.LayoutError, "word 1: its tap area is 116 px across, under 126"):
+            ds.tap_reach([close], [])
+        with self.assertRaisesRegex(dl.LayoutError, "word 4: its tap area is 118 px across"):
+            ds.tap_reach([view({4: near_control})], [[440, 1560, 120, 120]])
+        # A set still drawn to the earlier spacing takes the closer spots.
+        self.assertEqual(ds.tap_reach([close], [], ds.EARLIER_SPACING)[1], 58)
+
+    def test_a_spot_on_the_rim_of_its_structure_fails_the_set_or_warns_while_it_is_redrawn(self):
+        # word 1 lies 3 px inside a structure 20 px deep, word 2 as deep as its thin one allows
+        layout = dl.ViewLayout("main", [0, 0, 400, 200], {}, [], {1: 3, 2: 2}, best_depth={1: 20, 2: 4})
+        table = {"words": [{"word": "uterus"}, {"word": "ureter"}]}
+        with self.assertRaisesRegex(dl.LayoutError, r"^pelvis: word 1 \('uterus'\): its spot is 3 px inside its "
+                                                    r"structure, under 8") as raised:
+            ds.check_spot_depths("pelvis", table, [layout])
+        self.assertNotIn("word 2", str(raised.exception))
+        redrawn = next(iter(ds.SPOTS_ON_RIMS))
+        out = io.StringIO()
+        with contextlib.redirect_stdout(out):
+            ds.check_spot_depths(redrawn, table, [layout])
+        self.assertIn(f"content: warning: {redrawn}: word 1 ('uterus')", out.getvalue())
+        deep = dl.ViewLayout("main", [0, 0, 400, 200], {}, [], {1: 8, 2: 2}, best_depth={1: 20, 2: 4})
+        ds.check_spot_depths("pelvis", table, [deep])
 
     def test_relations_follow_contains_through_the_words_between(self):
         table = {"words": [{"word": "hand", "contains": [2]}, {"word": "thumb", "contains": [3]},
@@ -166,7 +190,7 @@ class BuiltScenesTest(unittest.TestCase):
                     for i, a in enumerate(numbers):
                         for b in numbers[i + 1:]:
                             distance = float(np.hypot(spots[a][0] - spots[b][0], spots[a][1] - spots[b][1]))
-                            self.assertGreaterEqual(distance, dl.SPOT_SPACING, (a, b))
+                            self.assertGreaterEqual(distance, ds.spot_spacing(entry.name), (a, b))
                     regions = {n: table["words"][n - 1]["region"] for n in numbers}
                     masks = dl.region_masks(dl.parse_art(art), list(regions.values()), w, h)
                     r = int(ds.SPOT_DOT_R)
@@ -198,7 +222,7 @@ class BuiltScenesTest(unittest.TestCase):
                     discs = {n: (*centre(by_name[f"t{n}"]["rect"]), by_name[f"t{n}"]["button"]["reach"])
                              for n in numbers}
                     for n, (x, y, r) in discs.items():
-                        self.assertGreaterEqual(2 * r, dl.SPOT_SPACING, f"word {n}")
+                        self.assertGreaterEqual(2 * r, ds.spot_spacing(entry.name), f"word {n}")
                         for m, (ox, oy, o_r) in discs.items():
                             if m > n:
                                 self.assertGreaterEqual(np.hypot(x - ox, y - oy), r + o_r, (n, m))

@@ -12,6 +12,7 @@ import stages  # noqa: E402
 
 stages.on_path()
 
+import diagram_layout as dl  # noqa: E402
 import diagram_scenes as ds  # noqa: E402
 import diagram_sheets as sheets  # noqa: E402
 
@@ -26,12 +27,15 @@ def scene(*objects):
 
 class SheetChecksTest(unittest.TestCase):
     def test_markers_of_one_view_closer_than_a_fingertip_are_reported_those_of_two_views_not(self):
-        objs = [marker(1, 400, 400), marker(2, 400 + 111, 400), marker(3, 400, 400)]
-        objs += [{"name": str(n), "rect": [0, 100 * n, 10, 10]} for n in (1, 2, 3)]
-        problems = sheets.check_scene(scene(*objs), 3, [[1, 2], [3]])
-        self.assertEqual(problems, ["markers t1 and t2 are 111 px apart, closer than 112"])
-        objs[1] = marker(2, 400 + 112, 400)
-        self.assertEqual(sheets.check_scene(scene(*objs), 3, [[1, 2], [3]]), [])
+        # the spacing every set keeps, and the closer one of a set whose art is being redrawn
+        for spacing in (dl.SPOT_SPACING, ds.EARLIER_SPACING):
+            with self.subTest(spacing=spacing):
+                objs = [marker(1, 400, 400), marker(2, 400 + spacing - 1, 400), marker(3, 400, 400)]
+                objs += [{"name": str(n), "rect": [0, 100 * n, 10, 10]} for n in (1, 2, 3)]
+                problems = sheets.check_scene(scene(*objs), 3, [[1, 2], [3]], spacing)
+                self.assertEqual(problems, [f"markers t1 and t2 are {spacing - 1} px apart, closer than {spacing}"])
+                objs[1] = marker(2, 400 + spacing, 400)
+                self.assertEqual(sheets.check_scene(scene(*objs), 3, [[1, 2], [3]], spacing), [])
 
     def test_a_word_naming_a_side_is_marked_on_that_side_of_the_body(self):
         table = {"words": [{"word": "right kidney"}, {"word": "left kidney"}, {"word": "bladder"}]}

@@ -122,7 +122,7 @@ class QualityTest(unittest.TestCase):
 
 
 def shading(size=256, levels=None):
-    """A soft shading, as an emoji's tongue or a figure's fade: a slow ramp, optionally cut
+    """A soft shading, as a diagram's or a figure's fade: a slow ramp, optionally cut
     to `levels` flat bands."""
     yy, xx = np.mgrid[0:size, 0:size] / size
     ramp = 150 + 60 * (xx * 0.7 + yy * 0.3)

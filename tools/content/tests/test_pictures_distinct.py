@@ -44,7 +44,8 @@ def offside_figure(part, edge_w):
 class PictureCheckTest(unittest.TestCase):
     def setUp(self):
         figures.VIEWS["fixture"] = figures.View((0, 0, 128, 128), fixture_figure,
-                                                ("part", "part_again", "pair", "ringed", "tiny", "hidden", "corner"))
+                                                ("part", "part_again", "pair", "ringed", "tiny", "hidden", "corner"),
+                                                whole="face")
         figures.VIEWS["offside"] = figures.View((-4, 0, 128, 128), offside_figure, ("part",))
         self.addCleanup(figures.VIEWS.pop, "fixture")
         self.addCleanup(figures.VIEWS.pop, "offside")
@@ -61,9 +62,8 @@ class PictureCheckTest(unittest.TestCase):
             ("knees", "figure:fixture/pair", None),        # a plural word may show the pair
             ("navel", "figure:fixture/tiny", "the highlight covers"),
             ("head", "figure:fixture/hidden", "hidden under the drawing"),
-            ("hand", "noto:raised-hand", None),            # an emoji that shows its word whole
-            ("finger", "noto:index-pointing-up", "highlights nothing"),
-            ("finger", "noto:index-pointing-up/finger", None),
+            ("face", "figure:fixture", None),              # a figure that shows its word whole
+            ("cheek", "figure:fixture", "highlights nothing"),
             ("elbow", "figure:offside/part", "runs into the left edge"),
         ]
         for word, source, expected in cases:
@@ -96,8 +96,31 @@ class PictureCheckTest(unittest.TestCase):
         self.assertEqual(picture_check.looks("figure:torso/chest"), picture_check.looks("figure:back/back"))
 
     def test_the_same_picture_twice(self):
-        entries = [{"word": "hand", "picture": "noto:raised-hand"}, {"word": "palm", "picture": "noto:raised-hand"}]
+        entries = [{"word": "cheek", "picture": "figure:fixture/part"},
+                   {"word": "chin", "picture": "figure:fixture/part"}]
         self.assertIn("the same picture", " ".join(picture_check.set_faults("fixture", entries)))
+
+    def test_a_whole_and_its_part_on_one_figure_must_be_related(self):
+        # The figure shown whole and a part on it; a part and a smaller part within it; a
+        # part and another apart from it. Each pair with the numbers that relate it (from 1).
+        whole, part, within, apart = ("face", "figure:fixture"), ("cheek", "figure:fixture/hidden"), \
+            ("dimple", "figure:fixture/part"), ("navel", "figure:fixture/ringed")
+        cases = [(whole, part, True), (part, within, True), (part, apart, False), (whole, apart, True)]
+        for a, b, must_relate in cases:
+            for contains in ([], [2]):
+                with self.subTest(a=a[1], b=b[1], contains=contains):
+                    entries = [{"word": a[0], "picture": a[1], "contains": contains},
+                               {"word": b[0], "picture": b[1]}]
+                    faults = [f for f in picture_check.set_faults("fixture", entries) if "neither contains" in f]
+                    self.assertEqual(bool(faults), must_relate and not contains, faults)
+
+    def test_relations_follow_contains_through_the_words_between(self):
+        entries = [{"word": "hand", "contains": [2]}, {"word": "finger", "contains": [3]}, {"word": "nail"},
+                   {"word": "elbow"}]
+        pairs = picture_check.related(entries)
+        self.assertIn((0, 2), pairs)
+        self.assertIn((2, 0), pairs)
+        self.assertNotIn((0, 3), pairs)
 
 
 if __name__ == "__main__":

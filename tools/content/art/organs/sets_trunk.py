@@ -9,7 +9,9 @@ MID = 297
 
 
 def urinary():
-    v = View("main", (190, 270, 215, 330), zoom=2.0)
+    # a window no wider than the organs, taller than wide, so that the picture fills the
+    # height of the screen between the label columns and the five spots have room
+    v = View("main", (226, 300, 146, 292), zoom=2.0)
     v.body()
     great_vessels(v)
     kidneys = v.figure.subpaths("UBERON_0002113")
