@@ -15,18 +15,6 @@ def male_groin(v, testis_region=None, pal=None):
     v.add(testis_region, [ellipse(285, 588, 7, 10, -10), ellipse(309, 588, 7, 10, 10)], pal or REPRO)
 
 
-def framed_head(v, box, regions, show, scale, colours=None):
-    """The head cut down the middle, enlarged, in a frame of its own over the top of the
-    figure, so that it reads as a closer look and not as the figure's own head."""
-    x0, y0, x1, y1 = box
-    r = 14
-    d = ("M%s %sL%s %sQ%s %s %s %sL%s %sQ%s %s %s %sL%s %sQ%s %s %s %sL%s %sQ%s %s %s %sZ"
-         % (x0 + r, y0, x1 - r, y0, x1, y0, x1, y0 + r, x1, y1 - r, x1, y1, x1 - r, y1,
-            x0 + r, y1, x0, y1, x0, y1 - r, x0, y0 + r, x0, y0, x0 + r, y0))
-    v.add(None, d, ("#FFFFFF", "#B9A08A"), 3)
-    head.draw(v, regions, show=show, scale=scale, colours=colours)
-
-
 # How far below the vendored figure's organs the glands of the belly are drawn: the kidneys
 # lie from the last rib to the third lumbar vertebra, a hand below the heart.
 BELLY_DROP = 46
@@ -61,7 +49,7 @@ def endocrine():
     # the thymus over the top of the heart, behind the upper breastbone
     v.add("thymus", blob([(285, 214), (297, 208), (309, 214), (313, 232), (307, 250), (297, 254), (287, 250),
                           (281, 232)]), tint(GLAND, 0.15))
-    framed_head(v, (198, top + 4, 398, 198),
+    head.framed(v, (198, top + 4, 398, 198),
                 {"pituitary": "pituitary", "pineal": "pineal", "thyroid_large": "thyroid"},
                 {"brain", "cerebellum", "brainstem", "spinal_cord", "nose", "palate", "mouth", "tongue", "teeth",
                  "trachea", "larynx", "stalk", "hypothalamus"}, hs,
