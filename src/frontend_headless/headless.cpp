@@ -198,6 +198,18 @@ class Driver {
                            " frames at a time, not \"" + words[1] + "\"");
       }
       session_.frames(static_cast<int>(n));
+    } else if (command == "screen") {
+      // A window or a page of that size: the scene is laid out for its shape, as the
+      // frontends do when their screen changes.
+      expect_words(words, 3, "screen WIDTH HEIGHT");
+      const double w = decimal_of(words[1], "a width in pixels");
+      const double h = decimal_of(words[2], "a height in pixels");
+      if (!(w >= 1 && w <= limits::max_scene_side) || !(h >= 1 && h <= limits::max_scene_side)) {
+        throw CommandError("refused: a screen is from 1 to " +
+                           std::to_string(static_cast<int>(limits::max_scene_side)) +
+                           " pixels on each side");
+      }
+      session_.set_screen_shape(static_cast<float>(h / w));
     } else if (command == "call") {
       call(text, words);
     } else if (command == "dump") {
@@ -206,13 +218,10 @@ class Driver {
     } else if (command == "shot") {
       expect_words(words, 2, "shot FILE.png");
       shot(words[1]);
-    } else if (command == "screen") {
-      expect_words(words, 3, "screen WIDTH HEIGHT");
-      screen(words[1], words[2]);
     } else {
-      throw CommandError(
-          "unknown command \"" + command +
-          "\" (tap, tapat, back, key, wait, wait-days, frames, call, dump, shot, screen)");
+      throw CommandError("unknown command \"" + command +
+                         "\" (tap, tapat, back, key, wait, wait-days, frames, screen, call, dump, "
+                         "shot)");
     }
   }
 
@@ -255,20 +264,6 @@ class Driver {
         break;
     }
     session_.call(words[1], std::move(arg));
-  }
-
-  // A screen of that size (any unit: only its shape counts), as a window or a phone of that
-  // shape would show the scenes from now on.
-  void screen(const std::string& width_text, const std::string& height_text) {
-    const double width = decimal_of(width_text, "a screen width");
-    const double height = decimal_of(height_text, "a screen height");
-    if (!(width > 0) || !(height > 0) || width > limits::max_coordinate ||
-        height > limits::max_coordinate) {
-      throw CommandError("refused: a screen's width and height are from 0 to " +
-                         std::to_string(static_cast<int>(limits::max_coordinate)) + ", not " +
-                         width_text + " x " + height_text);
-    }
-    session_.set_screen_shape(static_cast<float>(height / width));
   }
 
   void shot(const std::string& file) {

@@ -190,8 +190,8 @@ TEST_F(HeadlessTest, MalformedLinesAreNamedAndFailTheRunWhichGoesOn) {
       "<stdin>:10: unknown command \"dance\"",
       "<stdin>:11: shot needs",
       "<stdin>:12: usage: screen WIDTH HEIGHT",
-      "<stdin>:13: refused: a screen's width and height",
-      "<stdin>:14: refused: a screen's width and height",
+      "<stdin>:13: refused: a screen is from 1 to",
+      "<stdin>:14: refused: a screen is from 1 to",
   };
   for (const char* line : expected) {
     EXPECT_NE(errors.find(line), std::string::npos) << line << "\nin:\n" << errors;
