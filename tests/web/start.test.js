@@ -46,9 +46,9 @@ function differing(a, b) {
 test('a first visit shows the start screen at once, laid out as the app then draws it', async (t) => {
   const server = await h.serve();
   try {
-    // A tall phone (the scene grows), a 16:9 one (its own shape) and a landscape one (bars).
+    // A tall phone (the scene grows), a 16:9 one (its own shape) and a tablet (bars beside).
     for (const viewport of [{ width: 412, height: 915 }, { width: 375, height: 667 },
-                            { width: 915, height: 412 }]) {
+                            { width: 768, height: 1024 }]) {
       await t.test(`${viewport.width} x ${viewport.height}`, async () => {
         const phone = await h.launchPhone(undefined, { viewport });
         try {
@@ -94,6 +94,27 @@ async function learnPoint(page) {
   const learn = (await h.dump(page)).objects.find((o) => o.name === 'btn_learn').rect;
   return h.scenePoint(page, learn[0] + learn[2] / 2, learn[1] + learn[3] / 2);
 }
+
+test('a first visit on a screen wider than tall shows the ground until the first frame', async () => {
+  const server = await h.serve();
+  const phone = await h.launchPhone(undefined, { viewport: { width: 915, height: 412 } });
+  try {
+    const page = phone.context.pages()[0];
+    await h.holdApp(page, 3000);
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.bodywords && document.readyState === 'complete');
+    assert.ok(await notStarted(page));
+    // The wide layout is not the picture's: the scenes' paper, never black.
+    assert.equal(await page.locator('#app .shell').count(), 0);
+    for (const [fx, fy] of [[0.5, 0.02], [0.5, 0.5], [0.02, 0.98]]) {
+      assert.deepEqual(await screenAt(page, fx, fy), [0xFD, 0xF6, 0xEC], `at ${fx}, ${fy}`);
+    }
+    await h.waitReady(page);
+  } finally {
+    await phone.context.close();
+    await server.stop();
+  }
+});
 
 test('a tap on the start screen of a first visit, before the first frame, is handed on', async () => {
   const { server, phone, page } = await h.startApp();
