@@ -32,6 +32,8 @@ inline constexpr double max_box_radius = 16384;
 inline constexpr double max_border_width = 1024;
 // A round button's reach (its tap area's radius).
 inline constexpr double max_button_reach = 16384;
+// How much larger an object may draw in a scene's wide layout than in its tall one.
+inline constexpr double max_wide_scale = 4;
 
 // --- text ---------------------------------------------------------------------------------
 // Bytes of one text value (UTF-8). The longest shipped text is under 300.

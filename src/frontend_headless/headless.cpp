@@ -198,6 +198,18 @@ class Driver {
                            " frames at a time, not \"" + words[1] + "\"");
       }
       session_.frames(static_cast<int>(n));
+    } else if (command == "screen") {
+      // A window or a page of that size: the scene is laid out for its shape, as the
+      // frontends do when their screen changes.
+      expect_words(words, 3, "screen WIDTH HEIGHT");
+      const double w = decimal_of(words[1], "a width in pixels");
+      const double h = decimal_of(words[2], "a height in pixels");
+      if (!(w >= 1 && w <= limits::max_scene_side) || !(h >= 1 && h <= limits::max_scene_side)) {
+        throw CommandError("refused: a screen is from 1 to " +
+                           std::to_string(static_cast<int>(limits::max_scene_side)) +
+                           " pixels on each side");
+      }
+      session_.set_screen_shape(static_cast<float>(h / w));
     } else if (command == "call") {
       call(text, words);
     } else if (command == "dump") {
@@ -208,7 +220,8 @@ class Driver {
       shot(words[1]);
     } else {
       throw CommandError("unknown command \"" + command +
-                         "\" (tap, tapat, back, key, wait, wait-days, frames, call, dump, shot)");
+                         "\" (tap, tapat, back, key, wait, wait-days, frames, screen, call, dump, "
+                         "shot)");
     }
   }
 

@@ -279,7 +279,7 @@ TEST_F(ShippedContent, ATapOnADiagramGoesToTheStructureUnderIt) {
       {"nervous", 3, Where::deepest, "the cerebellum, under the cerebrum"},
       {"bones", 6, Where::far_from_its_label, "a rib far from the one labelled"},
       {"bones", 12, Where::far_from_its_label, "the phalanges of the other hand or foot"},
-      {"endocrine", 8, Where::far_from_its_label, "the other kidney"},
+      {"endocrine", 5, Where::far_from_its_label, "the other adrenal gland"},
       {"lymphatic", 11, Where::far_from_its_label, "a lymphatic vessel far from the label"},
       {"circulatory", 19, Where::deepest, "the left ventricle, on the heart's view"},
       {"muscles", 10, Where::far_from_its_label,

@@ -2,7 +2,9 @@
 // screen shape, every text stands out from the ground it lands on (4.5:1); at a phone's width
 // of 412 CSS px every control takes taps over 48 x 48 CSS px without overlapping a
 // neighbour's, and every text is at least 12 CSS px tall, running text (a paragraph such as
-// a credit) 16. Each scene is checked as it opens and with each of its closed panels open.
+// a credit) 16. On the screens wider than tall every scene lies in its wide layout, where its
+// controls keep 48 CSS px and apart, and nothing leaves the screen or lies on another text.
+// Each scene is checked as it opens and with each of its closed panels open.
 
 #include <gtest/gtest.h>
 
@@ -33,10 +35,18 @@ struct ScreenShapeCss {
   const char* name;
   float w, h;  // CSS px
 };
-// Phones of 19.5:9 and 16:9, a tablet, a phone held sideways.
+// Phones of 19.5:9 and 16:9, a tablet, a phone held sideways, a desktop browser, a tablet
+// held sideways.
 constexpr ScreenShapeCss screen_shapes[] = {
     {"412x915", 412, 915},   {"390x844", 390, 844}, {"375x667", 375, 667},
-    {"768x1024", 768, 1024}, {"915x412", 915, 412},
+    {"768x1024", 768, 1024}, {"915x412", 915, 412}, {"1366x768", 1366, 768},
+    {"1024x768", 1024, 768},
+};
+// The screens wider than tall, where the scenes lie in their wide layout.
+constexpr ScreenShapeCss wide_shapes[] = {
+    {"915x412", 915, 412},
+    {"1366x768", 1366, 768},
+    {"1024x768", 1024, 768},
 };
 constexpr float phone_width_css = 412;
 constexpr float min_target_css = 48;
@@ -187,7 +197,7 @@ TEST(ShippedPhoneLayout, EveryTextStandsOutFromItsGroundOnEveryScreenShape) {
     for (const auto& [state, definition, opened] : states_of(file.definition)) {
       for (const ScreenShapeCss& shape : screen_shapes) {
         Scene scene(definition, 1);
-        scene.grow_to(grown_height(definition->size, shape.h / shape.w));
+        scene.fit_screen(shape.h / shape.w);
         expect_texts_stand_out(make_draw_list(scene, content, std::string("banner")),
                                file.file + " " + state + " at " + shape.name, measured);
       }
@@ -213,6 +223,10 @@ bool contains(const Rect& outer, const Rect& inner) {
          inner.y + inner.h <= outer.y + outer.h;
 }
 
+bool overlaps(const Rect& r, const Rect& s) {
+  return r.x < s.x + s.w && s.x < r.x + r.w && r.y < s.y + s.h && s.y < r.y + r.h;
+}
+
 bool inside(const SceneDefinition& definition, std::size_t object, std::size_t ancestor) {
   for (int i = definition.objects[object].parent; i >= 0;
        i = definition.objects[static_cast<std::size_t>(i)].parent) {
@@ -229,45 +243,148 @@ bool shown(const SceneDefinition& definition, std::size_t object) {
   return true;
 }
 
+// Every control of the scene as laid out takes taps over a finger (48 CSS px at `unit` scene
+// units a CSS px) without overlapping a neighbour's; `where` names the scene and its state.
+int expect_controls_apart(const Scene& scene, const SceneDefinition& definition,
+                          std::optional<std::size_t> opened, float unit, const std::string& where) {
+  const float least = min_target_css * unit;
+  const auto& objects = scene.objects();
+  std::vector<std::size_t> buttons;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    // With a panel open, only its own controls take taps.
+    const bool on_top = !opened || i == *opened || inside(definition, i, *opened);
+    if (objects[i].button && shown(definition, i) && on_top && objects[i].rect.w > 0 &&
+        !is_answer_spot(objects[i].name)) {
+      buttons.push_back(i);
+    }
+  }
+  for (std::size_t a : buttons) {
+    const Rect& r = objects[a].rect;
+    EXPECT_TRUE(r.w >= least && r.h >= least)
+        << where << ": \"" << objects[a].name << "\" takes taps over " << r.w / unit << " x "
+        << r.h / unit << " CSS px, less than " << min_target_css;
+    for (std::size_t b : buttons) {
+      if (b <= a || inside(definition, a, b) || inside(definition, b, a)) continue;
+      const Rect& s = objects[b].rect;
+      if (r == s) continue;  // one or other
+      // A control on a card that takes the taps around it lies over it, not beside it.
+      if (contains(r, s) || contains(s, r)) continue;
+      EXPECT_FALSE(overlaps(r, s)) << where << ": \"" << objects[a].name << "\" and \""
+                                   << objects[b].name << "\" take the same taps";
+    }
+  }
+  return static_cast<int>(buttons.size());
+}
+
 TEST(ShippedPhoneLayout, EveryControlTakesTapsOverAFingerWithoutOverlappingANeighbour) {
   int controls = 0;
   for (const SceneFile& file : shipped_scenes()) {
     for (const auto& [state, definition, opened] : states_of(file.definition)) {
-      const float unit = units_per_css(*definition);
-      const float least = min_target_css * unit;
       Scene scene(definition, 1);
       scene.grow_to(grown_height(definition->size, 915.0f / phone_width_css));
-      const auto& objects = scene.objects();
-      std::vector<std::size_t> buttons;
-      for (std::size_t i = 0; i < objects.size(); ++i) {
-        // With a panel open, only its own controls take taps.
-        const bool on_top = !opened || i == *opened || inside(*definition, i, *opened);
-        if (objects[i].button && shown(*definition, i) && on_top && objects[i].rect.w > 0 &&
-            !is_answer_spot(objects[i].name)) {
-          buttons.push_back(i);
-        }
-      }
-      for (std::size_t a : buttons) {
-        ++controls;
-        const Rect& r = objects[a].rect;
-        EXPECT_TRUE(r.w >= least && r.h >= least)
-            << file.file << " " << state << ": \"" << objects[a].name << "\" takes taps over "
-            << r.w / unit << " x " << r.h / unit << " CSS px, less than " << min_target_css;
-        for (std::size_t b : buttons) {
-          if (b <= a || inside(*definition, a, b) || inside(*definition, b, a)) continue;
-          const Rect& s = objects[b].rect;
-          if (r.x == s.x && r.y == s.y && r.w == s.w && r.h == s.h) continue;  // one or other
-          // A control on a card that takes the taps around it lies over it, not beside it.
-          if (contains(r, s) || contains(s, r)) continue;
-          const bool overlap =
-              r.x < s.x + s.w && s.x < r.x + r.w && r.y < s.y + s.h && s.y < r.y + r.h;
-          EXPECT_FALSE(overlap) << file.file << " " << state << ": \"" << objects[a].name
-                                << "\" and \"" << objects[b].name << "\" take the same taps";
-        }
-      }
+      controls += expect_controls_apart(scene, *definition, opened, units_per_css(*definition),
+                                        file.file + " " + state);
     }
   }
   EXPECT_GT(controls, 100);
+}
+
+TEST(ShippedWideLayout, EveryControlTakesTapsOverAFingerWithoutOverlappingANeighbour) {
+  int controls = 0;
+  for (const SceneFile& file : shipped_scenes()) {
+    for (const auto& [state, definition, opened] : states_of(file.definition)) {
+      for (const ScreenShapeCss& shape : wide_shapes) {
+        Scene scene(definition, 1);
+        scene.fit_screen(shape.h / shape.w);
+        ASSERT_TRUE(scene.wide()) << file.file << " has no wide layout";
+        // The scene fills the screen's width (no bars beside it on these shapes).
+        const float unit = scene.size().w / shape.w;
+        controls += expect_controls_apart(scene, *definition, opened, unit,
+                                          file.file + " " + state + " at " + shape.name);
+      }
+    }
+  }
+  EXPECT_GT(controls, 300);
+}
+
+// A group of like objects that share one place, one of them shown at a time (the captions of
+// a diagram's words), or the drawn parts of one object: these lie on one another by design.
+bool one_place(const SceneDefinition& definition, const Scene& scene, std::size_t a,
+               std::size_t b) {
+  const Rect& r = scene.objects()[a].rect;
+  const Rect& s = scene.objects()[b].rect;
+  return r == s || inside(definition, a, b) || inside(definition, b, a) || contains(r, s) ||
+         contains(s, r);
+}
+
+// A text's extent less the unit each edge of a wide place may be off by, rounded to whole
+// scene units.
+Rect shrunk(const Rect& r) { return {r.x + 1, r.y + 1, r.w - 2, r.h - 2}; }
+
+// The shown objects of the scene as laid out (with a panel open, its own) that draw something
+// of their own, a text, a picture or a control: a band's colour may reach past the edges (a
+// bar's rounded corners lie above the screen), and a group holds no more than its parts; what
+// is drawn may not.
+std::vector<std::size_t> drawn_parts(const Scene& scene, const SceneDefinition& definition,
+                                     std::optional<std::size_t> opened) {
+  std::vector<std::size_t> parts;
+  const auto& objects = scene.objects();
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const SceneObject& object = objects[i];
+    if (!shown(definition, i) || !(object.rect.w > 0) || !(object.rect.h > 0)) continue;
+    if (opened && i != *opened && !inside(definition, i, *opened)) continue;
+    if (!object.text && !object.button && !object.picture) continue;
+    parts.push_back(i);
+  }
+  return parts;
+}
+
+// No two texts of the wide layout lie on one another where the tall layout keeps them apart
+// (it lays the labels of a diagram's two views on one another, one view shown at a time).
+int expect_texts_apart(const Scene& wide, const SceneDefinition& definition,
+                       const std::vector<std::size_t>& parts, const std::string& where) {
+  const Scene tall(std::make_shared<const SceneDefinition>(definition), 1);
+  const auto& objects = wide.objects();
+  const auto& own = tall.objects();
+  std::vector<std::size_t> texts;
+  for (std::size_t i : parts) {
+    if (objects[i].text && !objects[i].text->value.empty()) texts.push_back(i);
+  }
+  for (std::size_t a : texts) {
+    for (std::size_t b : texts) {
+      if (b <= a || one_place(definition, wide, a, b)) continue;
+      if (overlaps(text_extent(own[a].rect, *own[a].text),
+                   text_extent(own[b].rect, *own[b].text))) {
+        continue;
+      }
+      EXPECT_FALSE(overlaps(shrunk(text_extent(objects[a].rect, *objects[a].text)),
+                            shrunk(text_extent(objects[b].rect, *objects[b].text))))
+          << where << ": the texts of \"" << objects[a].name << "\" and \"" << objects[b].name
+          << "\" lie on one another";
+    }
+  }
+  return static_cast<int>(texts.size());
+}
+
+TEST(ShippedWideLayout, NothingLeavesTheScreenOrLiesOnAnotherText) {
+  int texts = 0;
+  for (const SceneFile& file : shipped_scenes()) {
+    for (const auto& [state, definition, opened] : states_of(file.definition)) {
+      for (const ScreenShapeCss& shape : wide_shapes) {
+        Scene scene(definition, 1);
+        scene.fit_screen(shape.h / shape.w);
+        const Rect screen{0, 0, scene.size().w, scene.size().h};
+        const std::string where = file.file + " " + state + " at " + shape.name;
+        const std::vector<std::size_t> parts = drawn_parts(scene, *definition, opened);
+        for (std::size_t i : parts) {
+          EXPECT_TRUE(contains(screen, scene.objects()[i].rect))
+              << where << ": \"" << scene.objects()[i].name << "\" leaves the screen";
+        }
+        texts += expect_texts_apart(scene, *definition, parts, where);
+      }
+    }
+  }
+  EXPECT_GT(texts, 1000);
 }
 
 TEST(ShippedPhoneLayout, EveryTextIsLargeEnoughToReadOnAPhone) {

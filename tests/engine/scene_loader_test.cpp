@@ -137,6 +137,40 @@ TEST(SceneLoader, TakesTheControllerClickSoundAndBannerComponent) {
   EXPECT_EQ(scene.ad_manager, 1);
 }
 
+TEST(SceneLoader, ObjectsWithoutAWidePlaceOfTheirOwnTakeTheScenesRest) {
+  const SceneDefinition scene = load_scene_definition(
+      R"({"scene": "menu", "size": [1080, 1920], "wide": [1920, 1080],
+          "wide_rest": [0, 200, 10, 20, 0.5], "objects": [
+            {"name": "gm", "controller": {}},
+            {"name": "own", "rect": [0, 0, 100, 100], "wide": [900, 10, 50, 60]},
+            {"name": "group", "children": [
+              {"name": "spot", "rect": [100, 400, 90, 90], "button": {"reach": 40}}]}]})",
+      {});
+  EXPECT_EQ(scene.wide_size, (Size{1920, 1080}));
+  EXPECT_EQ(scene.objects[*scene.index_of("own")].wide->rect, (Rect{900, 10, 50, 60}));
+  EXPECT_EQ(scene.objects[*scene.index_of("own")].wide->scale, 1);
+  const auto& spot = *scene.objects[*scene.index_of("spot")].wide;
+  EXPECT_EQ(spot.rect, (Rect{10 + 50, 20 + 100, 45, 45}));
+  EXPECT_EQ(spot.scale, 0.5f);
+  EXPECT_FALSE(scene.objects[*scene.index_of("group")].wide);  // no rect: nothing to place
+}
+
+TEST(SceneLoader, AChildWithoutAWidePlaceGoesAsItsParentWent) {
+  const SceneDefinition scene = load_scene_definition(
+      R"({"scene": "menu", "size": [1080, 1920], "wide": [1920, 1080], "objects": [
+            {"name": "gm", "controller": {}},
+            {"name": "card", "rect": [100, 400, 400, 200], "wide": [1000, 100, 200, 100, 0.5],
+             "children": [
+               {"name": "holder", "children": [
+                 {"name": "icon", "rect": [140, 440, 100, 100]}]},
+               {"name": "label", "rect": [260, 400, 200, 200], "wide": [1500, 900, 60, 60]}]}]})",
+      {});
+  // 40 right of and below the card's corner, half as far and half as large in the wide one.
+  EXPECT_EQ(scene.objects[*scene.index_of("icon")].wide->rect, (Rect{1020, 120, 50, 50}));
+  EXPECT_EQ(scene.objects[*scene.index_of("icon")].wide->scale, 0.5f);
+  EXPECT_EQ(scene.objects[*scene.index_of("label")].wide->rect, (Rect{1500, 900, 60, 60}));
+}
+
 TEST(SceneLoader, TakesWhatLiesJustWithinItsLimits) {
   const SceneDefinition scene = load_scene_definition(
       scene_with(nested(31) + R"(, {"name": "edge", "rect": [-16384, 16384, 16384, 0],
@@ -205,6 +239,35 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenScene{"unknown operation",
                     scene_with(R"({"name": "btn", "button": {"click": [{"call": "fly_away"}]}})"),
                     {"object \"btn\"", "button.click.call", "unknown operation \"fly_away\""}},
+        BrokenScene{"wide layout not wider than tall",
+                    R"({"scene": "menu", "size": [1080, 1920], "wide": [1080, 1920],
+                        "objects": []})",
+                    {"field \"wide\"", "wider than tall"}},
+        BrokenScene{"a wide place in a scene without a wide layout",
+                    scene_with(R"({"name": "card", "rect": [0, 0, 9, 9], "wide": [0, 0, 9, 9]})"),
+                    {"object \"card\"", "field \"wide\"", "the scene has none"}},
+        BrokenScene{"an object with a rect but no wide place",
+                    R"({"scene": "menu", "size": [1080, 1920], "wide": [1920, 1080],
+                        "objects": [{"name": "gm", "controller": {}},
+                                    {"name": "card", "rect": [0, 0, 9, 9], "wide": [0, 0, 9, 9]},
+                                    {"name": "group", "children": [
+                                      {"name": "icon", "rect": [1, 1, 4, 4]}]}]})",
+                    {"object \"icon\"", "field \"wide\"", "missing"}},
+        BrokenScene{"a wide place of three numbers",
+                    R"({"scene": "menu", "size": [1080, 1920], "wide": [1920, 1080],
+                        "objects": [{"name": "gm", "controller": {}},
+                                    {"name": "card", "rect": [0, 0, 9, 9], "wide": [0, 0, 9]}]})",
+                    {"object \"card\"", "field \"wide\"", "[x, y, width, height]"}},
+        BrokenScene{"a wide scale of 0",
+                    R"({"scene": "menu", "size": [1080, 1920], "wide": [1920, 1080],
+                        "objects": [{"name": "gm", "controller": {}},
+                                    {"name": "card", "rect": [0, 0, 9, 9],
+                                     "wide": [0, 0, 9, 9, 0]}]})",
+                    {"object \"card\"", "field \"wide\"", "a scale above 0"}},
+        BrokenScene{"a rest for the wide layout in a scene without one",
+                    R"({"scene": "menu", "size": [1080, 1920], "wide_rest": [0, 0, 0, 0, 1],
+                        "objects": [{"name": "gm", "controller": {}}]})",
+                    {"field \"wide_rest\"", "[from x, from y, to x, to y, scale]"}},
         BrokenScene{"tint without a picture",
                     scene_with(R"({"name": "lit", "rect": [0, 0, 9, 9], "tint": "#FFD21F"})"),
                     {"object \"lit\"", "field \"tint\"", "no \"image\""}},

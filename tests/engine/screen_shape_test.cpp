@@ -180,3 +180,152 @@ TEST(ScreenShape, ASessionKeepsControlsClearOfTheInsetsOnlyWhereTheSceneFillsThe
 
 }  // namespace
 }  // namespace bw::engine
+
+namespace bw::engine {
+namespace {
+
+// A scene with a wide layout: a title bar with a back button, a title and a sound switch; a
+// rail down the left with an item in it; a card in the body, drawn at half size wide, with a
+// note drawn away from it in a dock at the right; a footer with a button at its right; a panel
+// over all with a card.
+constexpr const char* wide_json = R"({
+  "scene": "w", "size": [1080, 1920], "wide": [1920, 1080], "objects": [
+    {"name": "gm", "controller": {}},
+    {"name": "bar", "rect": [0, 0, 1080, 200], "wide": [0, 0, 1920, 200], "box": {"fill": "#FFFFFF"}},
+    {"name": "back", "rect": [36, 36, 128, 128], "wide": [36, 36, 128, 128], "button": {}},
+    {"name": "title", "rect": [180, 16, 720, 184], "wide": [600, 16, 720, 184],
+     "text": {"value": "Learn", "size": 64}},
+    {"name": "sound", "rect": [916, 36, 128, 128], "wide": [1756, 36, 128, 128], "button": {}},
+    {"name": "rail", "rect": [0, 1200, 300, 500], "wide": [0, 200, 300, 700], "box": {"fill": "#FFFFFF"},
+     "children": [{"name": "rail_item", "rect": [40, 1300, 200, 100],
+                   "wide": [40, 300, 200, 100], "button": {}}]},
+    {"name": "dock", "rect": [700, 1200, 380, 500], "wide": [1600, 300, 320, 600], "box": {"fill": "#FFFFFF"}},
+    {"name": "card", "rect": [100, 300, 800, 800], "wide": [800, 300, 400, 400, 0.5],
+     "box": {"fill": "#FFFFFF", "radius": 40, "border_width": 4},
+     "text": {"value": "heart", "size": 80}, "button": {"reach": 60},
+     "children": [{"name": "note", "rect": [100, 1120, 400, 80],
+                   "wide": [1650, 400, 200, 80, 0.5], "text": {"value": "a note", "size": 40}}]},
+    {"name": "nav", "rect": [0, 1800, 1080, 120], "wide": [0, 960, 1920, 120], "box": {"fill": "#FFFFFF"}},
+    {"name": "next", "rect": [900, 1810, 100, 100], "wide": [1780, 970, 100, 100],
+     "button": {}},
+    {"name": "panel", "rect": [0, 0, 1080, 1920], "wide": [0, 0, 1920, 1080], "active": false,
+     "box": {"fill": "#FFFFFF"}, "children": [{"name": "panel_card", "rect": [100, 700, 880, 500],
+                              "wide": [520, 290, 880, 500], "box": {"fill": "#FFFFFF"}}]}
+  ]})";
+
+TEST(WideLayout, TheScreensShapeSetsTheSizeWithinTheWidestAndTallestShapes) {
+  struct Case {
+    float shape;  // height over width
+    Size size;
+  };
+  const Case cases[] = {
+      {9.0f / 16.0f, {1920, 1080}},  // its own shape
+      {0.75f, {1920, 1440}},         // a tablet: taller
+      {1.0f, {1920, 1920}},          // square
+      {0.5f, {2160, 1080}},          // a phone held sideways: wider
+      {1.0f / 3.0f, {2592, 1080}},   // wider than the widest: bars beside it
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(wide_screen_size({1920, 1080}, c.shape), c.size) << c.shape;
+  }
+  EXPECT_EQ(wide_screen_size({1920, 1080}, 0.5f, {20, 40}), (Size{2280, 1140}));
+}
+
+TEST(WideLayout, GrowsWiderAndTallerByItsBandsColumnsAndBody) {
+  const SceneDefinition definition = load_scene_definition(wide_json, {});
+  const std::vector<Rect> own = wide_rects(definition, {1920, 1080});
+  const std::vector<Rect> wider = wide_rects(definition, {2400, 1080});
+  const std::vector<Rect> taller = wide_rects(definition, {1920, 1440});
+  struct Case {
+    const char* name;
+    float dx, dw;  // 480 wider
+    float dy, dh;  // 360 taller
+  };
+  const Case cases[] = {
+      {"bar", 0, 480, 0, 0},           // stretches across; stays at the top
+      {"back", 0, 0, 0, 0},            // the header's left
+      {"title", 240, 0, 0, 0},         // the header's middle
+      {"sound", 480, 0, 0, 0},         // the header's right
+      {"rail", 0, 0, 180, 0},          // a column at the left side
+      {"rail_item", 0, 0, 180, 0},     // in it
+      {"dock", 480, 0, 180, 0},        // a column at the right side
+      {"card", 240, 0, 180, 0},        // the body, centred
+      {"note", 480, 0, 180, 0},        // drawn in the dock, away from its card: with the dock
+      {"nav", 0, 480, 360, 0},         // the footer
+      {"next", 480, 0, 360, 0},        // the footer's right
+      {"panel", 0, 480, 0, 360},       // over all: grows both ways
+      {"panel_card", 240, 0, 180, 0},  // centred in it
+  };
+  for (const Case& c : cases) {
+    const auto i = *definition.index_of(c.name);
+    EXPECT_EQ(own[i], definition.objects[i].wide->rect) << c.name;
+    EXPECT_EQ(wider[i].x, own[i].x + c.dx) << c.name;
+    EXPECT_EQ(wider[i].w, own[i].w + c.dw) << c.name;
+    EXPECT_EQ(wider[i].y, own[i].y) << c.name;
+    EXPECT_EQ(taller[i].y, own[i].y + c.dy) << c.name;
+    EXPECT_EQ(taller[i].h, own[i].h + c.dh) << c.name;
+    EXPECT_EQ(taller[i].x, own[i].x) << c.name;
+  }
+}
+
+// The card as the session draws it.
+DrawItem drawn_card(Session& session) {
+  const DrawList frame = session.draw_list();
+  const auto it = std::find_if(frame.items.begin(), frame.items.end(),
+                               [](const DrawItem& item) { return item.name == "card"; });
+  return it == frame.items.end() ? DrawItem{} : *it;
+}
+
+TEST(WideLayout, ASessionFollowsTheScreenBetweenTheTallAndTheWideLayouts) {
+  SessionOptions options;
+  options.any_asset_exists = true;
+  Session session(options);
+  session.add_scene_json(wide_json);
+  session.open("w");
+  // A phone held sideways, 915 x 412: the wide layout, grown wider.
+  session.set_screen_shape(412.0f / 915.0f);
+  const Size size = session.scene_size();
+  EXPECT_EQ(size.h, 1080);
+  EXPECT_NEAR(size.w, 1080 * 915.0f / 412.0f, 1);
+  EXPECT_EQ(session.draw_list().size, size);
+  const float extra = size.w - 1920;
+  EXPECT_EQ(session.object("card")->rect, (Rect{800 + extra / 2, 300, 400, 400}));
+  // Drawn at half size: its text, corners and border with it...
+  DrawItem card = drawn_card(session);
+  ASSERT_TRUE(card.text && card.box);
+  EXPECT_EQ(card.text->size, 40);
+  EXPECT_EQ(card.box->radius, 20);
+  EXPECT_EQ(card.box->border_width, 2);
+  // ...and its tap reach, 30 from its centre.
+  const float cx = 1000 + extra / 2;
+  EXPECT_FALSE(session.tap_at(cx + 45, 500));
+  EXPECT_TRUE(session.tap_at(cx + 25, 500));
+  // Taps land where the buttons are drawn.
+  EXPECT_EQ(session.object("next")->rect.x, 1780 + extra);
+  EXPECT_TRUE(session.tap_at(1780 + extra + 50, 1020));
+  EXPECT_FALSE(session.tap_at(950, 1060));  // where the tall layout has it, scaled
+  // Turned upright again: the tall layout, at its own measures.
+  session.set_screen_shape(16.0f / 9.0f);
+  EXPECT_EQ(session.scene_size(), (Size{1080, 1920}));
+  EXPECT_EQ(session.object("card")->rect, (Rect{100, 300, 800, 800}));
+  card = drawn_card(session);
+  ASSERT_TRUE(card.text && card.box);
+  EXPECT_EQ(card.text->size, 80);
+  EXPECT_EQ(card.box->radius, 40);
+  EXPECT_TRUE(session.tap_at(500 + 45, 700));  // its reach of 60 again
+  EXPECT_TRUE(session.tap_at(950, 1860));
+}
+
+TEST(WideLayout, ASceneWithoutOneStaysLetterboxedOnAWideScreen) {
+  SessionOptions options;
+  options.any_asset_exists = true;
+  Session session(options);
+  session.add_scene_json(scene_json);
+  session.open("s");
+  session.set_screen_shape(412.0f / 915.0f);
+  EXPECT_EQ(session.scene_size(), (Size{1080, 1920}));
+  EXPECT_EQ(session.object("nav_next")->rect.y, 1810);
+}
+
+}  // namespace
+}  // namespace bw::engine

@@ -11,6 +11,7 @@
 #include "engine/store/file_store.h"
 #include "engine/store/key_value_store.h"
 #include "rating/rating_reminder.h"
+#include "state/catalogue.h"
 
 namespace bw::memory {
 namespace {
@@ -101,6 +102,25 @@ TEST(WordMemory, ADamagedRecordIsDroppedAloneAndALaterVersionIsLeftAsItIs) {
   EXPECT_EQ(store.stored_int("memory2.easy.1", 0), 123456);
   EXPECT_EQ(memory.record("easy", 1), WordRecord{});
   EXPECT_EQ(memory.due_count(kDay0 + 100), 0);
+}
+
+TEST(WordMemory, ARecordOfAWordTakenOutOfItsSetIsKeptAndCountsNowhere) {
+  // A word taken out of a set leaves its record under a number past the set's count.
+  engine::MemoryStore store;
+  WordMemory memory(store);
+  const std::int32_t count = word_count_of("endocrine").value_or(0);
+  ASSERT_GT(count, 0);
+  for (const std::int32_t n : {count, count + 1, count + 4}) {
+    memory.note_answer("endocrine", n, kDay0, true);
+    memory.note_answer("endocrine", n, kDay0 + 1, true);
+  }
+  EXPECT_EQ(memory.known_in("endocrine"), 1);
+  EXPECT_EQ(memory.due_count(kDay0 + 100), 1);
+  memory.reset();
+  EXPECT_EQ(memory.known_in("endocrine"), 0);
+  EXPECT_EQ(memory.due_count(kDay0 + 100), 0);
+  EXPECT_TRUE(memory.has_record("endocrine", count + 1))
+      << "left as it is, should the word come back";
 }
 
 class WordMemoryFile : public ::testing::Test {

@@ -48,7 +48,7 @@ TEST_F(CatalogueTest, WordCountLookUpTakesTheExactNameOnly) {
       {"respiratory", 17},
       {"digestive", 14},
       {"nervous", 23},
-      {"endocrine", 10},
+      {"endocrine", 6},
       {"lymphatic", 12},
       {"urinary", 5},
       {"reproductive", 26},

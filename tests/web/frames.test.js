@@ -18,6 +18,10 @@ const h = require('./harness.js');
 // picture, box or line of text out of place by a few pixels still fails.
 const MIN_PSNR = 28;
 const MIN_BLOCK_PSNR = 33;
+// The wide layout draws the diagrams smaller than they are shipped, and the two frontends
+// resample a picture differently at its fine lines (the muscles' outlines): 2 dB more at full
+// size; the blocks' tolerance, which shows a thing out of place, stays.
+const MIN_WIDE_PSNR = 26;
 const SEED = 7;
 const NATIVE = process.env.BODYWORDS_NATIVE || path.join(h.ROOT, 'build/ci/bodywords');
 const CONTENT = path.join(h.ROOT, 'build/web/content');
@@ -38,8 +42,9 @@ const SCENES = [
   { scene: 'test_bones', taps: ['btn_quiz', 'btn_type_read', 'btn_skeletal'] },
 ];
 
-function nativeShot(taps, file) {
-  const script = taps.map((t) => (Array.isArray(t) ? `tapat ${t[0]} ${t[1]}\n` : `tap ${t}\n`)).join('') + `wait 2\nshot ${file}\ndump\n`;
+function nativeShot(taps, file, screen) {
+  const script = (screen ? `screen ${screen[0]} ${screen[1]}\n` : '') +
+    taps.map((t) => (Array.isArray(t) ? `tapat ${t[0]} ${t[1]}\n` : `tap ${t}\n`)).join('') + `wait 2\nshot ${file}\ndump\n`;
   const out = execFileSync(NATIVE, ['--headless', '--seed', String(SEED), '--content', CONTENT],
                            { input: script, env: { ...process.env, SDL_VIDEODRIVER: 'offscreen' } });
   return JSON.parse(out.toString().trim().split('\n').pop());
@@ -58,18 +63,19 @@ test.after(async () => {
   await server.stop();
 });
 
-test('every kind of scene looks as on the desktop', async (t) => {
+// Every scene of SCENES in the browser against the desktop's shot, on a screen of that many
+// CSS px at a pixel ratio of 3; `screen` is the desktop's window of the same shape.
+async function compareScenes(t, viewport, screen, rows, minPsnr = MIN_PSNR) {
   const work = h.tempDir('bodywords-frames-');
-  // A 9:16 screen of 1080 x 1920 device pixels: the scene's own size, drawn 1:1.
   const context = await browser.newContext({
-    viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+    viewport, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
   });
   const page = await context.newPage();
   try {
-    for (const row of SCENES) {
+    for (const row of rows) {
       await t.test(row.scene, async () => {
         const shot = path.join(work, `${row.scene}.png`);
-        const native = nativeShot(row.taps, shot);
+        const native = nativeShot(row.taps, shot, screen);
         assert.equal(native.scene, row.scene);
 
         await page.goto(`${server.url}?seed=${SEED}`);
@@ -140,10 +146,10 @@ test('every kind of scene looks as on the desktop', async (t) => {
         const [iw, ih, cw, ch, db, blocks] = psnr;
         assert.deepEqual([cw, ch], [iw, ih], 'the canvas is the scene\'s own size');
         t.diagnostic(`${row.scene}: ${db.toFixed(1)} dB, ${blocks.toFixed(1)} dB in 4x4 blocks`);
-        if (db < MIN_PSNR || blocks < MIN_BLOCK_PSNR) {
+        if (db < minPsnr || blocks < MIN_BLOCK_PSNR) {
           await page.screenshot({ path: path.join(work, `${row.scene}-web.png`) });
         }
-        assert.ok(db >= MIN_PSNR, `${row.scene}: ${db.toFixed(1)} dB < ${MIN_PSNR} dB (${work})`);
+        assert.ok(db >= minPsnr, `${row.scene}: ${db.toFixed(1)} dB < ${minPsnr} dB (${work})`);
         assert.ok(blocks >= MIN_BLOCK_PSNR,
                   `${row.scene}: ${blocks.toFixed(1)} dB < ${MIN_BLOCK_PSNR} dB in blocks (${work})`);
       });
@@ -151,4 +157,16 @@ test('every kind of scene looks as on the desktop', async (t) => {
   } finally {
     await context.close();
   }
+}
+
+test('every kind of scene looks as on the desktop', async (t) => {
+  // A 9:16 screen of 1080 x 1920 device pixels: the scene's own size, drawn 1:1.
+  await compareScenes(t, { width: 360, height: 640 }, null, SCENES);
+});
+
+test('every kind of scene laid out wide looks as on the desktop', async (t) => {
+  // A 16:9 screen of 1920 x 1080 device pixels: the wide layout's own size, drawn 1:1. The
+  // taps at a scene point are the tall layout's, so those scenes are reached by name only.
+  const rows = SCENES.map((row) => ({ ...row, taps: row.taps.filter((tap) => !Array.isArray(tap)) }));
+  await compareScenes(t, { width: 640, height: 360 }, [1920, 1080], rows, MIN_WIDE_PSNR);
 });

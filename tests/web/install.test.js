@@ -1,6 +1,6 @@
 // An installable app in the phone's shape: the browser finds nothing in the way of
 // installing it, its icons are what the manifest says; and its scenes fill a tall phone's
-// screen, and letterbox cleanly once it is turned to landscape.
+// screen, and use the width once it is turned to landscape.
 'use strict';
 
 const test = require('node:test');
@@ -62,7 +62,7 @@ async function colourAt(fx, fy) {
   }, [fx, fy]);
 }
 
-test('the start screen fills a tall phone and letterboxes in landscape', async (t) => {
+test('the start screen fills a tall phone, and the width in landscape', async (t) => {
   await page.goto(server.url);
   await h.waitReady(page);
   await h.waitScene(page, 'start');
@@ -81,19 +81,25 @@ test('the start screen fills a tall phone and letterboxes in landscape', async (
     await page.goBack();
     await h.waitScene(page, 'start');
   });
-  await t.test('landscape: the scene keeps its shape, bars at the sides, taps still land', async () => {
+  await t.test('landscape: the wide layout fills the screen, taps still land', async () => {
     await page.setViewportSize({ width: 915, height: 412 });
-    await page.waitForFunction(() => window.bodywords.dump().size[1] === 1920);
+    await page.waitForFunction(() => window.bodywords.dump().size[1] === 1080);
     const d = await h.dump(page);
-    assert.deepEqual(d.size, [1080, 1920]);
-    // Bars in the scene's own paper colour at the sides, the band at the top middle.
+    // The canvas is 2402 x 1082 device pixels: the wide layout grows to that shape.
+    assert.deepEqual(d.size, [Math.round(1080 * Math.round(915 * 2.625) / Math.round(412 * 2.625)),
+                              1080]);
+    // No bars: the band down the left edge, the buttons beside it on the paper.
     await page.evaluate(() => new Promise(requestAnimationFrame));
-    assert.deepEqual(await colourAt(0.02, 0.5), [0xFD, 0xF6, 0xEC]);
-    assert.deepEqual(await colourAt(0.5, 0.01), blue);
+    assert.deepEqual(await colourAt(0.01, 0.5), blue);
+    assert.deepEqual(await colourAt(0.99, 0.02), [0xFD, 0xF6, 0xEC]);
+    const learn = d.objects.find((o) => o.name === 'btn_learn').rect;
+    assert.ok(learn[0] > d.size[0] / 3, 'the buttons lie beside the band, not under it');
     await h.tap(page, 'btn_learn');
     await h.waitScene(page, 'learn_menu');
+    // Turned upright again: the tall layout.
     await page.setViewportSize({ width: 412, height: 915 });
     await page.waitForFunction(() => window.bodywords.dump().size[1] > 1920);
+    assert.equal((await h.dump(page)).size[0], 1080);
   });
   await t.test('a notch and a home indicator: the bar reaches under the notch, its buttons clear it',
                async () => {

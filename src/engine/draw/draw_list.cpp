@@ -39,7 +39,8 @@ DrawList make_draw_list(const Scene& scene, const Resolver& assets,
   }
   if (banner_picture) {
     if (auto file = assets.find(*banner_picture, AssetKind::picture)) {
-      list.banner = BannerItem{banner_rect(list.size, scene.insets().bottom), *file};
+      list.banner = BannerItem{
+          banner_rect(list.size, scene.insets().bottom, scene.definition().size.w), *file};
     }
   }
   return list;

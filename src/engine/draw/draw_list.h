@@ -41,10 +41,12 @@ struct DrawList {
 
 // The banner's height for a scene width: the standard 320 x 50 banner shape.
 inline float banner_height(float scene_width) { return scene_width * 50.0f / 320.0f; }
-// Where the banner lies: across the foot of the scene as shown, above the bottom inset.
-inline Rect banner_rect(Size scene, float bottom_inset) {
-  const float height = banner_height(scene.w);
-  return {0, scene.h - bottom_inset - height, scene.w, height};
+// Where the banner lies: across the foot of the scene as shown, above the bottom inset; in a
+// scene shown wider than its tall layout, the tall layout's width of it, centred.
+inline Rect banner_rect(Size scene, float bottom_inset, float tall_width = 0) {
+  const float width = tall_width > 0 && tall_width < scene.w ? tall_width : scene.w;
+  const float height = banner_height(width);
+  return {(scene.w - width) / 2, scene.h - bottom_inset - height, width, height};
 }
 
 // Draws nothing of inactive objects, of objects without a rectangle or of invisible ones.

@@ -104,17 +104,8 @@ struct Session::Impl final : platform::Scenes,
 
   ~Impl() override { drop_scene(); }
 
-  // Grows the scene to the screen's shape. The insets count where the scene fills the
-  // screen's width; on a wider screen the bars beside the scene lie under them.
-  void grow_to_screen(Scene& shown) const {
-    const Size size = shown.definition().size;
-    const float shape = *screen_shape;
-    SafeInsets insets;
-    if (size.w > 0 && size.h > 0 && shape >= size.h / size.w) {
-      insets = {screen_insets.top * size.w, screen_insets.bottom * size.w};
-    }
-    shown.grow_to(grown_height(size, shape, insets), insets);
-  }
+  // Lays the scene out for the screen's shape.
+  void grow_to_screen(Scene& shown) const { shown.fit_screen(*screen_shape, screen_insets); }
 
   static Resolver content_of(const SessionOptions& options) {
     if (options.files) return Resolver(options.files);
@@ -194,7 +185,10 @@ struct Session::Impl final : platform::Scenes,
   bool tap(float x, float y) {
     // The banner is drawn over the scene, so a tap on it is the banner's, not the scene's.
     if (const auto banner = banner_area()) {
-      if (y >= banner->y && y <= banner->y + banner->h && x >= 0 && x <= banner->w) return false;
+      if (y >= banner->y && y <= banner->y + banner->h && x >= banner->x &&
+          x <= banner->x + banner->w) {
+        return false;
+      }
     }
     const auto index = scene->button_at(x, y);
     if (!index) return tap_area(x, y);
@@ -264,7 +258,7 @@ struct Session::Impl final : platform::Scenes,
   std::optional<Rect> banner_area() const {
     if (!shown_banner()) return std::nullopt;
     // At the foot of the scene as it is shown: grown on a tall screen, above its bottom inset.
-    return banner_rect(scene->size(), scene->insets().bottom);
+    return banner_rect(scene->size(), scene->insets().bottom, scene->definition().size.w);
   }
 
   void update_focus() {

@@ -1,6 +1,7 @@
 #include "engine/scene/scene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/screen_shape.h"
 
@@ -44,10 +45,59 @@ Scene::Scene(std::shared_ptr<const SceneDefinition> definition, std::uint32_t fi
 }
 
 void Scene::grow_to(float height, SafeInsets insets) {
-  const std::vector<Rect> rects = grown_rects(*definition_, height, insets);
-  for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i].rect = rects[i];
+  place(grown_rects(*definition_, height, insets), false);
   size_ = {definition_->size.w, std::max(definition_->size.h, height)};
   insets_ = insets;
+}
+
+void Scene::lay_out_wide(Size size, SafeInsets insets) {
+  place(wide_rects(*definition_, size, insets), true);
+  size_ = size;
+  insets_ = insets;
+}
+
+void Scene::fit_screen(float screen_shape, SafeInsets insets_per_width) {
+  const SceneDefinition& definition = *definition_;
+  // The insets count where the scene fills the screen's width; on a wider screen the bars
+  // beside the scene lie under them.
+  auto in_units = [&](float width) {
+    return SafeInsets{insets_per_width.top * width, insets_per_width.bottom * width};
+  };
+  if (shows_wide(definition, screen_shape)) {
+    const Size own = *definition.wide_size;
+    SafeInsets insets;
+    if (screen_shape >= widest_screen_shape)
+      insets = in_units(wide_screen_size(own, screen_shape).w);
+    lay_out_wide(wide_screen_size(own, screen_shape, insets), insets);
+    return;
+  }
+  const Size size = definition.size;
+  SafeInsets insets;
+  if (size.w > 0 && size.h > 0 && screen_shape >= size.h / size.w) insets = in_units(size.w);
+  grow_to(grown_height(size, screen_shape, insets), insets);
+}
+
+void Scene::place(const std::vector<Rect>& rects, bool wide) {
+  // In the wide layout an object may draw larger or smaller than in the tall one: what is
+  // measured in scene units (its text, its corners, its tap reach) follows.
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    const SceneObject& own = definition_->objects[i];
+    SceneObject& object = objects_[i];
+    object.rect = rects[i];
+    const float scale = wide && own.wide ? own.wide->scale : 1.0f;
+    // A text drawn smaller keeps a whole size, as the content's own sizes are, so that
+    // every frontend's rasteriser draws it at the same size.
+    if (object.text && own.text) {
+      object.text->size =
+          scale == 1 ? own.text->size : std::max(1.0f, std::round(own.text->size * scale));
+    }
+    if (object.box && own.box) {
+      object.box->radius = own.box->radius * scale;
+      object.box->border_width = own.box->border_width * scale;
+    }
+    if (object.button && own.button) object.button->reach = own.button->reach * scale;
+  }
+  wide_ = wide;
 }
 
 SceneObject* Scene::by_id(std::uint32_t id) {

@@ -81,9 +81,19 @@ struct TapArea {
   bool covers(const Rect& rect, float x, float y) const;
 };
 
+// Where an object lies in its scene's wide layout (for a screen wider than tall), and how
+// much larger or smaller it draws there than in the tall one: its text, its corners, its
+// border and its tap reach scale by `scale`.
+struct WidePlace {
+  Rect rect;
+  float scale = 1;
+};
+
 struct SceneObject {
   std::string name;
   Rect rect;
+  std::optional<WidePlace>
+      wide;  // given for every object with a rect where the scene lays out wide
   bool active = true;
   float opacity = 1;
   std::optional<std::string> picture;  // the asset path shown; none when nothing is
@@ -109,6 +119,8 @@ struct SceneDefinition {
   std::string name;
   std::string file;  // where it came from, for messages
   Size size;
+  // The size of the scene's wide layout; none: a screen wider than tall letterboxes the scene.
+  std::optional<Size> wide_size;
   Color background{255, 255, 255, 255};
   // Depth first, a parent before its children: the drawing order.
   std::vector<SceneObject> objects;
@@ -131,6 +143,15 @@ class Scene {
   // Lays the objects out for the scene grown to that height, between the insets (see
   // screen_shape.h); its own height and no insets put them back where the definition has them.
   void grow_to(float height, SafeInsets insets = {});
+  // Lays the objects out in the wide layout grown to that size, between the insets (see
+  // screen_shape.h); the definition must have one.
+  void lay_out_wide(Size size, SafeInsets insets = {});
+  // Lays the scene out for a screen of that shape (height over width), its insets given as
+  // shares of the screen's width: the wide layout on a screen wider than tall where the scene
+  // has one, else grown as tall as the screen (screen_shape.h).
+  void fit_screen(float screen_shape, SafeInsets insets_per_width = {});
+  // Whether the objects lie where the wide layout puts them.
+  bool wide() const { return wide_; }
   // What the system draws over at the screen's edges, in scene units.
   SafeInsets insets() const { return insets_; }
   std::vector<SceneObject>& objects() { return objects_; }
@@ -157,11 +178,15 @@ class Scene {
   std::optional<std::size_t> area_at(float x, float y) const;
 
  private:
+  // Puts the objects at those rectangles, measured as the tall or the wide layout has them.
+  void place(const std::vector<Rect>& rects, bool wide);
+
   std::shared_ptr<const SceneDefinition> definition_;
   std::vector<SceneObject> objects_;
   std::uint32_t first_id_;
   Size size_;
   SafeInsets insets_;
+  bool wide_ = false;
 };
 
 }  // namespace bw::engine

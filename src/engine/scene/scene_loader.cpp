@@ -1,5 +1,6 @@
 #include "engine/scene/scene_loader.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -44,7 +45,8 @@ class Reader {
   SceneDefinition read_document(const json& document) {
     if (!document.is_object()) fail_scene("", "expected a JSON object at the top");
     for (const auto& [key, value] : document.items()) {
-      if (key != "scene" && key != "size" && key != "background" && key != "objects") {
+      if (key != "scene" && key != "size" && key != "wide" && key != "wide_rest" &&
+          key != "background" && key != "objects") {
         fail_scene(key, "unknown field");
       }
     }
@@ -69,6 +71,35 @@ class Reader {
                              number_text(limits::max_scene_side));
     }
     scene.size = {size->at(0).get<float>(), size->at(1).get<float>()};
+
+    if (const json* wide = find(document, "wide")) {
+      if (!wide->is_array() || wide->size() != 2 ||
+          !in_range(wide->at(0), 0, limits::max_scene_side, false) ||
+          !in_range(wide->at(1), 0, limits::max_scene_side, false) ||
+          !(wide->at(0).get<double>() > wide->at(1).get<double>())) {
+        fail_scene("wide",
+                   "expected the wide layout's [width, height], wider than tall, two "
+                   "numbers above 0 and up to " +
+                       number_text(limits::max_scene_side));
+      }
+      scene.wide_size = Size{wide->at(0).get<float>(), wide->at(1).get<float>()};
+    }
+    if (const json* rest = find(document, "wide_rest")) {
+      const double c = limits::max_coordinate;
+      const bool ok = scene.wide_size && rest->is_array() && rest->size() == 5 &&
+                      in_range(rest->at(0), -c, c) && in_range(rest->at(1), -c, c) &&
+                      in_range(rest->at(2), -c, c) && in_range(rest->at(3), -c, c) &&
+                      in_range(rest->at(4), 0, limits::max_wide_scale, false);
+      if (!ok) {
+        fail_scene("wide_rest",
+                   "expected [from x, from y, to x, to y, scale] where the scene has a wide "
+                   "layout: the point of the tall layout that the objects without a wide place "
+                   "of their own move to, scaled about it by a scale above 0 and up to " +
+                       number_text(limits::max_wide_scale));
+      }
+      wide_rest_ = std::array<float, 5>{};
+      for (std::size_t i = 0; i < 5; ++i) (*wide_rest_)[i] = rest->at(i).get<float>();
+    }
 
     if (const json* background = find(document, "background")) {
       scene.background =
@@ -194,8 +225,8 @@ class Reader {
     object.name = name;
     object.parent = parent;
     only_fields(item,
-                {"name", "rect", "active", "opacity", "image", "tint", "box", "text", "button",
-                 "area", "announce", "controller", "ad_manager", "children"},
+                {"name", "rect", "wide", "active", "opacity", "image", "tint", "box", "text",
+                 "button", "area", "announce", "controller", "ad_manager", "children"},
                 [&](const std::string& key) { fail(name, key, "unknown field"); });
 
     if (const json* rect = find(item, "rect")) {
@@ -211,6 +242,7 @@ class Reader {
       object.rect = {rect->at(0).get<float>(), rect->at(1).get<float>(), rect->at(2).get<float>(),
                      rect->at(3).get<float>()};
     }
+    if (const json* wide = find(item, "wide")) object.wide = wide_place(*wide, name);
     if (const json* active = find(item, "active")) {
       if (!active->is_boolean()) fail(name, "active", "expected true or false");
       object.active = active->get<bool>();
@@ -493,7 +525,66 @@ class Reader {
     return binding;
   }
 
+  // [x, y, width, height] in the wide layout, and the scale it draws at there when not 1.
+  WidePlace wide_place(const json& value, const std::string& name) const {
+    const double c = limits::max_coordinate;
+    const bool ok = value.is_array() && (value.size() == 4 || value.size() == 5) &&
+                    in_range(value.at(0), -c, c) && in_range(value.at(1), -c, c) &&
+                    in_range(value.at(2), 0, c) && in_range(value.at(3), 0, c) &&
+                    (value.size() == 4 || in_range(value.at(4), 0, limits::max_wide_scale, false));
+    if (!ok) {
+      fail(name, "wide",
+           "expected [x, y, width, height] or [x, y, width, height, scale]: x and y from -" +
+               number_text(c) + " to " + number_text(c) + ", width and height from 0 to " +
+               number_text(c) + ", a scale above 0 and up to " +
+               number_text(limits::max_wide_scale));
+    }
+    WidePlace place;
+    place.rect = {value.at(0).get<float>(), value.at(1).get<float>(), value.at(2).get<float>(),
+                  value.at(3).get<float>()};
+    if (value.size() == 5) place.scale = value.at(4).get<float>();
+    return place;
+  }
+
+  // A wide layout places every object that takes room; a scene without one places none. An
+  // object without a place of its own goes as its parent went (moved and scaled alike), or,
+  // at the top, where the scene's rest puts it.
+  void place_wide(SceneDefinition& scene) const {
+    for (SceneObject& object : scene.objects) {
+      if (object.wide && !scene.wide_size) {
+        fail(object.name, "wide",
+             "a place in the wide layout, but the scene has none (its \"wide\": [width, "
+             "height])");
+      }
+      if (!scene.wide_size || object.wide) continue;
+      const SceneObject* parent =
+          object.parent >= 0 ? &scene.objects[static_cast<std::size_t>(object.parent)] : nullptr;
+      const bool follows_parent = parent != nullptr && parent->wide;
+      // From x, from y, to x, to y, scale.
+      std::optional<std::array<float, 5>> moved = wide_rest_;
+      if (follows_parent) {
+        moved = std::array<float, 5>{parent->rect.x, parent->rect.y, parent->wide->rect.x,
+                                     parent->wide->rect.y, parent->wide->scale};
+      }
+      const Rect& r = object.rect;
+      const bool area = r.w > 0 && r.h > 0;
+      // An object that takes no room needs no place, but one inside a placed parent takes its
+      // move on to its own children.
+      if (!area && !follows_parent) continue;
+      if (!moved) {
+        fail(object.name, "wide",
+             "missing: the scene lays out wide, and every object with a rect has its place "
+             "there (its own, its parent's, or the scene's \"wide_rest\")");
+      }
+      const auto [from_x, from_y, to_x, to_y, scale] = *moved;
+      object.wide = WidePlace{
+          {to_x + (r.x - from_x) * scale, to_y + (r.y - from_y) * scale, r.w * scale, r.h * scale},
+          scale};
+    }
+  }
+
   void check_scene(SceneDefinition& scene) {
+    place_wide(scene);
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
       const SceneObject& object = scene.objects[i];
       if (object.controller) {
@@ -530,6 +621,7 @@ class Reader {
   }
 
   const SceneLoadOptions& options_;
+  std::optional<std::array<float, 5>> wide_rest_;
   std::set<std::string> names_;
   std::vector<std::pair<std::string, std::string>> shown_or_hidden_;
 };

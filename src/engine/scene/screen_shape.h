@@ -9,6 +9,13 @@
 // banner is drawn at the bottom of the grown scene. A screen wider than the scene's shape keeps the
 // scene as it is, letterboxed.
 //
+// A screen wider than tall shows the scene's wide layout where it has one (its objects placed
+// side by side, as its file says). That layout grows to the screen's shape the same way: on a
+// screen less wide than it, taller, by the rule above; on a wider one, wider: what spans the
+// width (a title bar, a panel) stretches, what sits in the header or the footer keeps to the
+// side it is nearer (a back button at the left, a sound switch at the right), and the body
+// stays centred.
+//
 // Where the system draws over the screen's edges (a notch or a status bar at the top, the
 // home indicator at the bottom), the scene so grown lies between those insets; the bands
 // touching an edge reach under it, and the banner sits above the bottom inset.
@@ -23,6 +30,9 @@ struct SceneDefinition;
 
 // The tallest shape a scene grows to (height over width); a still taller screen shows bars.
 inline constexpr float tallest_screen_shape = 2.4f;
+// The widest shape a wide layout grows to (height over width); a still wider screen shows bars
+// beside it.
+inline constexpr float widest_screen_shape = 1 / 2.4f;
 
 // The screen's edges the system draws over, in scene units.
 struct SafeInsets {
@@ -39,5 +49,18 @@ float grown_height(Size scene, float screen_shape, SafeInsets insets = {});
 // included), in the definition's order.
 std::vector<Rect> grown_rects(const SceneDefinition& definition, float height,
                               SafeInsets insets = {});
+
+// Whether a screen of that shape shows the definition's wide layout: it is wider than tall, and
+// the definition has one.
+bool shows_wide(const SceneDefinition& definition, float screen_shape);
+
+// The size of a wide layout of size `wide` on a screen of that shape: as wide and taller on a
+// screen less wide than the layout, as tall and wider on a wider one, up to the widest shape;
+// with insets, at least its own height between them.
+Size wide_screen_size(Size wide, float screen_shape, SafeInsets insets = {});
+
+// Where each object of the definition lies in its wide layout grown to that size (insets
+// included), in the definition's order; the definition must have a wide layout.
+std::vector<Rect> wide_rects(const SceneDefinition& definition, Size size, SafeInsets insets = {});
 
 }  // namespace bw::engine

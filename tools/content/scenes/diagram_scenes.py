@@ -23,6 +23,7 @@ import diagram_layout as dl
 import diagram_masks as dm
 import ui_kit
 import palette
+import wide as wd
 from palette import QUIZ_RING
 from assets import FONTS
 from catalogue import CATALOGUE
@@ -50,9 +51,8 @@ MARKER = "images/diagrams/marker"
 # here is still being redrawn to them: their spots may be as close as EARLIER_SPACING (which
 # their views cannot yet give more), and a spot on the rim of its structure is a warning.
 EARLIER_SPACING = 112
-CLOSER_SPOTS = {"bones", "circulatory", "respiratory", "digestive", "nervous", "lymphatic"}
-SPOTS_ON_RIMS = {"bones", "circulatory", "respiratory", "digestive", "nervous", "endocrine", "lymphatic",
-                 "reproductive", "handfoot"}
+CLOSER_SPOTS = {"bones", "circulatory", "respiratory", "nervous", "lymphatic", "reproductive"}
+SPOTS_ON_RIMS = {"respiratory", "lymphatic", "reproductive"}
 # Clashing answer spots fail the set when strict; otherwise they are a warning of the build
 # (the contact sheets show them), so that art still being drawn does not stop the build.
 STRICT = True
@@ -121,7 +121,7 @@ def art_path(source: Path, set_name: str, view: str) -> Path:
 
 
 def tasks(ctx) -> list[Task]:
-    helpers = [str(Path(module.__file__)) for module in (dl, dm, ui_kit, palette)] + [FONT_FILE]
+    helpers = [str(Path(module.__file__)) for module in (dl, dm, ui_kit, palette, wd)] + [FONT_FILE]
     out = [Task("diagram_scenes:make_marker", [MARKER + ".png"], [], {"d": dl.MARKER_D * 2})]
     for set_name, views in VIEWS.items():
         if set_name not in ctx.words:
@@ -644,7 +644,9 @@ def make_set(task: Task, root: Path) -> None:
         write_atomic(root / (lit_asset(set_name, n) + ".png"), png)
     test = test_scene(set_name, layouts, leaders, lit, check_rects(layouts, lit.masks))
     check_spots(test)
-    for scene in (learn_scene(set_name, layouts, leaders, lit), test, review_scene(set_name, layouts, leaders, lit)):
+    scenes = (learn_wide(learn_scene(set_name, layouts, leaders, lit)), test_wide(test),
+              review_wide(review_scene(set_name, layouts, leaders, lit)))
+    for scene in scenes:
         write_atomic(root / "scenes" / f"{scene['scene']}.json", ui_kit.scene_text(scene).encode("utf-8"))
 
 
@@ -688,3 +690,57 @@ def light_up(set_name: str, table: dict, art_texts: list[str], layouts: list[dl.
             dm.check_view(where, masks, layout.spots, taps, radius + width / 2 + halo, origin)
             dm.check_rings(where, art, layout.spots, origin, QUIZ_RING, radius, width, halo)
     return lit, checks
+
+
+# --- the wide layouts ------------------------------------------------------------------
+# On a screen wider than tall the diagram with its labels and spots takes the screen's height
+# at the left, and the title bar, the word and the controls lie beside it at the right.
+
+DIAGRAM_SCALE = (wd.WIDE_H - 20) / (dl.AREA_BOTTOM - dl.AREA_TOP)
+DIAGRAM_AT = (5, 10)
+COLUMN_LEFT = 850
+COLUMN_W = wd.WIDE_W - COLUMN_LEFT
+COLUMN_MIDDLE = COLUMN_LEFT + COLUMN_W // 2
+
+
+def _diagram_and_column(scene: dict) -> None:
+    """The header over the right column; every object given no place of its own lies in the
+    diagram's block at the left, as the diagram's area moved and scaled."""
+    wd.header(scene, COLUMN_LEFT, COLUMN_W)
+    wd.rest(scene, (0, dl.AREA_TOP), *DIAGRAM_AT, DIAGRAM_SCALE)
+
+
+def _column(obj: dict, y: float) -> dict:
+    """An object of the controls, moved into the right column at height y."""
+    x = obj["rect"][0]
+    return wd.put(obj, COLUMN_LEFT + x - (ui_kit.SCREEN_W - COLUMN_W) // 2, y)
+
+
+def learn_wide(scene: dict) -> dict:
+    _diagram_and_column(scene)
+    for obj in wd.walk(scene["objects"]):
+        if obj["name"].startswith("caption") and obj["name"][len("caption"):].isdigit():
+            wd.put_rect(obj, [COLUMN_MIDDLE - CAPTION_RECT[2] // 2, 300, CAPTION_RECT[2], CAPTION_RECT[3]])
+    wd.put(wd.named(scene, "btn_listen"), COLUMN_MIDDLE - LISTEN_SIZE // 2, 520)
+    wd.put(wd.named(scene, "btn_prev"), COLUMN_LEFT + 80, 780)
+    wd.put(wd.named(scene, "btn_next"), wd.WIDE_W - 80 - 150, 780)
+    for name in ("btn_labels_show", "btn_labels_hide"):
+        wd.put(wd.named(scene, name), COLUMN_MIDDLE - LABELS_SWITCH_SIZE // 2, 792)
+    return wd.finish(scene)
+
+
+def test_wide(scene: dict) -> dict:
+    _diagram_and_column(scene)
+    _column(wd.named(scene, "img_read"), 330)
+    wd.put(wd.named(scene, "btn_listen"), COLUMN_MIDDLE - LISTEN_SIZE // 2, 560)
+    return wd.finish(scene)
+
+
+def review_wide(scene: dict) -> dict:
+    """The answers of both kinds of question in the right column: each group moved there
+    whole, the listen button under the word."""
+    _diagram_and_column(scene)
+    for name in ("find_group", "name_group"):
+        _column(wd.named(scene, name), 330 - (READ_PROMPT_TOP - REVIEW_NAMES_TOP))
+    wd.put(wd.named(scene, "btn_review_listen"), COLUMN_MIDDLE - LISTEN_SIZE // 2, 560)
+    return wd.finish(scene)

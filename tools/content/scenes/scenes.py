@@ -12,6 +12,7 @@ import json
 from pathlib import Path
 
 import ui_kit as ui
+import wide as wd
 from catalogue import CATALOGUE
 from pipeline import Task, write_atomic
 from ui_kit import binding
@@ -41,9 +42,15 @@ def credits_entries(path: Path) -> list[dict]:
 
 
 def all_scenes(credits: list[dict]) -> list[dict]:
-    return [start(credits), rate(), set_menu("learn_menu", credits), set_menu("test_menu", credits),
-            test_type(), learn(), picture_quiz("test_listen"), picture_quiz("test_read"), review(),
-            review_summary()]
+    start_scene = start(credits)
+    pages = sum(1 for o in wd.walk(start_scene["objects"]) if o["name"].startswith("credits_page")
+                and o["name"][len("credits_page"):].isdigit())
+    return [start_wide(start_scene, pages), rate_wide(rate()),
+            set_menu_wide(set_menu("learn_menu", credits)), set_menu_wide(set_menu("test_menu", credits)),
+            test_type_wide(test_type()), learn_wide(learn()),
+            picture_quiz_wide(picture_quiz("test_listen"), True),
+            picture_quiz_wide(picture_quiz("test_read"), False), review_wide(review()),
+            review_summary_wide(review_summary())]
 
 
 # --- start -------------------------------------------------------------------------------
@@ -481,3 +488,221 @@ def review_summary() -> dict:
     objs.append(ui.button("btn_review_done", [120, 1460, 840, 170], "Done", color=ui.REVIEW, label_size=58,
                           clicks=[binding("load_start_menu")]))  # it clicks itself
     return ui.scene("review_summary", objs)
+
+
+# --- the wide layouts ------------------------------------------------------------------
+# On a screen wider than tall the same objects lie side by side (wide.py): the start screen's
+# hero down the left beside its buttons, the menus' tiles three to a row beside the picture
+# sets, learning's picture beside its word and controls, a quiz's four cards in one row.
+
+def start_wide(s: dict, credits_pages: int) -> dict:
+    band = wd.named(s, "hero_band")
+    wd.put(band, -90, -90)
+    band["wide"][2:4] = [990, wd.WIDE_H + 180]
+    wd.put(wd.named(s, "btn_credits"), 36, 48)
+    for name in ("btn_sound_on", "btn_sound_off"):
+        wd.put(wd.named(s, name), 900 - 36 - ui.ROUND_BUTTON, 48)
+    wd.put_rect(wd.named(s, "title"), [60, 220, 780, 150])
+    wd.put_rect(wd.named(s, "subtitle"), [60, 380, 780, 130])
+    size, gap, scale = 168, 28, 0.85
+    x0 = (900 - round(5 * size * scale + 4 * gap * scale)) // 2
+    for i in range(5):
+        wd.put(wd.named(s, f"hero_picture{i + 1}"), x0 + i * (size + gap) * scale,
+               580 + (0 if i % 2 == 0 else 44) * scale, scale)
+    # The banner takes the foot of the screen: the buttons end above it.
+    for i, name in enumerate(("btn_learn", "btn_quiz", "btn_review")):
+        wd.put(wd.named(s, name), 1000, 56 + i * 216)
+    wd.put(wd.named(s, "btn_quit"), 1000 + 210, 56 + 3 * 216)
+    credits_wide(s, credits_pages)
+    panel = wd.panel(wd.named(s, "reset_panel"))
+    wd.put(wd.named(s, "reset_card"), (wd.WIDE_W - 900) // 2, 180)
+    for child in panel["children"][1:]:
+        wd.put_like(child, wd.named(s, "reset_card"))
+    return wd.finish(s)
+
+
+def credits_wide(s: dict, pages: int) -> None:
+    """The credits card across the wide screen, each page's sources in two columns and the
+    buttons in one row under them."""
+    wd.panel(wd.named(s, "credits_panel"))
+    card = wd.named(s, "credits_card")
+    # The banner hides while a panel is open: the card takes the screen's height.
+    cx, cy, cw, ch = 60, 24, wd.WIDE_W - 120, wd.WIDE_H - 48
+    wd.put(card, cx, cy)
+    card["wide"][2:4] = [cw, ch]
+    x, y, w, h = card["rect"]
+    wd.put_rect(wd.named(s, "credits_title"), [cx + 40, cy + 16, cw - 80, 90])
+    wd.put_rect(wd.named(s, "credits_intro"), [cx + 50, cy + 100, cw - 100, 60])
+    button_h = 132
+    row_y = cy + ch - 32 - button_h
+    text_top, column_gap = cy + 170, 60
+    column_w = (cw - 100 - column_gap) / 2
+    text_scale = min(1.0, column_w / (w - 100))
+    for number in range(1, pages + 1):
+        page = wd.named(s, f"credits_page{number}")
+        wd.put(page, cx, cy)
+        page["wide"][2:4] = [cw, ch]
+        entries: dict[str, list[dict]] = {}
+        for obj in page["children"]:
+            parts = obj["name"].split("_")
+            if len(parts) == 3 and parts[1].isdigit():
+                entries.setdefault(parts[1], []).append(obj)
+        # Each source whole in one column: the first column takes them while they fit.
+        column, top = 0, text_top
+        for objs in entries.values():
+            first_y = objs[0]["rect"][1]
+            height = (objs[-1]["rect"][1] + objs[-1]["rect"][3] - first_y) * text_scale
+            if column == 0 and top + height > row_y - 16:
+                column, top = 1, text_top
+            left = cx + 50 + column * (column_w + column_gap)
+            for obj in objs:
+                wd.put(obj, left, top + (obj["rect"][1] - first_y) * text_scale, text_scale)
+            top += height + 28 * text_scale
+        if top > row_y - 8:
+            raise wd.WideLayoutError(f"credits page {number}: its sources do not fit two columns")
+        for obj in page["children"]:
+            if obj["name"] == f"credits_page{number}_number":
+                wd.put(obj, cx + cw - 260, cy + 30)
+            elif obj["name"] == f"credits_page{number}_prev":
+                wd.put(obj, cx + 40, row_y)
+            elif obj["name"] == f"credits_page{number}_next":
+                wd.put(obj, cx + cw - 40 - 260, row_y)
+    close = wd.named(s, "btn_credits_close")
+    reset = wd.named(s, "btn_reset_progress")
+    middle = cx + cw // 2
+    wd.put(reset, middle - 24 - 560, row_y)
+    wd.put(close, middle + 24, row_y)
+
+
+def rate_wide(s: dict) -> dict:
+    wd.header(s)
+    star, gap = 150, 24
+    x0 = (960 - (5 * star + 4 * gap)) // 2
+    for i in range(5):
+        wd.put(wd.named(s, f"star{i + 1}"), x0 + i * (star + gap), 280)
+    wd.put_rect(wd.named(s, "rate_question"), [20, 480, 920, 120])
+    wd.put_rect(wd.named(s, "rate_message"), [60, 610, 840, 200])
+    for i, name in enumerate(("btn_rate_yes", "btn_rate_maybe", "btn_rate_no")):
+        wd.put(wd.named(s, name), 1020, 300 + i * 210)
+    return wd.finish(s)
+
+
+def set_menu_wide(s: dict) -> dict:
+    """The picture sets in a row under their heading, the body systems' tiles four to a row
+    under theirs: read in that order, as on a tall screen."""
+    wd.header(s)
+    left, scale = 80, 0.8
+    card_w = wd.named(s, "btn_easy")["rect"][2]
+    wd.put_rect(wd.named(s, "pictures_heading"), [left, 208, wd.WIDE_W - 2 * left, 60])
+    for i, (set_name, *_rest) in enumerate(PICTURE_SET_BUTTONS):
+        wd.put(wd.named(s, f"btn_{set_name}"), left + i * (card_w * scale + 24), 272, scale)
+    wd.put_rect(wd.named(s, "systems_heading"), [left, 486, wd.WIDE_W - 2 * left, 60])
+    tiles = CATALOGUE.menu_tiles()
+    tile_w, tile_h = wd.named(s, tiles[0][0])["rect"][2:4]
+    tile_scale, col_gap, row_gap, columns = 0.9, 20, 18, 4
+    step_x = (wd.WIDE_W - 2 * left + col_gap) / columns
+    slot = 0
+    for btn_name, _entry, _wired in tiles:
+        tile = wd.named(s, btn_name)
+        row, col = divmod(slot, columns)
+        wd.put(tile, left + col * step_x, 552 + row * (tile_h * tile_scale + row_gap), tile_scale)
+        # A tile as wide as two (the last one left alone on a tall screen's row) takes two slots.
+        slot += 2 if tile["rect"][2] > tile_w else 1
+    rows = (slot + columns - 1) // columns
+    bottom = 552 + rows * (tile_h * tile_scale + row_gap) - row_gap
+    if bottom > wd.WIDE_H - 10 or step_x - col_gap < tile_w * tile_scale:
+        raise wd.WideLayoutError(f"{s['scene']}: the tiles do not fit the wide screen")
+    return wd.finish(s)
+
+
+def test_type_wide(s: dict) -> dict:
+    wd.header(s)
+    wd.put_rect(wd.named(s, "prompt"), [500, 230, 920, 110])
+    scale = 0.955
+    for i, name in enumerate(("btn_type_listen", "btn_type_read")):
+        wd.put(wd.named(s, name), 60 + i * (920 * scale + 40), 370, scale)
+    wd.put_rect(wd.named(s, "hint"), [520, 800, 880, 200])
+    return wd.finish(s)
+
+
+def learn_wide(s: dict) -> dict:
+    """The picture on the left; the word, the listen button and the paging beside it."""
+    wd.header(s)
+    wd.put(wd.named(s, "img_word"), 100, 236, 800 / 860)
+    wd.put(wd.named(s, "known_mark"), 100 + 800 - 190 - 20, 260)
+    right = 1410
+    wd.put(wd.named(s, "img_english"), right - 450, 330, 0.9)
+    wd.put(wd.named(s, "btn_listen"), right - 84, 540)
+    wd.put(wd.named(s, "btn_prev"), right - 400, 800)
+    wd.put(wd.named(s, "txt_current_word_no"), right - 250, 800)
+    wd.put(wd.named(s, "btn_next"), right + 250, 800)
+    return wd.finish(s)
+
+
+def picture_quiz_wide(s: dict, listen: bool) -> dict:
+    """The four cards in one row under the question."""
+    wd.header(s)
+    size, gap = 420, 40
+    scale = size / ui.PICTURE_CARD
+    x0 = (wd.WIDE_W - 4 * size - 3 * gap) // 2
+    if listen:
+        wd.put(wd.named(s, "btn_listen"), wd.WIDE_W // 2 - 84, 226)
+        top = 420
+    else:
+        card = wd.put(wd.named(s, "question_card"), (wd.WIDE_W - 1000 * 0.85) / 2, 222, 0.85)
+        wd.put_like(wd.named(s, "img_english"), card)
+        top = 440
+    for i in range(4):
+        button = wd.put(wd.named(s, f"btn_word{i + 1}"), x0 + i * (size + gap), top, scale)
+        names = [f"check{i + 1}", f"cross{i + 1}"] + ([f"img_english{i + 1}"] if listen else [])
+        for name in names:
+            wd.put_like(wd.named(s, name), button)
+    bottom = top + size + (round(114 * scale) if listen else 0)
+    wd.put_rect(wd.named(s, "hint"), [(wd.WIDE_W - 920) // 2, bottom + 24, 920, 80])
+    return wd.finish(s)
+
+
+def review_wide(s: dict) -> dict:
+    wd.header(s)
+    find = wd.named(s, "find_group")
+    wd.put(find, 0, 200)
+    find["wide"][2:4] = [wd.WIDE_W, wd.WIDE_H - 200]
+    wd.put(wd.named(s, "btn_review_listen"), wd.WIDE_W // 2 - 84, 216)
+    wd.put(wd.named(s, "img_review_word"), wd.WIDE_W // 2 - 450, 220)
+    size, gap = 400, 40
+    x0 = (wd.WIDE_W - 4 * size - 3 * gap) // 2
+    for i in range(4):
+        card = wd.put(wd.named(s, f"btn_card{i + 1}"), x0 + i * (size + gap), 420, size / 440)
+        for name in (f"card_check{i + 1}", f"card_cross{i + 1}"):
+            wd.put_like(wd.named(s, name), card)
+    wd.put_rect(wd.named(s, "find_hint"), [(wd.WIDE_W - 920) // 2, 860, 920, 80])
+    name = wd.named(s, "name_group")
+    wd.put(name, 0, 200)
+    name["wide"][2:4] = [wd.WIDE_W, wd.WIDE_H - 200]
+    wd.put(wd.named(s, "img_review_picture"), 100, 240, 640 / 650)
+    first = wd.named(s, "btn_name1")
+    fx, fy = first["rect"][:2]
+    for obj in name["children"]:
+        if obj["name"].startswith(("btn_name", "name_check", "name_cross")):
+            x, y = obj["rect"][:2]
+            wd.put(obj, 840 + (x - fx), 330 + (y - fy))
+    wd.put_rect(wd.named(s, "name_hint"), [840, 720, 1000, 80])
+    return wd.finish(s)
+
+
+def review_summary_wide(s: dict) -> dict:
+    wd.header(s)
+    wd.put_rect(wd.named(s, "txt_summary_result"), [(wd.WIDE_W - 960) // 2, 215, 960, 100])
+    wd.put_rect(wd.named(s, "txt_summary_missed"), [(wd.WIDE_W - 960) // 2, 320, 960, 70])
+    # A missed word's button keeps a finger's height (48 CSS px) on a phone held sideways.
+    scale, columns = 0.92, 4
+    w, h = round(480 * scale), round(140 * scale)
+    gap = 16
+    x0 = (wd.WIDE_W - columns * w - (columns - 1) * gap) // 2
+    for i in range(SUMMARY_ROWS):
+        row, col = divmod(i, columns)
+        wd.put(wd.named(s, f"btn_missed{i + 1}"), x0 + col * (w + gap), 400 + row * (h + gap), scale)
+    buttons = 0.8
+    wd.put(wd.named(s, "btn_practice"), wd.WIDE_W // 2 - 24 - 840 * buttons, 850, buttons)
+    wd.put(wd.named(s, "btn_review_done"), wd.WIDE_W // 2 + 24, 850, buttons)
+    return wd.finish(s)

@@ -30,7 +30,7 @@ class RepositoryCatalogue(unittest.TestCase):
         cat = catalogue.CATALOGUE
         self.assertLessEqual({
             "easy": 26, "medium": 22, "hard": 16, "muscles": 14, "bones": 22, "circulatory": 21,
-            "respiratory": 17, "digestive": 14, "nervous": 23, "endocrine": 10, "lymphatic": 12,
+            "respiratory": 17, "digestive": 14, "nervous": 23, "endocrine": 6, "lymphatic": 12,
             "urinary": 5, "reproductive": 26, "handfoot": 15}.items(), cat.word_counts.items())
         self.assertEqual(cat.picture_sets, ("easy", "medium", "hard"))
         two_view = {s.name: (s.split, [v.suffix for v in s.views]) for s in cat.sets if s.views}

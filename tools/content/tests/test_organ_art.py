@@ -56,5 +56,28 @@ class OrganArtEdgesTest(unittest.TestCase):
                         self.assertLess(cut / len(pixels), 0.08)
 
 
+class OrganArtRegionsTest(unittest.TestCase):
+    def test_lines_drawn_on_a_region_are_of_it_and_a_frame_cuts_what_it_holds(self):
+        sys.path.insert(0, str(ROOT / "tools" / "content"))
+        import stages
+        stages.on_path()
+        import diagram_layout as dl
+        from shapes import blob, poly
+        v = art.View("test", (0, 0, 200, 100))
+        gut = [(10, 10), (90, 10), (90, 90), (10, 90)]
+        # a gut crossed by a thick coil line, and one drawn over it as context
+        v.add("gut", poly(gut), art.DIGESTIVE, marks=[(poly([(10, 50), (90, 50)], close=False), "#803000", 12)])
+        v.add(None, poly([(10, 20), (90, 20), (90, 28), (10, 28)]), art.SKIN)
+        # a blob of which only the part inside the frame shows
+        v.clip(poly([(100, 0), (150, 0), (150, 100), (100, 100)]))
+        v.add("inside", blob([(110, 40), (190, 40), (190, 60), (110, 60)]), art.GLAND)
+        v.unclip()
+        masks = dl.region_masks(dl.parse_art(v.svg("test")), ["gut", "inside"], 200, 100)
+        self.assertTrue(masks["gut"][50, 20:80].all(), "the coil line is part of the gut")
+        self.assertFalse(masks["gut"][24, 20:80].any(), "what is drawn over it hides it")
+        self.assertTrue(masks["inside"][50, 115:145].all())
+        self.assertFalse(masks["inside"][50, 155:190].any(), "cut at the frame")
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -13,6 +13,7 @@ stages.on_path()
 import catalogue  # noqa: E402
 import scenes  # noqa: E402
 import ui_kit  # noqa: E402
+import wide as wd  # noqa: E402
 from catalogue import CATALOGUE  # noqa: E402
 
 CREDITS = [{"title": f"Source {i}", "author": "Someone", "licence": "MIT", "package": "npm thing",
@@ -351,3 +352,34 @@ class SceneTextTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class WideLayoutTest(unittest.TestCase):
+    def test_the_wide_credits_keep_each_source_whole_in_one_column_above_the_buttons(self):
+        for count in (1, 6, 13):
+            with self.subTest(sources=count):
+                start = scenes.start((CREDITS * 5)[:count])
+                pages = sum(1 for o in walk(start["objects"]) if o["name"].startswith("credits_page")
+                            and o["name"][len("credits_page"):].isdigit())
+                start = scenes.start_wide(start, pages)
+                objects = {o["name"]: o for o in walk(start["objects"])}
+                cx, cy, cw, ch = objects["credits_card"]["wide"][:4]
+                buttons_top = objects["btn_credits_close"]["wide"][1]
+                for i in range(1, count + 1):
+                    parts = [objects[f"credits_{i}_{kind}"]["wide"] for kind in ("title", "source", "detail")]
+                    self.assertEqual(len({x for x, *_ in parts}), 1, f"source {i} split over columns")
+                    for x, y, w, h, *_ in parts:
+                        self.assertGreaterEqual(x, cx)
+                        self.assertLessEqual(x + w, cx + cw)
+                        self.assertLessEqual(y + h, buttons_top, f"source {i} reaches the buttons")
+
+    def test_a_scene_leaving_an_object_without_a_wide_place_fails_naming_it(self):
+        scene = ui_kit.scene("s", [ui_kit.controller(), *ui_kit.title_bar("Learn"),
+                                   ui_kit.image("img_word", [110, 250, 860, 860])])
+        wd.header(scene)
+        with self.assertRaisesRegex(wd.WideLayoutError, "img_word"):
+            wd.finish(scene)
+        # Placed, with what it holds scaled about its corner.
+        wd.put(scene["objects"][-1], 100, 236, 0.5)
+        self.assertEqual(wd.finish(scene)["objects"][-1]["wide"], [100, 236, 430, 430, 0.5])
+        self.assertEqual(scene["wide"], [wd.WIDE_W, wd.WIDE_H])

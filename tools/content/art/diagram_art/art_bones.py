@@ -154,16 +154,18 @@ def hip_bones() -> list[str]:
 
 
 def sacrum() -> list[str]:
-    items = bone([outline([(M - 40, 614), (M + 40, 614), (M + 32, 660), (M + 18, 700),
-                           (M, 712), (M - 18, 700), (M - 32, 660)])])
+    # Five fused vertebrae between the hip bones, a wedge from under the last lumbar vertebra
+    # down to the tailbone, with its rows of openings for the nerve roots.
+    items = bone([outline([(M - 40, 614), (M + 40, 614), (M + 33, 664), (M + 19, 708),
+                           (M, 724), (M - 19, 708), (M - 33, 664)])])
     for k in range(3):
         for dx in (-13, 13):
-            items.append(hole(outline(ellipse_points(M + dx * (1 - k * 0.15), 636 + k * 22, 4, 3.5))))
+            items.append(hole(outline(ellipse_points(M + dx * (1 - k * 0.15), 640 + k * 24, 4, 3.5))))
     return items
 
 
 def coccyx() -> list[str]:
-    return bone([band([(M, 712), (M, 730), (M + 1, 748)], [18, 13, 8])])
+    return bone([band([(M, 722), (M, 740), (M + 1, 760)], [17, 12, 8])])
 
 
 def femur() -> list[str]:

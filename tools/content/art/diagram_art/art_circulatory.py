@@ -31,14 +31,13 @@ def body_view() -> str:
              group(None, [path(d, HAIR, 2) for d in hair["path"].get("common", [])])]
     # Vessels that carry no word, drawn first so the named ones lie on top.
     items.append(group(None, [
-        vessel([(348, 304), (300, 314), (252, 326)], 12, VEIN),                       # subclavian vein
-        vessel([(344, 222), (346, 260), (348, 304)], 11, VEIN),                       # internal jugular vein
-        vessel([(352, 300), (350, 345), (350, 385)], 18, VEIN),                       # superior vena cava
+        vessel([(350, 318), (300, 318), (252, 326)], 12, VEIN),                       # subclavian vein
+        vessel([(352, 314), (350, 345), (350, 385)], 18, VEIN),                       # superior vena cava
         vessel([(248, 332), (228, 420), (206, 500)], 10, VEIN),                       # brachial vein
-        vessel([(352, 612), (334, 640), (318, 672)], 14, VEIN),                       # iliac vein, right
-        vessel([(352, 612), (384, 640), (416, 668)], 12, VEIN),                       # iliac vein, left
+        vessel([(356, 634), (336, 652), (318, 674)], 14, VEIN),                       # iliac vein, right
+        vessel([(356, 634), (386, 648), (416, 668)], 12, VEIN),                       # iliac vein, left
         vessel([(416, 668), (426, 780), (436, 940)], 9, VEIN),                        # femoral vein, left
-        vessel([(378, 334), (350, 320), (336, 326)], 9, ARTERY),                      # brachiocephalic trunk
+        vessel([(372, 324), (350, 318), (336, 326)], 9, ARTERY),                      # brachiocephalic trunk
         vessel([(390, 604), (346, 636), (300, 668)], 10, ARTERY),                     # iliac artery, right
         # The right femoral artery runs lateral to the femoral vein.
         vessel([(300, 668), (274, 760), (260, 860), (262, 945)], 9, ARTERY),          # femoral artery, right
@@ -46,32 +45,46 @@ def body_view() -> str:
         vessel([(446, 945), (452, 985), (446, 1015)], 10, ARTERY),                    # popliteal artery
         vessel([(530, 505), (540, 600), (552, 690)], 8, ARTERY),                      # ulnar artery
     ]))
+    # A named vessel is a little wider where its answer spot should go, clear of the spots of
+    # the vessels beside it (the spot goes where a structure is deepest).
     named = [
-        # The external jugular vein, from behind the angle of the jaw across the side of the
-        # neck into the subclavian vein.
-        group("jugular_vein", [vessel([(328, 214), (318, 250), (306, 282), (298, 310)], 13, VEIN)]),
+        # The internal jugular vein, the large vein of the neck: inside the neck from under the
+        # skull, beside the carotid artery (lateral to it), down behind the collarbone where it
+        # meets the subclavian vein.
+        group("jugular_vein", [vessel([(331, 224), (330, 262), (336, 298), (345, 319)], [14, 14, 16, 18], VEIN)]),
         group("cephalic_vein",
-              [vessel([(258, 318), (232, 362), (210, 430), (192, 500), (168, 590), (146, 680)], 11, VEIN)]),
-        group("basilic_vein", [vessel([(230, 420), (214, 500), (200, 580), (184, 690)], 11, VEIN)]),
-        group("inferior_vena_cava", [vessel([(338, 430), (334, 520), (342, 590), (352, 614)], 20, VEIN)]),
+              [vessel([(258, 318), (232, 362), (210, 430), (192, 500), (168, 590), (146, 680)],
+                      [11, 15, 11, 11, 11, 11], VEIN)]),
+        group("basilic_vein", [vessel([(230, 420), (214, 500), (200, 580), (184, 690)], [11, 15, 11, 11], VEIN)]),
+        # It begins low in the belly, where the two iliac veins join, a little below the aorta's fork.
+        group("inferior_vena_cava", [vessel([(338, 430), (334, 520), (340, 590), (348, 618), (356, 636)],
+                                            [18, 18, 18, 23, 22], VEIN)]),
         # Medial to the femoral artery, and apart from the great saphenous vein, which joins it
         # from the inner side of the thigh just below the groin.
-        group("femoral_vein", [vessel([(318, 672), (304, 760), (292, 860), (286, 945)], 12, VEIN)]),
+        group("femoral_vein", [vessel([(318, 674), (304, 760), (294, 840), (289, 900), (286, 945)],
+                                      [11, 11, 11, 14, 12], VEIN)]),
         group("great_saphenous_vein", [vessel([(314, 700), (332, 740), (334, 800), (322, 880), (312, 960),
-                                               (308, 1040), (307, 1140), (306, 1232)], 11, VEIN)]),
+                                               (308, 1040), (307, 1140), (306, 1232)], [11, 11, 11, 11, 11, 11, 13, 11],
+                                              VEIN)]),
         # The common carotid runs up the side of the neck and ends under the angle of the jaw.
-        group("carotid_artery", [vessel([(388, 330), (390, 290), (392, 250), (394, 214)], 12, ARTERY)]),
-        group("subclavian_artery", [vessel([(398, 334), (440, 318), (480, 322), (498, 334)], 13, ARTERY)]),
+        group("carotid_artery", [vessel([(388, 320), (390, 290), (392, 250), (395, 214)], [12, 12, 13, 16], ARTERY)]),
+        group("subclavian_artery", [vessel([(400, 330), (440, 318), (480, 322), (498, 334)], 13, ARTERY)]),
         group("brachial_artery", [vessel([(498, 334), (508, 380), (516, 440), (528, 505)], 12, ARTERY)]),
-        group("radial_artery", [vessel([(528, 505), (552, 580), (574, 640), (590, 695)], 11, ARTERY)]),
-        # The aorta leaves the heart, arches over it and runs down behind it.
-        group("aorta", [vessel([(368, 372), (370, 338), (386, 324), (398, 336), (394, 380), (392, 480), (390, 606)],
-                               20, ARTERY)]),
+        group("radial_artery", [vessel([(528, 505), (552, 580), (566, 620), (578, 660), (590, 695)],
+                                       [11, 11, 11, 14, 11], ARTERY)]),
+        # The aorta leaves the heart, arches over it and runs down behind it, through the
+        # diaphragm and down the belly to where it divides; widest below the heart, where its
+        # spot goes (the arch is crowded by the heart and the neck's vessels).
+        group("aorta", [path(band([(366, 372), (367, 340), (375, 321), (387, 315), (399, 324), (401, 350),
+                                   (396, 390), (393, 465), (392, 527), (391, 575), (390, 606)],
+                                  [17, 17, 17, 17, 17, 18, 19, 20, 24, 20, 18]), ARTERY, 2.2)]),
         group("heart", [path(outline([(338, 372), (362, 356), (392, 362), (414, 384), (416, 420), (398, 452),
                                       (372, 470), (352, 462), (336, 440), (332, 404)]), HEART, 2.5)]),
         group("femoral_artery", [vessel([(424, 666), (430, 760), (438, 860), (444, 945)], 12, ARTERY)]),
         group("anterior_tibial_artery", [vessel([(446, 1012), (452, 1100), (446, 1180), (440, 1236)], 11, ARTERY)]),
-        group("dorsalis_pedis_artery", [vessel([(440, 1236), (446, 1280), (454, 1318)], 11, ARTERY)]),
+        # Over the top of the foot, from the front of the ankle toward the gap between the big
+        # toe and the second toe.
+        group("dorsalis_pedis_artery", [vessel([(440, 1236), (438, 1272), (433, 1302), (428, 1330)], 11, ARTERY)]),
     ]
     items += named
     # The face, drawn over the ends of the neck vessels: the outline leaves it open.

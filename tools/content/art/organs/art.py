@@ -49,7 +49,7 @@ class View:
         self.name = name
         self.window = window
         self.zoom = zoom
-        self.items = []  # (id or None, [path data], palette, stroke width, fill rule)
+        self.items = []  # (id or None, [path data], palette, stroke width, fill rule, marks)
         self.ids = set()
         scale = BODY_SCALE * zoom
         self.figure = anatomogram.Figure("male", scale, (-window[0] * zoom, -window[1] * zoom))
@@ -59,19 +59,29 @@ class View:
         z = self.zoom
         return sp.write(sp.transform(sp.parse(d), z, z, -self.window[0] * z, -self.window[1] * z))
 
-    def add(self, rid, d, pal, width=2.5, rule=None):
-        """Add a shape drawn in body coordinates; `d` may be a list of pieces (one region)."""
+    def add(self, rid, d, pal, width=2.5, rule=None, marks=()):
+        """Add a shape drawn in body coordinates; `d` may be a list of pieces (one region).
+        `marks` are lines drawn on it as part of it, (open path data, colour, width): the
+        coils of a gut, which a tap or a spot on them is a tap or a spot on the region."""
         pieces = d if isinstance(d, list) else [d]
-        self.add_view(rid, [self._map(p) for p in pieces], pal, width, rule)
+        self.add_view(rid, [self._map(p) for p in pieces], pal, width, rule,
+                      [(self._map(m), colour, w) for m, colour, w in marks])
 
-    def add_view(self, rid, d, pal, width=2.5, rule=None):
+    def add_view(self, rid, d, pal, width=2.5, rule=None, marks=()):
         """Add a shape already in view coordinates (the vendored figure's shapes)."""
         pieces = d if isinstance(d, list) else [d]
         if rid is not None:
             if rid in self.ids:
                 raise ValueError("%s: region %s drawn twice" % (self.name, rid))
             self.ids.add(rid)
-        self.items.append((rid, pieces, pal, width, rule))
+        self.items.append((rid, pieces, pal, width, rule, list(marks)))
+
+    def clip(self, d):
+        """What is added from now on shows only inside `d` (body coordinates), until unclip()."""
+        self.items.append(("<clip>", [self._map(d)], None, 0, None, []))
+
+    def unclip(self):
+        self.items.append(("</clip>", [], None, 0, None, []))
 
     def organ(self, rid, tissue, pal, pick=None, width=2.5):
         """Add a tissue of the vendored figure, or some of its subpaths."""
@@ -109,15 +119,31 @@ class View:
                '<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width="%s" height="%s" viewBox="0 0 %s %s">'
                % (sp.fmt(w), sp.fmt(h), sp.fmt(w), sp.fmt(h)),
                "<!-- %s -->" % source_note]
-        for rid, pieces, pal, width, rule in self.items:
+        clips = 0
+        for rid, pieces, pal, width, rule, marks in self.items:
+            if rid == "<clip>":
+                clips += 1
+                out.append('<clipPath id="clip_%d"><path d="%s"/></clipPath><g clip-path="url(#clip_%d)">'
+                           % (clips, pieces[0], clips))
+                continue
+            if rid == "</clip>":
+                out.append("</g>")
+                continue
             style = "fill:%s;stroke:%s;stroke-width:%s;stroke-linejoin:round" % (pal[0], pal[1], sp.fmt(width))
             ida = ' id="%s"' % rid if rid else ""
             if rule:
                 # also as an attribute, so that a renderer restyling the region keeps its holes
                 style += ";fill-rule:%s" % rule
                 ida += ' fill-rule="%s"' % rule
-            if len(pieces) == 1:
+            lines = ['<path style="fill:none;stroke:%s;stroke-width:%s;stroke-linecap:round" d="%s"/>'
+                     % (colour, sp.fmt(w), m) for m, colour, w in marks]
+            if len(pieces) == 1 and not lines:
                 out.append('<path%s style="%s" d="%s"/>' % (ida, style, pieces[0]))
+            elif len(pieces) == 1:
+                out.append("<g%s>" % ida)
+                out.append('<path style="%s" d="%s"/>' % (style, pieces[0]))
+                out += lines
+                out.append("</g>")
             else:
                 # several pieces of one structure: outlines first, then the fills on top,
                 # so that where the pieces meet they read as one shape
@@ -127,6 +153,7 @@ class View:
                                % (pal[1], pal[1], sp.fmt(width * 2), p))
                 for p in pieces:
                     out.append('<path style="fill:%s;stroke:none" d="%s"/>' % (pal[0], p))
+                out += lines
                 out.append("</g>")
         out += self._fades(w, h)
         out.append("</svg>")
@@ -135,8 +162,8 @@ class View:
     def cut_edges(self, w, h):
         """The edges of the view that the body's skin runs across."""
         box = None
-        for rid, pieces, pal, _, _ in self.items:
-            if rid is not None or pal != SKIN:
+        for rid, pieces, pal, _, _, _ in self.items:
+            if rid is not None or pal != SKIN:  # (a clip's items have no palette)
                 continue
             for piece in pieces:
                 x0, y0, x1, y1 = sp.bbox(sp.parse(piece))

@@ -1,5 +1,6 @@
 """The head and neck seen from the side, cut down the middle, facing left: drawn larger than
-body scale on top of a front-view trunk, as atlas figures of the airways and the gut do.
+body scale on top of a front-view trunk, as atlas figures of the airways and the gut do, or
+in a frame of its own over the top of the figure (`framed`).
 
 `draw(view, regions, ...)` draws every structure; those named in `regions` become regions
 with the given ids, the rest are drawn as plain context in their own system's colour.
@@ -54,7 +55,8 @@ STRUCTURES = {
                        tint(DIGESTIVE, -0.1)),
     "ear": ("blob", [(330, 72), (340, 76), (344, 90), (339, 106), (330, 104), (326, 88)], None,
             tint(SKIN, -0.06)),
-    "parotid": ("blob", [(318, 96), (330, 98), (337, 112), (333, 128), (321, 130), (315, 114)], None,
+    # the parotid, the largest salivary gland, in front of the ear and down over the angle of the jaw
+    "parotid": ("blob", [(314, 92), (324, 90), (329, 100), (327, 116), (320, 131), (310, 128), (307, 110)], None,
                 tint(DIGESTIVE, -0.1)),
     # the parotid and the submandibular gland as one region, for the glands' diagram
     "salivary_glands": ("blobs", [[(318, 96), (330, 98), (337, 112), (333, 128), (321, 130), (315, 114)],
@@ -110,3 +112,25 @@ def draw(view, regions, show=None, colours=None, scale=SCALE):
             continue
         pal = (colours or {}).get(key, STRUCTURES[key][3])
         view.add(regions.get(key), path_of(key, scale), pal)
+
+
+FRAME = ("#FFFFFF", "#B9A08A")
+
+
+def framed(view, box, regions, show=None, scale=SCALE, colours=None):
+    """The head drawn as `draw` does, in a frame of its own (x0, y0, x1, y1 in body units)
+    over the top of the figure, so that it reads as a closer look and not as the figure's own
+    head on a trunk seen from the front; what lies outside the frame is cut off."""
+    x0, y0, x1, y1 = box
+    r = 14
+    corners = [(x0 + r, y0), (x1 - r, y0), (x1, y0), (x1, y0 + r), (x1, y1 - r), (x1, y1), (x1 - r, y1),
+               (x0 + r, y1), (x0, y1), (x0, y1 - r), (x0, y0 + r), (x0, y0)]
+    d = "M%s %s" % corners[0]
+    for i in range(1, len(corners), 3):
+        d += "L%s %sQ%s %s %s %s" % (*corners[i], *corners[i + 1], *corners[(i + 2) % len(corners)])
+    view.add(None, d + "Z", FRAME, 3)
+    view.clip(d + "Z")
+    draw(view, regions, show, colours, scale)
+    view.unclip()
+    # the frame's border again, over what the cut leaves at its edge
+    view.add(None, d + "Z", ("none", FRAME[1]), 3)

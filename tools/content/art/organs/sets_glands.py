@@ -1,7 +1,7 @@
 """The endocrine and lymphatic diagrams."""
 
 import svgpath as sp
-from art import View, DIGESTIVE, GLAND, KIDNEY, LYMPH, SKIN, REPRO, VEIN, BONE, shade, tint
+from art import View, BRAIN, DIGESTIVE, GLAND, KIDNEY, LYMPH, SKIN, REPRO, VEIN, BONE, shade, tint
 from shapes import blob, tube, bulge_tube, ellipse, poly, smooth
 import head
 
@@ -15,31 +15,45 @@ def male_groin(v, testis_region=None, pal=None):
     v.add(testis_region, [ellipse(285, 588, 7, 10, -10), ellipse(309, 588, 7, 10, 10)], pal or REPRO)
 
 
+# How far below the vendored figure's organs the glands of the belly are drawn: the kidneys
+# lie from the last rib to the third lumbar vertebra, a hand below the heart.
+BELLY_DROP = 46
+
+
 def endocrine():
+    # Only glands of internal secretion: the salivary glands pour into the mouth, and the heart
+    # and the kidneys, whose hormones are a side of organs taught for what they chiefly do,
+    # are drawn as the places of the glands beside them. The sex glands are taught in the
+    # reproductive set, for both sexes.
     hs = 1.6
-    v = View("main", (170, head.top(hs) - 6, 254, 612 - head.top(hs) + 6), zoom=1.5)
+    top = head.top(hs) - 12
+    v = View("main", (184, top, 226, 450 + BELLY_DROP - top), zoom=1.5)
     v.body_below(160)
-    kidneys = v.figure.subpaths("UBERON_0002113")
-    v.add_view("kidney", [sp.write(kidneys[0]), sp.write(kidneys[1])], tint(KIDNEY, 0.15))
+    kidneys = [sp.transform(k, 1, 1, 0, BELLY_DROP * v.zoom) for k in v.figure.subpaths("UBERON_0002113")]
+    v.add_view(None, [sp.write(kidneys[0]), sp.write(kidneys[1])], tint(KIDNEY, 0.15))
+
+    def low(pts):
+        return [(x, y + BELLY_DROP) for x, y in pts]
     # adrenal glands: caps on the upper poles of the kidneys
-    v.add("adrenal", [blob([(249, 332), (258, 318), (268, 316), (274, 326), (266, 333)]),
-                      blob([(322, 313), (330, 301), (341, 300), (349, 310), (338, 316)])], GLAND)
+    v.add("adrenal", [blob(low([(249, 332), (258, 318), (268, 316), (274, 326), (266, 333)])),
+                      blob(low([(322, 313), (330, 301), (341, 300), (349, 310), (338, 316)]))], GLAND)
     # the pancreas lies across the front of both kidneys at their middle: its head in the curve
     # of the duodenum by the right kidney, its tail reaching the left kidney
-    v.add(None, bulge_tube([(262, 336), (270, 352), (268, 372), (280, 382), (296, 380)], [11, 12, 12, 11, 10]),
+    v.add(None, bulge_tube(low([(262, 336), (270, 352), (268, 372), (280, 382), (296, 380)]), [11, 12, 12, 11, 10]),
           tint(DIGESTIVE, 0.1))
-    v.add("pancreas", [bulge_tube([(270, 366), (286, 358), (304, 352), (324, 345), (344, 337), (356, 330)],
+    v.add("pancreas", [bulge_tube(low([(270, 366), (286, 358), (304, 352), (324, 345), (344, 337), (356, 330)]),
                                   [22, 17, 15, 13, 11, 9])], tint(GLAND, 0.3))
-    # the heart, whose upper chambers release a hormone, under the thymus
-    v.add("heart", blob([(282, 236), (304, 228), (324, 240), (330, 262), (318, 284), (300, 296), (282, 288),
-                         (272, 266), (274, 246)]), ("#D64545", "#8E2222"))
-    v.add("thymus", blob([(287, 200), (297, 196), (308, 200), (312, 218), (306, 236), (297, 240), (288, 236),
-                          (282, 218)]), tint(GLAND, 0.15))
-    male_groin(v, "testis", tint(GLAND, -0.1))
-    head.draw(v, {"pituitary": "pituitary", "pineal": "pineal", "salivary_glands": "salivary_glands",
-                  "thyroid_large": "thyroid"},
-              show={"brain", "cerebellum", "brainstem", "spinal_cord", "nose", "palate", "mouth", "tongue", "teeth",
-                    "trachea", "larynx", "stalk", "hypothalamus"}, scale=hs)
+    # the heart behind the breastbone, between the nipples and the diaphragm, for its place
+    v.add(None, blob([(282, 252), (304, 244), (324, 256), (330, 278), (318, 300), (300, 312), (282, 304),
+                      (272, 282), (274, 262)]), ("#D64545", "#8E2222"))
+    # the thymus over the top of the heart, behind the upper breastbone
+    v.add("thymus", blob([(285, 214), (297, 208), (309, 214), (313, 232), (307, 250), (297, 254), (287, 250),
+                          (281, 232)]), tint(GLAND, 0.15))
+    head.framed(v, (198, top + 4, 398, 198),
+                {"pituitary": "pituitary", "pineal": "pineal", "thyroid_large": "thyroid"},
+                {"brain", "cerebellum", "brainstem", "spinal_cord", "nose", "palate", "mouth", "tongue", "teeth",
+                 "trachea", "larynx", "stalk", "hypothalamus"}, hs,
+                {"hypothalamus": tint(BRAIN, -0.15), "stalk": tint(BRAIN, -0.15)})
     return [v]
 
 

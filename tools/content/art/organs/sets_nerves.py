@@ -47,28 +47,28 @@ def inset_map(cx, cy, s, ox=310, oy=56):
 
 
 def nervous():
-    # the hands fall outside the frame: the figure is as large as the screen's width allows
+    # the whole figure, hands and feet, where the arm nerves and the sole's nerves end
     v = View("main", (56, -4, 482, 1102), zoom=1.0)
     v.body()
     # the brain seen through the face; the circle beside the head shows it cut down the middle
     v.organ("brain", "UBERON_0000955", BRAIN)
-    # facial nerve: from in front of the ear across the cheek
-    fan = [[(258, 104), (266, 102), (276, 86)], [(258, 104), (270, 104), (282, 100)],
-           [(258, 104), (270, 110), (281, 118)], [(258, 104), (268, 116), (276, 132)]]
-    v.add("facial_nerve", [bulge_tube(f, [10, 7, 4]) for f in fan], NERVE)
+    # the brainstem, seen through the face, joins the brain to the spinal cord
+    v.add(None, bulge_tube([(MID, 62), (MID, 88), (MID, 118)], [20, 17, 16]), tint(NERVE, 0.1))
+    # facial nerve: it leaves the skull just in front of the ear and fans out over the face, to
+    # the temple, under the eye, the cheek, the jaw and the top of the neck
+    root = (343, 103)
+    fan = [[root, (340, 80), (334, 60)], [root, (330, 84), (316, 76)], [root, (326, 96), (310, 96)],
+           [root, (328, 110), (312, 116)], [root, (338, 116), (332, 130)]]
+    v.add("facial_nerve", [bulge_tube([root, (345, 103), (348, 104)], [14, 14, 12])] +
+          [bulge_tube(f, [13, 10, 6]) for f in fan], NERVE)
     # the cord down the back, from the brainstem to the first lumbar vertebra, much thicker than
     # any nerve, and its tail of roots
-    v.add("spinal_cord", bulge_tube([(MID, 114), (MID, 170), (MID, 240), (MID, 330), (MID, 425)],
-                                    [17, 16, 15, 14, 11]), NERVE)
-    roots = [[(MID + dx * 0.3, 420), (MID + dx * 0.7, 470), (MID + dx, 525)] for dx in (-10, 0, 10)]
-    v.add("cauda_equina", [bulge_tube(r, [5, 6, 5]) for r in roots], tint(NERVE, 0.1))
-    # brachial plexus on both sides, from the neck to the armpit
-    plexus = []
-    for mirror in (False, True):
-        for y0 in (168, 182, 196):
-            pts = [(289, y0), (262, (y0 + 215) / 2), (232, 232), (206, 250)]
-            plexus.append([(2 * MID - x, y) if mirror else (x, y) for x, y in pts])
-    v.add("brachial_plexus", [bulge_tube(p, [5, 7, 8, 6]) for p in plexus], NERVE)
+    v.add("spinal_cord", bulge_tube([(MID, 112), (MID, 170), (MID, 240), (MID, 330), (MID, 425)],
+                                    [16, 16, 15, 14, 11]), NERVE)
+    # the cauda equina: the roots of the lowest nerves, a bundle hanging in the spinal canal from
+    # the cord's end (the first lumbar vertebra) down into the sacrum
+    v.add("cauda_equina", bulge_tube([(MID, 416), (MID, 440), (MID, 490), (MID, 524)], [11, 14, 20, 15]),
+          tint(NERVE, 0.1))
     # arm nerves: radial and ulnar on the right arm, median and axillary on the left
     # from the armpit the radial nerve turns to the thumb side, the ulnar to the little finger's
     nerve(v, "radial_nerve", arm_line((4, 16), 0.06, 0.72))
@@ -76,23 +76,29 @@ def nervous():
     nerve(v, "median_nerve", arm_line(-2, 0.02, 0.86, mirror=True))
     # the axillary nerve winds from the armpit round the back of the upper arm bone to the shoulder muscle
     nerve(v, "axillary_nerve", [(390, 252), (404, 262), (418, 258), (428, 244), (430, 228)])
+    # brachial plexus on both sides, from the neck to the armpit, over the start of the arm nerves
+    plexus = []
+    for mirror in (False, True):
+        for y0 in (168, 182, 196):
+            pts = [(289, y0), (262, (y0 + 215) / 2), (232, 232), (206, 250)]
+            plexus.append([(2 * MID - x, y) if mirror else (x, y) for x, y in pts])
+    v.add("brachial_plexus", [bulge_tube(p, [5, 7, 9, 12]) for p in plexus], NERVE)
     # in the trunk
     # the vagus leaves the side of the brainstem, runs down the neck beside the windpipe and
     # through the chest to the stomach, clear of the cord
-    nerve(v, "vagus_nerve", [(291, 112), (283, 128), (272, 160), (265, 200), (263, 240), (266, 280),
-                             (262, 318), (264, 348)])
+    nerve(v, "vagus_nerve", [(290, 100), (283, 128), (272, 160), (265, 200), (263, 240), (266, 280),
+                             (262, 318), (264, 350), (272, 384), (286, 410)])
     nerve(v, None, [(318, 168), (327, 210), (339, 250), (348, 290), (352, 326)])  # phrenic nerve
     # the intercostal nerves leave the cord and run along the ribs
     intercostals = [[(MID - 6, y - 2), (276, y), (250, y + 4), (224, y + 16), (206, y + 32)] for y in (262, 292, 322)]
     intercostals += [[(2 * MID - x, y) for x, y in pts] for pts in intercostals]
     v.add("intercostal_nerves", [tube(pts, 8) for pts in intercostals], NERVE)
-    v.add("lumbar_plexus", [bulge_tube([(304, y), (322, y + 14), (344, 456)], [5, 8, 9]) for y in (398, 414, 430)],
-          NERVE)
     # the sacral plexus gathers the lowest roots into the sciatic nerve
-    v.add(None, [bulge_tube([(292, y), (280, y + 12), (266, 538)], [5, 7, 8]) for y in (500, 512, 524)], NERVE)
+    # in the pelvis, in front of the sacrum, beside the cauda equina's lowest roots
+    v.add(None, [bulge_tube([(280, y), (274, y + 9), (266, 556)], [5, 7, 8]) for y in (528, 538, 548)], NERVE)
     # legs: sciatic, tibial, plantar and peroneal on the right leg; femoral, obturator, saphenous and
     # sural on the left
-    nerve(v, "sciatic_nerve", [(266, 540), (252, 580), (245, 630), (242, 690), (240, 768)])
+    nerve(v, "sciatic_nerve", [(266, 554), (252, 580), (245, 630), (242, 690), (240, 768)])
     nerve(v, "tibial_nerve", [(240, 768), (240, 840), (239, 900), (239, 960), (241, 1030)])
     # under the sole: the tibial nerve ends in the plantar nerves
     v.add("plantar_nerves", [tube([(241, 1028), (238, 1056), (228, 1074), (216, 1084)], 8),
@@ -109,6 +115,11 @@ def nervous():
     nerve(v, "sural_nerve", [(383, 800), (384, 860), (381, 930), (375, 990), (373, 1022), (379, 1042), (388, 1054)])
     nerve(v, "saphenous_nerve", [(346, 580), (338, 660), (333, 740), (334, 810), (336, 890), (337, 960),
                                  (339, 1035)])
+    # the lumbar plexus: the roots of the first lumbar nerves (and a twig of the last thoracic one)
+    # beside the vertebrae, gathering into the nerves of the thigh (drawn over
+    # where they begin)
+    v.add("lumbar_plexus", [bulge_tube([(305, y), (322, y + 16), (344, 454)], [6, 9, 12]) for y in (384, 400, 416)],
+          NERVE)
     # the brain cut down the middle, enlarged in a circle beside the head, with the eye and the
     # optic nerve in front and the brainstem below
     k = 1.7

@@ -58,10 +58,12 @@ def male():
     # the urethra: from the bladder through the prostate, bending forward into the penis
     urethra = [(256, 288), (254, 322), (250, 356), (244, 384), (226, 398), (204, 414), (188, 446), (176, 486),
                (166, 530), (158, 563)]
-    duct = [(330, 286), (300, 306), (272, 322), (257, 330)]
-    prostate = blob([(226, 300), (252, 292), (282, 298), (300, 318), (292, 346), (268, 362), (240, 362),
+    # the ejaculatory duct begins where the vas deferens meets the duct of the seminal vesicle,
+    # behind the base of the prostate, and runs through the prostate into the urethra
+    duct = [(326, 296), (302, 308), (276, 322), (257, 330)]
+    prostate = blob([(226, 300), (252, 290), (284, 292), (312, 300), (326, 316), (310, 344), (274, 362), (240, 362),
                      (222, 342), (218, 318)])
-    v.add("prostate", hole(prostate, tube_pts(urethra[:4], 12), tube_pts(duct[1:], 9)), tint(R, -0.05),
+    v.add("prostate", hole(prostate, tube_pts(urethra[:4], 12), tube_pts(duct, 9)), tint(R, -0.05),
           rule="evenodd")
     # the bulbourethral gland sits beside the urethra just below the prostate; its duct opens
     # into the urethra at the root of the penis
@@ -82,7 +84,7 @@ def male():
                                       (168, 330), (160, 270), (180, 200), (230, 166), (300, 168), (332, 196),
                                       (330, 250), (330, 286)], [7, 8, 8, 8, 8, 8, 8, 9, 11, 12, 9, 8, 7, 7]),
           tint(R, -0.3))
-    v.add("ejaculatory_duct", bulge_tube(duct, [7, 9, 9, 7]), tint(R, -0.25))
+    v.add("ejaculatory_duct", bulge_tube(duct, [8, 9, 9, 7]), tint(R, -0.25))
     # the shaft hangs in front of the scrotum; the urethra runs along its back
     shaft = [(214, 376), (192, 400), (176, 436), (164, 474), (158, 508)]
     v.add("penis", hole(bulge_tube(shaft, [40, 44, 50, 52, 44]), tube_pts(urethra[4:], 12)), tint(SKIN, -0.08),
@@ -99,7 +101,7 @@ def male():
 
 def female():
     # the front of the belly a little inside the left edge, its outline whole
-    v = View("reproductive_female", (132, 56, 330, 463), zoom=ZOOM)
+    v = View("reproductive_female", (130, 84, 280, 410), zoom=ZOOM)
     pelvis(v, female=True)
     v.add(None, bulge_tube([(420, -300), (428, 0), (432, 120), (432, 220), (420, 320), (396, 400), (376, 456)],
                            [36, 36, 38, 40, 38, 32, 24]), tint(DIGESTIVE, -0.1))
@@ -107,8 +109,10 @@ def female():
                       (204, 300)]), URINE)
     v.add(None, bulge_tube([(238, 312), (228, 350), (214, 404)], [9, 9, 8]), tint(URINE, -0.05))
     # the uterus leans forward over the bladder; its lining is cut out of the wall
-    body = [(214, 170), (236, 142), (270, 140), (304, 160), (326, 196), (330, 232), (316, 262), (292, 270),
-            (262, 250), (232, 222), (214, 196)]
+    # its muscular wall drawn thick about the cavity, as it is, so that the wall shows round it
+    body = [(x + (x - 272) * 0.15, y + (y - 206) * 0.15)
+            for x, y in [(214, 170), (236, 142), (270, 140), (304, 160), (326, 196), (330, 232), (316, 262),
+                         (292, 270), (262, 250), (232, 222), (214, 196)]]
     lining = [(242, 176), (262, 170), (290, 186), (306, 214), (304, 240), (290, 246), (270, 226), (250, 204)]
     v.add("uterus", hole(blob(body), smooth(lining + lining[:1], 6)), tint(R, -0.05), rule="evenodd")
     v.add("endometrium", blob(lining), tint(R, 0.35))
@@ -120,11 +124,14 @@ def female():
                              [8, 10, 12, 11, 9, 8]), tint(R, -0.1))
     v.add("fimbriae", [bulge_tube([(358, 150), (x, y)], [10, 6]) for x, y in
                        [(380, 136), (388, 150), (386, 165), (376, 176)]], tint(R, -0.25))
-    v.add("ovary", ellipse(336, 212, 22, 15, 20), tint(R, 0.25))
+    # the ovary hangs beside the uterus, under the fimbriae of its tube
+    v.add("ovary", ellipse(362, 206, 22, 15, 20), tint(R, 0.25))
     # the vulva: the outer lip along the skin, the inner lip inside it, the clitoris at the front
+    # the outer lip a full fold of skin along the outside, the inner lip apart from it, between
+    # it and the opening of the vagina
     v.add("labia_majora", bulge_tube([(162, 352), (170, 384), (184, 418), (204, 446), (232, 466), (258, 474)],
-                                     [10, 16, 22, 26, 20, 12]), tint(SKIN, -0.15))
-    v.add("labia_minora", bulge_tube([(184, 374), (192, 396), (204, 418), (218, 434)], [10, 16, 14, 9]),
+                                     [12, 20, 26, 28, 22, 12]), tint(SKIN, -0.15))
+    v.add("labia_minora", bulge_tube([(194, 370), (200, 390), (210, 410), (222, 424)], [9, 13, 12, 8]),
           tint(R, 0.05))
     v.add("clitoris", ellipse(176, 360, 11, 9, 30), tint(R, -0.2))
     return v

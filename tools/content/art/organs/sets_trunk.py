@@ -97,42 +97,58 @@ def respiratory():
 
 
 def digestive():
-    hs = 1.6
-    v = View("main", (170, head.top(hs) - 6, 254, 562 - head.top(hs) + 6), zoom=1.5)
+    # the head from the nose down, enlarged in its frame
+    hs = 1.5
+    top = head.P([(0, 62)], hs)[0][1] - 10
+    bottom = 596
+    v = View("main", (176, top, 242, bottom - top), zoom=1.5)
     v.body_below(160)
     D = DIGESTIVE
-    v.add("small_intestine", blob([(252, 458), (276, 452), (300, 456), (324, 452), (346, 458), (352, 480),
-                                   (342, 500), (320, 506), (296, 510), (272, 506), (254, 500), (247, 480)]),
-          tint(D, 0.2))
-    # its coils
-    for coil in ([(258, 470), (276, 462), (296, 470), (316, 462), (338, 470)],
-                 [(256, 488), (276, 480), (298, 490), (320, 480), (342, 488)],
-                 [(270, 502), (292, 496), (314, 502)]):
-        v.add(None, poly(smooth(coil), close=False), ("none", shade(D[0], -0.3)), 2)
-    colon = [(238, 474), (235, 460), (237, 448), (248, 442), (268, 447), (297, 451), (326, 442), (350, 424),
-             (363, 428), (365, 455), (362, 482), (350, 504), (328, 514), (310, 518)]
+
+    def low(pts, dy):
+        return [(x, y + dy) for x, y in pts]
+    # The organs at their heights on the figure: the top of the liver under the diaphragm's dome,
+    # a little below the armpits; the stomach, the duodenum and the pancreas under it, the
+    # intestines filling the belly down to the pelvis.
+    upper, belly = 16, 14
+    # the small intestine, its coils drawn on it
+    coils = [low(c, belly) for c in ([(258, 470), (276, 462), (296, 470), (316, 462), (338, 470)],
+                                     [(256, 488), (276, 480), (298, 490), (320, 480), (342, 488)],
+                                     [(270, 502), (292, 496), (314, 502)])]
+    v.add("small_intestine", blob(low([(252, 458), (276, 452), (300, 456), (324, 452), (346, 458), (352, 480),
+                                       (342, 500), (320, 506), (296, 510), (272, 506), (254, 500), (247, 480)], belly)),
+          tint(D, 0.2), marks=[(poly(smooth(c), close=False), shade(D[0], -0.3), 2) for c in coils])
+    colon = low([(238, 466), (235, 456), (237, 448), (248, 442), (268, 447), (297, 451), (326, 442), (350, 424),
+                 (363, 428), (365, 455), (362, 482), (350, 504)], belly) + [(328, 514), (310, 518)]
     v.add("large_intestine", bulge_tube(colon, [17, 17, 16, 15, 14, 16, 14, 14, 14, 15, 15, 16, 15, 14]),
           tint(D, -0.12))
     # the appendix hangs from the cecum, the pouch where the large intestine begins
-    v.add("appendix", bulge_tube([(246, 500), (250, 516), (256, 530), (262, 542)], [8, 8, 7, 6]), tint(D, -0.22))
-    v.add("cecum", blob([(226, 476), (240, 468), (254, 476), (256, 494), (246, 506), (230, 504), (222, 490)]),
-          tint(D, -0.04))
-    v.add("rectum", bulge_tube([(306, 516), (302, 528), (300, 541), (299, 552)], [15, 17, 16, 12]), tint(D, -0.28))
-    # the esophagus runs down behind the liver into the stomach
-    v.add("esophagus", bulge_tube([(308, 186), (305, 220), (303, 260), (305, 300), (314, 330), (326, 348)],
-                                  [9, 11, 14, 11, 9, 9]), tint(D, -0.05))
-    v.add("liver", blob([(226, 336), (254, 320), (290, 317), (326, 322), (344, 332), (326, 348), (300, 362),
-                         (274, 376), (248, 384), (230, 372)]), ("#B5654A", "#7A3B27"))
-    v.add("gallbladder", blob([(260, 373), (272, 370), (281, 381), (277, 396), (265, 394)]), ("#8DB255", "#56752B"))
-    v.add("stomach", blob([(322, 350), (336, 339), (354, 342), (366, 356), (366, 378), (356, 394), (336, 402),
-                           (312, 404), (296, 400), (293, 390), (306, 386), (324, 380), (330, 366)]), D)
-    v.add("duodenum", bulge_tube([(297, 396), (284, 402), (278, 415), (283, 430), (298, 434)], [10, 11, 12, 11, 10]),
-          tint(D, 0.08))
+    v.add("appendix", bulge_tube(low([(246, 500), (250, 516), (256, 530), (262, 542)], belly), [8, 8, 7, 6]),
+          tint(D, -0.22))
+    v.add("cecum", blob(low([(222, 474), (240, 464), (257, 474), (260, 494), (248, 510), (228, 508), (218, 490)],
+                            belly)), tint(D, -0.04))
+    # the rectum runs down from the end of the colon to the anal canal, at the bottom of the pelvis
+    v.add("rectum", bulge_tube([(310, 514), (304, 532), (300, 552), (299, 572)], [15, 19, 19, 13]), tint(D, -0.28))
+    v.add("liver", blob(low([(226, 336), (254, 320), (290, 317), (326, 322), (344, 332), (326, 348), (300, 362),
+                             (274, 376), (248, 384), (230, 372)], upper)), ("#B5654A", "#7A3B27"))
+    v.add("gallbladder", blob(low([(258, 372), (272, 368), (283, 380), (279, 398), (264, 396)], upper)),
+          ("#8DB255", "#56752B"))
+    # the esophagus comes down the chest in front of the spine, passes behind the left lobe of
+    # the liver and opens into the top of the stomach, drawn over the liver to show it reach it
+    esophagus = [(308, 186), (305, 220), (303, 260), (305, 300)] + low([(314, 330), (328, 352)], upper)
+    v.add("esophagus", bulge_tube(esophagus, [9, 11, 14, 11, 10, 10]), tint(D, -0.05))
+    v.add("stomach", blob(low([(322, 350), (336, 339), (354, 342), (366, 356), (366, 378), (356, 394), (336, 402),
+                               (312, 404), (296, 400), (293, 390), (306, 386), (324, 380), (330, 366)], upper)), D)
+    v.add("duodenum", bulge_tube(low([(297, 396), (284, 402), (278, 415), (283, 430), (298, 434)], upper),
+                                 [10, 11, 12, 11, 10]), tint(D, 0.08))
     # the pancreas, a gland: its head in the curve of the duodenum, its body and tail behind the stomach
-    v.add("pancreas", bulge_tube([(290, 418), (305, 414), (320, 411), (336, 407), (350, 402)], [17, 13, 12, 10, 8]),
-          tint(GLAND, 0.3))
-    head.draw(v, {"mouth": "mouth", "parotid": "salivary_gland", "pharynx": "pharynx"},
-              show={"brain", "nasal_cavity", "nose", "palate", "teeth", "tongue", "esophagus", "trachea", "larynx",
-                    "epiglottis", "ear"},
-              colours={"pharynx": tint(D, 0.1), "esophagus": tint(D, -0.05)}, scale=hs)
+    v.add("pancreas", bulge_tube(low([(290, 418), (305, 414), (320, 411), (336, 407), (350, 402)], upper),
+                                 [17, 13, 12, 10, 8]), tint(GLAND, 0.3))
+    # the head cut down the middle, in a frame of its own: the mouth, the parotid salivary gland
+    # in front of the ear, and the pharynx behind the mouth and the nose
+    head.framed(v, (head.P([(236, 0)], hs)[0][0], top + 4, head.P([(358, 0)], hs)[0][0], 198),
+                {"mouth": "mouth", "parotid": "salivary_gland", "pharynx": "pharynx"},
+                show={"brain", "nasal_cavity", "nose", "palate", "teeth", "tongue", "esophagus", "trachea", "larynx",
+                      "epiglottis", "ear"},
+                colours={"pharynx": tint(D, 0.1), "esophagus": tint(D, -0.05)}, scale=hs)
     return [v]
