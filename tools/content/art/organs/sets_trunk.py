@@ -1,9 +1,11 @@
 """The urinary, digestive and respiratory diagrams."""
 
+import math
+
 from art import View, KIDNEY, URINE, ARTERY, VEIN, SKIN, AIRWAY, DIGESTIVE, GLAND, shade, tint
 import head
 import svgpath as sp
-from shapes import blob, tube, poly, bulge_tube, circle, flatten, ring, smooth, smooth_closed
+from shapes import blob, tube, poly, bulge_tube, circle, ellipse, flatten, ring, smooth, smooth_closed
 
 MID = 297
 
@@ -48,21 +50,69 @@ def great_vessels(v, renal=True):
 
 
 def lung_tree(v, region_bronchus, region_bronchioles):
-    """Main bronchi from the foot of the trachea, and small airways branching in the left lung."""
+    """Main bronchi from the foot of the trachea, their first branches into the lobes, and the
+    small airways (bronchioles) fanning out from those to the edges of both lungs."""
     # the right main bronchus is the wider, shorter and steeper one
-    v.add(region_bronchus, [bulge_tube([(297, 226), (288, 236), (280, 248), (273, 260)], [11, 11, 10, 9]),
-                            bulge_tube([(297, 226), (309, 232), (320, 240), (330, 248)], [10, 10, 9, 8])],
+    v.add(region_bronchus, [bulge_tube([(294, 228), (287, 238), (280, 249), (273, 260)], [10, 10, 11, 13]),
+                            bulge_tube([(300, 228), (310, 234), (320, 241), (330, 248)], [9, 9, 10, 12])],
           tint(AIRWAY, -0.15))
-    twigs = [[(330, 248), (342, 238), (352, 226), (358, 214)],
-             [(342, 238), (346, 222), (344, 206)],
-             [(352, 226), (364, 228), (370, 236)],
-             [(330, 248), (346, 252), (360, 256), (371, 264)],
-             [(346, 252), (352, 242)]]
-    v.add(region_bronchioles, [tube(t, 5) for t in twigs], tint(AIRWAY, -0.22))
+    # branches into the lobes, as context
+    lobar = [[(273, 260), (262, 250), (254, 236)], [(273, 260), (266, 276), (258, 292)],
+             [(330, 248), (342, 240), (350, 226)], [(330, 248), (340, 266), (346, 286)]]
+    v.add(None, [bulge_tube(t, [8, 7, 6]) for t in lobar], tint(AIRWAY, -0.18))
+    twigs = []
+    for (x0, y0), ends in (((254, 236), [(240, 226), (244, 212), (256, 214)]),
+                           ((258, 292), [(238, 290), (242, 306), (256, 308), (268, 304)]),
+                           ((350, 226), [(360, 212), (350, 206), (366, 224)]),
+                           ((346, 286), [(360, 278), (366, 294), (352, 306), (338, 306)])):
+        for x1, y1 in ends:
+            mid = ((x0 + x1) / 2 + (y1 - y0) * 0.15, (y0 + y1) / 2 - (x1 - x0) * 0.15)
+            twigs.append([(x0, y0), mid, (x1, y1)])
+    v.add(region_bronchioles, [bulge_tube(t, [4.5, 4, 3.5]) for t in twigs], tint(AIRWAY, -0.22))
+
+
+# The lateral edge of the right lung, from its apex down to its base, for the chest wall beside it.
+CHEST_WALL = [(250, 176), (238, 189), (226, 207), (215, 232), (207, 262), (204, 296), (207, 328)]
+
+
+def chest_walls(v):
+    """The chest wall of both sides cut through, as in a section from the front: the ribs in cross
+    section one under another, the intercostal muscles filling the spaces between them."""
+    line = smooth(CHEST_WALL, 12)
+    # a rib every 24 units along the wall; the muscle between each rib and the next
+    ribs, muscles, piece, walked = [], [], [line[0]], 0.0
+    for (x0, y0), (x, y) in zip(line, line[1:]):
+        walked += math.hypot(x - x0, y - y0)
+        piece.append((x, y))
+        if walked >= 24:
+            ribs.append(((x, y), math.degrees(math.atan2(y - y0, x - x0))))
+            muscles.append(piece)
+            piece, walked = [(x, y)], 0.0
+    muscles.append(piece)
+
+    def trimmed(pts, start, end):
+        """The piece without the ends a rib covers, as a few points along it."""
+        n = len(pts)
+        return pts[start:n - end] if n - start - end >= 2 else pts[n // 2 - 1:n // 2 + 1]
+    bands, ovals = [], []
+    for k, pts in enumerate(muscles):
+        pts = trimmed(pts, 0 if k == 0 else 3, 0 if k == len(muscles) - 1 else 3)
+        for side in (1, -1):
+            mirrored = [(x if side == 1 else 2 * MID - x, y) for x, y in pts]
+            bands.append(tube(mirrored, 13))
+    for (x, y), angle in ribs:
+        ovals += [ellipse(x, y, 7, 5, angle), ellipse(2 * MID - x, y, 7, 5, 180 - angle)]
+    v.add("intercostal", bands, ("#E07A6A", "#A8483C"))
+    v.add("ribs", ovals, ("#F4EEDD", "#A89C82"))
 
 
 def respiratory():
-    v = View("main", (188, head.top() - 6, 222, 400 - head.top() + 6), zoom=2.0)
+    # the body from the neck down, the head cut down the middle and enlarged in a frame of its
+    # own over the top of the figure: a closer look, not the figure's own head
+    hs = 1.6
+    top = head.top(hs) - 12
+    # wide enough that the chest walls lie clear of the fades at the view's side edges
+    v = View("main", (180, top, 234, 400 - top), zoom=2.0)
     v.body_below(160)
     # the lungs: the vendored outlines, smoothed (the right one has a notch where it was cut)
     lungs = [smooth_closed(flatten(sp.transform(lung, 1 / v.zoom, 1 / v.zoom, v.window[0], v.window[1])), 14)
@@ -71,28 +121,28 @@ def respiratory():
     v.add("pleura", [ring(pts, 9) for pts in lungs], tint(AIRWAY, 0.35), rule="evenodd")
     v.add("lung_right", poly(lungs[0]), AIRWAY)
     v.add("lung_left", poly(lungs[1]), AIRWAY)
+    chest_walls(v)
     # the heart between the lungs, in front of the pleura where it lines their inner sides
     v.add(None, blob([(284, 272), (300, 262), (320, 266), (336, 284), (334, 308), (318, 326), (298, 334),
                       (284, 322), (278, 296)]), ("#D64545", "#8E2222"))
-    v.add("diaphragm", bulge_tube([(214, 338), (238, 327), (262, 325), (284, 331), (297, 334), (312, 331),
-                                   (336, 327), (360, 329), (383, 339)], [8, 10, 12, 10, 9, 10, 12, 10, 8]),
-          ("#E07A6A", "#A8483C"))
-    head.draw(v, {"nose": "nose", "nasal_cavity": "nasal_cavity", "sinus": "sinus", "mouth": "mouth",
-                  "pharynx": "pharynx", "epiglottis": "epiglottis", "larynx": "larynx"},
-              show={"brain", "cerebellum", "brainstem", "spinal_cord", "palate", "tongue", "teeth", "esophagus"})
-    v.add("trachea", bulge_tube([(292, 186), (294, 200), (296, 214), (297, 228)], [13, 14, 14, 12]), AIRWAY)
+    # the diaphragm: a dome under each lung (the right one a little higher, over the liver), the
+    # belly below it
+    dome = [(206, 344), (222, 322), (240, 308), (258, 302), (276, 308), (297, 322), (318, 310), (338, 305),
+            (356, 310), (374, 324), (388, 344)]
+    v.add(None, poly(dome + [(380, 338), (214, 338)]), SKIN, 0)
+    v.add("diaphragm", bulge_tube(dome, [8, 10, 11, 12, 11, 10, 11, 12, 11, 10, 8]), ("#E07A6A", "#A8483C"))
+    head.framed(v, (200, top + 4, 396, 196),
+                {"nose": "nose", "nasal_cavity": "nasal_cavity", "sinus": "sinus", "mouth": "mouth",
+                 "pharynx": "pharynx", "epiglottis": "epiglottis", "larynx": "larynx"},
+                {"brain", "cerebellum", "brainstem", "spinal_cord", "palate", "tongue", "teeth", "esophagus"}, hs)
     lung_tree(v, "bronchus", "bronchioles")
+    # the windpipe over the fork of the main bronchi
+    v.add("trachea", bulge_tube([(292, 186), (294, 200), (296, 214), (297, 226)], [12, 12, 15, 13]), AIRWAY)
     # alveoli: a cluster at the end of a small airway, enlarged in a bubble
-    v.add(None, tube([(358, 214), (376, 190)], 2), ("#B05C72", "#B05C72"), width=1)
+    v.add(None, tube([(360, 212), (376, 190)], 2), ("#B05C72", "#B05C72"), width=1)
     v.add(None, circle(385, 176, 19), ("#FFFFFF", "#B05C72"))
     sacs = [(379, 171), (391, 169), (385, 181), (374, 182), (396, 181), (385, 161)]
     v.add("alveoli", [circle(x, y, 6.5) for x, y in sacs], tint(AIRWAY, -0.08))
-    # the chest wall beside the left lung: rib arcs sloping down round the side of the chest,
-    # the intercostal muscles filling the spaces between them
-    v.add("intercostal", bulge_tube([(376, 200), (384, 232), (390, 264), (392, 296), (390, 326)],
-                                    [22, 26, 28, 28, 24]), ("#E07A6A", "#A8483C"))
-    v.add("ribs", [bulge_tube([(358, y), (374, y + 3), (388, y + 10), (397, y + 21)], [7, 8, 8, 7])
-                   for y in (190, 220, 250, 280, 310)], ("#F4EEDD", "#A89C82"))
     return [v]
 
 
