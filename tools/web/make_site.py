@@ -16,6 +16,8 @@ import subprocess
 import sys
 from pathlib import Path
 
+import start_shell
+
 # The page's own files, from web/.
 PAGE_FILES = ["index.html", "access.js", "page.js"]
 # The content files the app reads as files (the others it names by address): they travel in
@@ -95,6 +97,24 @@ def copy_if_changed(source: Path, target: Path) -> None:
     shutil.copyfile(source, target)
 
 
+def shell_of(renderer: Path, content: Path, look: str, cache: Path) -> dict:
+    """The start screen's picture for index.html, drawn anew when the look or the renderer
+    changed."""
+    key = sha256(look.encode() + (renderer.read_bytes() if renderer.exists() else b""))[:16]
+    cached = cache / "shell" / f"start-{key}.json"
+    if cached.exists():
+        return json.loads(cached.read_text(encoding="utf-8"))
+    try:
+        shell = start_shell.make(renderer, content)
+    except start_shell.ShellError as error:
+        raise SystemExit(f"make_site: the start screen's picture: {error}") from None
+    cached.parent.mkdir(parents=True, exist_ok=True)
+    for stale in cached.parent.glob("start-*.json"):
+        stale.unlink()
+    cached.write_text(json.dumps(shell), encoding="utf-8")
+    return shell
+
+
 def assemble(args) -> None:
     out: Path = args.out
     content: Path = args.content
@@ -164,8 +184,11 @@ def assemble(args) -> None:
     look = sha256(index_text.encode() + b"".join(
         (content / f).read_bytes() for f in files if f.startswith(("ui/", "small/", "ads/"))
     ))[:16]
+    # The picture a first visit shows at once, drawn by the engine for this look.
+    shell = shell_of(args.renderer, content, look, args.cache)
     page = (args.page / "index.html").read_text(encoding="utf-8")
     page = page.replace("/*PRELOADS*/[]", json.dumps(preloads)).replace("/*LOOK*/''", json.dumps(look))
+    page = page.replace("/*SHELL*/null", json.dumps(shell, separators=(",", ":")))
     (out / "index.html").write_text(page, encoding="utf-8")
 
     # Files of an earlier build that this one no longer has.
@@ -206,7 +229,11 @@ def main() -> int:
     parser.add_argument("--page", type=Path, required=True, help="the page's sources (web/)")
     parser.add_argument("--icon", type=Path, required=True, help="the app's icon (SVG)")
     parser.add_argument("--font-licence", type=Path, required=True, help="the fonts' licence file, copied as it is")
-    parser.add_argument("--cache", type=Path, required=True, help="a folder for made fonts")
+    parser.add_argument("--cache", type=Path, required=True, help="a folder for made fonts and pictures")
+    parser.add_argument(
+        "--renderer", type=Path, required=True,
+        help="the desktop build's bodywords, whose headless driver draws the start screen",
+    )
     parser.add_argument("--out", type=Path, required=True, help="the folder to fill")
     assemble(parser.parse_args())
     return 0
