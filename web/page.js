@@ -63,7 +63,10 @@
   async function loadFonts(fonts) {
     await Promise.all(fonts.map(async (file) => {
       try {
-        const face = new FontFace(fontFamily(file), `url(${CONTENT}${file})`);
+        // The bytes the page's head began fetching, where it did; else the file itself.
+        const early = window.bodywordsFontBytes && window.bodywordsFontBytes[CONTENT + file];
+        const bytes = early && await early.catch(() => null);
+        const face = new FontFace(fontFamily(file), bytes || `url(${CONTENT}${file})`);
         document.fonts.add(await face.load());
       } catch (error) {
         page.log('font ' + file + ' does not load: ' + (error && error.message || error));
@@ -351,6 +354,7 @@
       if (hooks.firstFrameAt === null) {
         canvas.classList.remove('hidden');
         document.documentElement.style.removeProperty('--bodywords-shell');
+        if (window.bodywordsShellGone) window.bodywordsShellGone();
         hooks.firstFrameAt = performance.now();
         performance.mark('bodywords-first-frame');
       }
@@ -533,8 +537,8 @@
       pointer('down', event.pointerId, ...canvasPoint(event));
     });
     canvas.addEventListener('pointerup', (event) => {
-      unlockAudio();
       hooks.taps.push(performance.now());
+      unlockAudio();
       pointer('up', event.pointerId, ...canvasPoint(event));
     });
     canvas.addEventListener('pointercancel', () => pointer('cancel'));
@@ -867,6 +871,9 @@
         return true;
       },
     }, unlockAudio);
+    // A tap made on the picture of the start screen while the app loaded is taken now, before
+    // the app's start holds the page for a while.
+    await new Promise((resolve) => setTimeout(resolve, 0));
     fitCanvas(null);
     new ResizeObserver((entries) => fitCanvas(entries[0]))
       .observe(canvas, { box: 'device-pixel-content-box' });
@@ -896,8 +903,8 @@
       scenesArrived();
     });
     setTimeout(keepShell, SHELL_AFTER_MS);
-    // The offline copy and the audio context come after the first frame, not before it.
-    setTimeout(audioContext, 0);
+    // The offline copy comes after the first frame, not before it; the audio context with the
+    // first tap or sound (made sooner, it would hold back a tap made on the start screen).
     keepOfflineCopy();
   }
 

@@ -12,6 +12,7 @@
 // Each is measured twice: at a first visit (a fresh profile: nothing kept) and at a launch
 // after one visit (as an installed app starts: the offline copy and the picture of the start
 // screen kept); the blank page likewise fresh and visited once before.
+// It prints the page's own size too: the first visit's picture of the start screen is inside it.
 // Usage: node bench/web/start_bench.js [--runs=N]   (the site: build/web/site)
 'use strict';
 
@@ -153,6 +154,15 @@ async function measure(what, warm, run) {
       { key: 'network', name: 'start visible, phone network',
         figure: (p, url, isApp) => visibleAt(p, url, isApp ? BAND : BLANK, true) },
     ];
+    // The page itself, with the picture of the start screen inside it, as the server sends it.
+    const sent = (encoding) => new Promise((resolve, reject) => {
+      require('node:http').get(site.url, { headers: { 'accept-encoding': encoding } }, (response) => {
+        let bytes = 0;
+        response.on('data', (chunk) => { bytes += chunk.length; });
+        response.on('end', () => resolve(bytes));
+      }).on('error', reject);
+    });
+    console.log(`the page: ${await sent('identity')} bytes, ${await sent('br')} as sent (brotli)`);
     console.log(`medians of ${RUNS} runs each, app and blank page alternating`);
     for (const figure of figures) {
       for (const warm of [false, true]) {

@@ -132,6 +132,19 @@ TEST_F(HeadlessTest, KeysMoveTheFocusWhichTheDumpShowsAndEnterUsesIt) {
   EXPECT_EQ(lines[2]["scene"], "start");
 }
 
+TEST_F(HeadlessTest, AScreenOfAnotherShapeGrowsTheScenesOrLeavesThemAsTheyAre) {
+  // A phone of 19.5:9 grows the scene to its shape, the next scene too; a wide window
+  // shows the scene at its own size, letterboxed.
+  ASSERT_EQ(run("screen 412 915\ndump\ntap btn_learn\nframes 2\ndump\nscreen 1366 768\ndump\n"), 0)
+      << err_.str();
+  const auto lines = dumps();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0]["size"], json::parse("[1080, 2399]"));
+  EXPECT_EQ(lines[1]["scene"], "learn_menu");
+  EXPECT_EQ(lines[1]["size"], json::parse("[1080, 2399]"));
+  EXPECT_EQ(lines[2]["size"], json::parse("[1080, 1920]"));
+}
+
 TEST_F(HeadlessTest, QuittingPrintsALastDumpAndStopsReading) {
   EXPECT_EQ(run("tap btn_quit\ndump\nfly\n"), 0) << err_.str();
   const auto lines = dumps();
@@ -158,6 +171,9 @@ TEST_F(HeadlessTest, MalformedLinesAreNamedAndFailTheRunWhichGoesOn) {
           "call quit_app now\n"
           "dance\n"
           "shot out.png\n"
+          "screen 412\n"
+          "screen 0 915\n"
+          "screen 412 1e9\n"
           "dump\n");
   EXPECT_NE(code, 0);
   const std::string errors = err_.str();
@@ -173,6 +189,9 @@ TEST_F(HeadlessTest, MalformedLinesAreNamedAndFailTheRunWhichGoesOn) {
       "<stdin>:9: \"quit_app\" takes no argument",
       "<stdin>:10: unknown command \"dance\"",
       "<stdin>:11: shot needs",
+      "<stdin>:12: usage: screen WIDTH HEIGHT",
+      "<stdin>:13: refused: a screen is from 1 to",
+      "<stdin>:14: refused: a screen is from 1 to",
   };
   for (const char* line : expected) {
     EXPECT_NE(errors.find(line), std::string::npos) << line << "\nin:\n" << errors;

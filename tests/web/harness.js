@@ -176,7 +176,9 @@ function changedSite(title = 'Body Words Two', change = null) {
     '--app', path.join(ROOT, 'build/web/web-app'), '--page', path.join(ROOT, 'web'),
     '--icon', path.join(ROOT, 'packaging/bodywords.svg'),
     '--font-licence', '/usr/share/doc/fonts-sil-andika/copyright',
-    '--cache', path.join(ROOT, 'build/web/web-cache'), '--out', site]);
+    '--cache', path.join(ROOT, 'build/web/web-cache'),
+    '--renderer', process.env.BODYWORDS_NATIVE || path.join(ROOT, 'build/ci/bodywords'),
+    '--out', site]);
   if (change) change(site);
   return site;
 }

@@ -89,13 +89,14 @@ def male():
     shaft = [(214, 376), (192, 400), (176, 436), (164, 474), (158, 508)]
     v.add("penis", hole(bulge_tube(shaft, [40, 44, 50, 52, 44]), tube_pts(urethra[4:], 12)), tint(SKIN, -0.08),
           rule="evenodd")
-    v.add("glans", blob([(154, 506), (176, 512), (182, 536), (170, 560), (150, 566), (134, 552), (134, 522)]),
+    v.add("glans", blob([(158 + (x - 158) * 1.2, 536 + (y - 536) * 1.2) for x, y in
+                         [(154, 506), (176, 512), (182, 536), (170, 560), (150, 566), (134, 552), (134, 522)]]),
           tint(R, 0.1))
     # the foreskin: a short sleeve of skin at the end of the shaft, over the base of the glans
     v.add("foreskin", bulge_tube([(166, 486), (160, 504), (154, 520)], [54, 56, 50]), tint(SKIN, -0.2))
     # the urethra runs on through the shaft and the glans to its opening at the tip, drawn over
     # them as in a cut down the middle
-    v.add("urethra", bulge_tube(urethra, [10, 10, 12, 15, 12, 10, 10, 9, 8, 7]), tint(URINE, -0.05))
+    v.add("urethra", bulge_tube(urethra, [12, 12, 13, 15, 14, 13, 12, 9, 8, 7]), tint(URINE, -0.05))
     return v
 
 
