@@ -33,7 +33,7 @@ namespace {
 
 // The content's address beside the page.
 constexpr const char* content_url = "content/";
-constexpr const char* default_font = "fonts/andika-regular.woff2";
+constexpr const char* default_font = "fonts/bodywords-sans-regular.woff2";
 
 std::uint32_t rgba(engine::Color c) {
   return (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | c.a;

@@ -5,7 +5,10 @@
 
 Every file of the root is the output of one task (see pipeline.py); a task runs only when
 its inputs, parameters or code changed, so a rebuild with nothing changed takes about a
-second. Files in the root that no task makes are removed.
+second. Files in the root that no task makes are removed. Two stages follow the tasks: the
+pictures are fitted to the size the scenes draw them at (fit_pictures.py), and the fonts are
+cut down to the characters of every text (font_subsets.py), which fails the build when a
+text needs a character a font lacks.
 
 Task sources are modules of this folder with a function `tasks(ctx) -> list[Task]`: the
 modules listed in TASK_MODULES, and every module whose name starts with "diagram" (the
@@ -29,6 +32,7 @@ import stages  # noqa: E402
 stages.on_path()
 
 import fit_pictures  # noqa: E402
+import font_subsets  # noqa: E402
 import pipeline  # noqa: E402
 import small_copies  # noqa: E402
 
@@ -90,9 +94,12 @@ def main() -> int:
         if hasattr(module, "tasks"):
             tasks.extend(module.tasks(ctx))
     status = pipeline.run_tasks(tasks, root, cache, max(1, args.jobs), args.verbose,
-                                keep=small_copies.made_copies(cache))
+                                keep=[*small_copies.made_copies(cache), *font_subsets.FONTS])
     if status == 0:
         status = fit_pictures.fit_pictures(root, cache, max(1, args.jobs))
+    if status == 0:
+        # The fonts hold the characters of every text written above: they come last.
+        status = font_subsets.ship_fonts(root, cache)
         # The index lists the small copies of pictures too, which the fitting makes.
         pipeline.write_index(root, [p.relative_to(root).as_posix() for p in root.rglob("*")
                                     if p.is_file() and p.name != pipeline.INDEX])

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Assembles the browser app as one folder of static files that any static host can serve.
 
-The folder holds the page and its script, the WebAssembly build, the content root (its fonts
-as renamed web-font subsets), the web app manifest with its icons, and the service worker with
+The folder holds the page and its script, the WebAssembly build, the content root (its fonts,
+already cut down to what the app draws, as WOFF2), the web app manifest with its icons, and the service worker with
 the list of every file it keeps for offline use, each with a hash of its bytes, so that a new
 build replaces exactly the files that changed.
 """
@@ -30,69 +30,18 @@ FIRST_SCENES = ("scenes/start.json", "scenes/rate.json")
 APP_FILES = ["bodywords-web.js", "bodywords-web.wasm"]
 THEME = "#2F7DE1"  # the app's learning blue, behind the icon
 BACKGROUND = "#FDF6EC"  # the scenes' paper
-# The characters the web fonts keep beyond those the scenes write: printable ASCII, Latin-1
-# and common punctuation.
-BASE_CHARACTERS = (
-    [chr(c) for c in range(0x20, 0x7F)]
-    + [chr(c) for c in range(0xA0, 0x100)]
-    + list("\u2013\u2014\u2018\u2019\u201C\u201D\u2022\u2026\u00B7\u2190\u2192")
-)
-# The web fonts are Modified Versions of the app's fonts (subsets): the font licence's
-# reserved names may not name them.
-WEB_FONT_FAMILY = "Body Words Sans"
-RESERVED_FONT_NAMES = ["Andika", "SIL"]
 
 
 def sha256(data: bytes) -> str:
     return hashlib.sha256(data).hexdigest()
 
 
-def scene_characters(content: Path) -> set:
-    """Every character a scene of the content writes."""
-    chars = set()
-
-    def walk(node):
-        if isinstance(node, dict):
-            for key, value in node.items():
-                if key == "value" and isinstance(value, str):
-                    chars.update(value)
-                walk(value)
-        elif isinstance(node, list):
-            for value in node:
-                walk(value)
-
-    for scene in sorted((content / "scenes").glob("*.json")):
-        walk(json.loads(scene.read_text(encoding="utf-8")))
-    return chars
-
-
-def make_web_font(source: Path, out: Path, characters: set) -> None:
-    """A WOFF2 subset of the font holding the characters, renamed."""
-    from fontTools import subset
+def make_web_font(source: Path, out: Path) -> None:
+    """The content's font as WOFF2: the same font (the content build made it a renamed subset
+    of the characters the app draws), compressed for the web."""
     from fontTools.ttLib import TTFont
 
     font = TTFont(str(source))
-    options = subset.Options()
-    options.flavor = "woff2"
-    options.layout_features = ["*"]
-    options.name_IDs = ["*"]
-    options.name_languages = ["*"]
-    options.notdef_outline = True
-    subsetter = subset.Subsetter(options=options)
-    subsetter.populate(unicodes=sorted(ord(c) for c in characters if c.isprintable() or c == " "))
-    subsetter.subset(font)
-    style = "Bold" if "bold" in source.stem.lower() else "Regular"
-    for record in font["name"].names:
-        if record.nameID in (1, 16, 21):
-            record.string = WEB_FONT_FAMILY
-        elif record.nameID in (4, 18):
-            record.string = f"{WEB_FONT_FAMILY} {style}"
-        elif record.nameID in (3, 6, 20):
-            record.string = f"{WEB_FONT_FAMILY.replace(' ', '')}-{style}"
-        else:
-            text = record.toUnicode()
-            if any(name in text for name in RESERVED_FONT_NAMES) and record.nameID in (17, 22):
-                record.string = style
     font.flavor = "woff2"
     font.save(str(out))
 
@@ -192,16 +141,15 @@ def assemble(args) -> None:
         copy_if_changed(content / f, site_content / f)
         kept.add(f)
 
-    characters = set(BASE_CHARACTERS) | scene_characters(content)
     web_fonts = []
     font_cache = args.cache / "fonts"
     font_cache.mkdir(parents=True, exist_ok=True)
     for f in fonts:
         source = content / f
-        key = sha256(source.read_bytes() + "".join(sorted(characters)).encode())[:16]
+        key = sha256(source.read_bytes())[:16]
         cached = font_cache / f"{Path(f).stem}-{key}.woff2"
         if not cached.exists():
-            make_web_font(source, cached, characters)
+            make_web_font(source, cached)
         web = f"fonts/{Path(f).stem}.woff2"
         copy_if_changed(cached, site_content / web)
         web_fonts.append(web)

@@ -1,4 +1,5 @@
-"""The fixed assets of the app's look: fonts, icons, quiz marks, the click sound, credits."""
+"""The fixed assets of the app's look: icons, quiz marks, the click sound, credits (the fonts
+are made once the scenes are written, by font_subsets)."""
 
 from __future__ import annotations
 
@@ -13,9 +14,11 @@ from audio import encode_mp3
 from pipeline import Task, write_atomic
 from render import strip_svg_root, svg_to_png
 
+# The fonts of the root, each from its Debian font (font_subsets.py cuts it down and renames
+# it, as the font licence asks of a modified font).
 FONTS = {
-    "fonts/andika-regular.ttf": "/usr/share/fonts/truetype/andika/Andika-Regular.ttf",
-    "fonts/andika-bold.ttf": "/usr/share/fonts/truetype/andika/Andika-Bold.ttf",
+    "fonts/bodywords-sans-regular.ttf": "/usr/share/fonts/truetype/andika/Andika-Regular.ttf",
+    "fonts/bodywords-sans-bold.ttf": "/usr/share/fonts/truetype/andika/Andika-Bold.ttf",
 }
 
 # Icon asset -> vendored material symbol. Rendered white, at twice the largest size shown.
@@ -66,7 +69,7 @@ APP_ICON_PX = 128
 
 
 def tasks(ctx) -> list[Task]:
-    out = [Task("assets:copy_file", [rel], [src]) for rel, src in FONTS.items()]
+    out = []
     icon_dir = ctx.source / THIRD_PARTY / "material-symbols"
     for asset, name in ICONS.items():
         out.append(Task("assets:make_icon", [asset + ".png"], [str(icon_dir / f"{name}.svg")],

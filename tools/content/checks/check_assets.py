@@ -8,7 +8,8 @@ For every word of every word table in the root: its sound exists, is an MP3 of a
 as loud as the others; its text image or reading prompt exists at the height the scenes show
 it, with ink on it and a dot over every i and j it spells (a ligature such as the font's "fi"
 drops it); a picture-set word has a square picture that is not blank. The whole root, what
-the app and the web app ship, stays within ROOT_BUDGET_BYTES. Prints one line per fault and
+the app and the web app ship, stays within ROOT_BUDGET_BYTES, and its fonts hold every
+character of every text (font_subsets.py). Prints one line per fault and
 exits 1 if there is any.
 """
 
@@ -29,6 +30,7 @@ stages.on_path()
 import ink  # noqa: E402
 import speech  # noqa: E402
 import audio  # noqa: E402
+import font_subsets  # noqa: E402
 import ui_kit  # noqa: E402
 from catalogue import CATALOGUE  # noqa: E402
 from words import DIAGRAM_SETS, PICTURE_SETS  # noqa: E402
@@ -169,6 +171,7 @@ def check_root(root: Path) -> list[str]:
     size = root_size(root)
     if size > ROOT_BUDGET_BYTES:
         faults.append(f"{root}: {size:,} bytes, over the content budget of {ROOT_BUDGET_BYTES:,}")
+    faults += font_subsets.check_fonts(root)
     tables = sorted((root / "words").glob("*.json"))
     if not tables:
         return [f"{root}: no word tables in words/"]

@@ -30,6 +30,7 @@ stages.on_path()
 
 import diagram_layout as dl  # noqa: E402
 import diagram_scenes as ds  # noqa: E402
+import ui_kit  # noqa: E402
 
 SHEET_SCALE = 0.75
 
@@ -88,7 +89,7 @@ class SceneDrawer:
 
     def number(self, spot: tuple[float, float], n: int) -> None:
         d = ImageDraw.Draw(self.canvas)
-        font = self.font("fonts/andika-bold", 30)
+        font = self.font(ui_kit.FONT_BOLD, 30)
         d.text(spot, str(n), font=font, fill=(20, 20, 20, 255), anchor="mm",
                stroke_width=4, stroke_fill=(255, 255, 255, 255))
 

@@ -40,8 +40,8 @@ BACKGROUND = PAPER
 # The title of each diagram set, from the catalogue.
 SET_LABELS = {s.name: s.label for s in CATALOGUE.sets if s.is_diagram}
 
-FONT_REGULAR = "fonts/andika-regular"
-FONT_BOLD = "fonts/andika-bold"
+FONT_REGULAR = "fonts/bodywords-sans-regular"
+FONT_BOLD = "fonts/bodywords-sans-bold"
 
 TITLE_SIZE = 64
 BUTTON_TEXT_SIZE = 54

@@ -3,7 +3,9 @@ hand-written word table names regions drawn on its views."""
 
 import importlib
 import json
+import re
 import sys
+import xml.etree.ElementTree as ET
 import unittest
 from pathlib import Path
 
@@ -67,6 +69,51 @@ class GeneratedArtTest(unittest.TestCase):
                     text = path.read_text(encoding="utf-8")
                     for banned in ("<text", "Gradient", "<filter", "clip-path", "<mask", "<use"):
                         self.assertNotIn(banned, text)
+
+    def test_the_vessels_lie_inside_the_body(self):
+        # A vessel drawn past the skin (a neck vein out over the shoulder, a forearm vein in the
+        # gap beside the waist) teaches a wrong place: every named structure of the body view
+        # lies inside the body's outline, but for the width of an outline's stroke.
+        text = (svg.ART_DIR / "circulatory" / "circulatory1.svg").read_text(encoding="utf-8")
+        body = self.grown(self.mask_of(text, self.outline), 3)
+        for ident in re.findall(r'<g id="([^"]+)"', text):
+            with self.subTest(region=ident):
+                region = self.mask_of(text, lambda root, ident=ident: [e for e in root.iter() if e.get("id") == ident])
+                self.assertGreater(region.sum(), 0)
+                self.assertLess((region & ~body).sum() / region.sum(), 0.01, f"{ident} reaches out of the body")
+
+    def test_the_inside_the_body_check_sees_a_vessel_out_of_it(self):
+        # The measure above, on a body and a vein running out past its side.
+        text = ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">'
+                '<path d="M20 10H60V90H20Z"/><g id="vein"><path d="M50 40H90V46H50Z"/></g></svg>')
+        body = self.grown(self.mask_of(text, self.outline), 3)
+        vein = self.mask_of(text, lambda root: [e for e in root.iter() if e.get("id") == "vein"])
+        self.assertGreater((vein & ~body).sum() / vein.sum(), 0.3)
+
+    @staticmethod
+    def outline(root):
+        """The body's outline: the first path of the view."""
+        return [next(e for e in root.iter() if e.tag.endswith("path"))]
+
+    @staticmethod
+    def mask_of(text, pick):
+        """The pixels covered by the elements that `pick` takes from the view, drawn alone."""
+        root = ET.fromstring(text)
+        _, _, w, h = (float(v) for v in root.get("viewBox").split())
+        out = ET.Element(root.tag, {"viewBox": root.get("viewBox"), "width": "400", "height": str(round(400 * h / w))})
+        out.extend(pick(root))
+        return svg.alpha_mask(ET.tostring(out, encoding="unicode"), 400)
+
+    @staticmethod
+    def grown(mask, steps):
+        """The mask grown by `steps` pixels in every direction."""
+        out = mask.copy()
+        for _ in range(steps):
+            out[1:, :] |= out[:-1, :].copy()
+            out[:-1, :] |= out[1:, :].copy()
+            out[:, 1:] |= out[:, :-1].copy()
+            out[:, :-1] |= out[:, 1:].copy()
+        return out
 
 
 if __name__ == "__main__":

@@ -13,9 +13,10 @@ import stages  # noqa: E402
 stages.on_path()
 
 import diagram_layout as dl  # noqa: E402
+import ui_kit  # noqa: E402
 from assets import FONTS  # noqa: E402
 
-FONT_FILE = FONTS["fonts/andika-bold.ttf"]
+FONT_FILE = FONTS[ui_kit.FONT_BOLD + ".ttf"]
 
 
 def svg(body: str, w: int = 200, h: int = 100) -> str:

@@ -53,9 +53,10 @@ def body_view() -> str:
         # meets the subclavian vein.
         group("jugular_vein", [vessel([(331, 224), (330, 262), (336, 298), (345, 319)], [14, 14, 16, 18], VEIN)]),
         group("cephalic_vein",
-              [vessel([(258, 318), (232, 362), (210, 430), (192, 500), (168, 590), (146, 680)],
+              [vessel([(258, 318), (232, 362), (210, 430), (192, 500), (165, 590), (139, 680)],
                       [11, 15, 11, 11, 11, 11], VEIN)]),
-        group("basilic_vein", [vessel([(230, 420), (214, 500), (200, 580), (184, 690)], [11, 15, 11, 11], VEIN)]),
+        # Up the inner side of the forearm, inside its edge, to join the brachial vein above the elbow.
+        group("basilic_vein", [vessel([(230, 420), (211, 500), (187, 580), (159, 680)], [11, 15, 11, 11], VEIN)]),
         # It begins low in the belly, where the two iliac veins join, a little below the aorta's fork.
         group("inferior_vena_cava", [vessel([(338, 430), (334, 520), (340, 590), (348, 618), (356, 636)],
                                             [18, 18, 18, 23, 22], VEIN)]),
