@@ -137,7 +137,7 @@ def respiratory():
                 {"brain", "cerebellum", "brainstem", "spinal_cord", "palate", "tongue", "teeth", "esophagus"}, hs)
     lung_tree(v, "bronchus", "bronchioles")
     # the windpipe over the fork of the main bronchi
-    v.add("trachea", bulge_tube([(292, 186), (294, 200), (296, 214), (297, 226)], [12, 12, 15, 13]), AIRWAY)
+    v.add("trachea", bulge_tube([(292, 186), (294, 200), (296, 214), (297, 226)], [11, 11, 13, 16]), AIRWAY)
     # alveoli: a cluster at the end of a small airway, enlarged in a bubble
     v.add(None, tube([(360, 212), (376, 190)], 2), ("#B05C72", "#B05C72"), width=1)
     v.add(None, circle(385, 176, 19), ("#FFFFFF", "#B05C72"))
