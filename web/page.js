@@ -348,6 +348,13 @@
       ctx.fillStyle = css(rgba, opacity);
       ctx.fillText(line, x, baseline);
     },
+    clip(x, y, w, h) {
+      ctx.save();
+      ctx.beginPath();
+      ctx.rect(x, y, w, h);
+      ctx.clip();
+    },
+    unclip() { ctx.restore(); },
     end() {
       ctx.restore();
       hooks.frames += 1;
@@ -524,25 +531,41 @@
   function pointer(type, id, x, y) {
     toApp(() => {
       if (type === 'down') module._bw_pointer_down(id, x, y);
+      else if (type === 'move') module._bw_pointer_move(id, x, y);
       else if (type === 'up') module._bw_pointer_up(id, x, y);
       else module._bw_pointer_cancel();
     });
   }
 
+  // Every finger goes to the app, which tells taps from pinches and drags of a diagram (the
+  // page itself never zooms: touch-action is none); moves only while a pointer is down.
+  const down = new Set();
   function listen() {
     canvas.addEventListener('pointerdown', (event) => {
       unlockAudio();
       access.pointerDown();
-      if (!event.isPrimary || (event.pointerType === 'mouse' && event.button !== 0)) return;
+      if (event.pointerType === 'mouse' && event.button !== 0) return;
+      down.add(event.pointerId);
       pointer('down', event.pointerId, ...canvasPoint(event));
     });
+    canvas.addEventListener('pointermove', (event) => {
+      if (down.has(event.pointerId)) pointer('move', event.pointerId, ...canvasPoint(event));
+    });
     canvas.addEventListener('pointerup', (event) => {
-      hooks.taps.push(performance.now());
+      if (event.isPrimary) hooks.taps.push(performance.now());
       unlockAudio();
+      down.delete(event.pointerId);
       pointer('up', event.pointerId, ...canvasPoint(event));
     });
-    canvas.addEventListener('pointercancel', () => pointer('cancel'));
-    canvas.addEventListener('pointerleave', () => pointer('cancel'));
+    const cancel = () => {
+      down.clear();
+      pointer('cancel');
+    };
+    canvas.addEventListener('pointercancel', cancel);
+    canvas.addEventListener('pointerleave', (event) => {
+      // A finger lifted leaves too, after its pointerup: only a pointer still down is lost.
+      if (down.has(event.pointerId)) cancel();
+    });
     canvas.addEventListener('contextmenu', (event) => event.preventDefault());
     window.addEventListener('keydown', (event) => {
       unlockAudio();

@@ -218,10 +218,24 @@ class Driver {
     } else if (command == "shot") {
       expect_words(words, 2, "shot FILE.png");
       shot(words[1]);
+    } else if (command == "pinch") {
+      // Two fingers spreading (a factor above 1) or closing about a point.
+      expect_words(words, 4, "pinch X Y FACTOR");
+      const Point at{coordinate_of(words[1]), coordinate_of(words[2])};
+      const double factor = decimal_of(words[3], "a zoom factor");
+      if (!(factor > 0) || factor > limits::max_coordinate) {
+        throw CommandError("refused: a pinch's factor is above 0, not \"" + words[3] + "\"");
+      }
+      session_.zoom(at, at, static_cast<float>(factor));
+    } else if (command == "drag") {
+      expect_words(words, 5, "drag X1 Y1 X2 Y2");
+      session_.zoom({coordinate_of(words[1]), coordinate_of(words[2])},
+                    {coordinate_of(words[3]), coordinate_of(words[4])}, 1.0f);
     } else {
-      throw CommandError("unknown command \"" + command +
-                         "\" (tap, tapat, back, key, wait, wait-days, frames, screen, call, dump, "
-                         "shot)");
+      throw CommandError(
+          "unknown command \"" + command +
+          "\" (tap, tapat, back, key, wait, wait-days, frames, screen, call, dump, shot, "
+          "pinch, drag)");
     }
   }
 

@@ -41,10 +41,8 @@ std::optional<InputEvent> focus_key(const SDL_KeyboardEvent& key) {
 // The mouse's pointer among the fingers' ids.
 constexpr std::int64_t mouse_pointer = -1;
 
-std::optional<InputEvent> tap_at(std::optional<engine::Point> at) {
-  if (!at) return std::nullopt;
-  return InputEvent{Kind::tap, at->x, at->y};
-}
+// How much one notch of the mouse wheel zooms.
+constexpr float wheel_zoom = 1.25f;
 
 }  // namespace
 
@@ -61,24 +59,42 @@ std::optional<InputEvent> InputMapper::map(const SDL_Event& e, const look::Lette
       // SDL also reports each touch as a mouse click; those come as finger events below.
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
         return std::nullopt;
-      taps_.press(mouse_pointer, letterbox.window_to_scene(static_cast<float>(e.button.x),
-                                                           static_cast<float>(e.button.y)));
+      gestures_.press(mouse_pointer, letterbox.window_to_scene(static_cast<float>(e.button.x),
+                                                               static_cast<float>(e.button.y)));
       return std::nullopt;
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
         return std::nullopt;
-      return tap_at(taps_.release(
+      return gestures_.release(
           mouse_pointer,
           letterbox.window_to_scene(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
-          letterbox.scene_size()));
+          letterbox.scene_size());
+    }
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || (e.motion.state & SDL_BUTTON_LMASK) == 0)
+        return std::nullopt;
+      return gestures_.move(mouse_pointer,
+                            letterbox.window_to_scene(static_cast<float>(e.motion.x),
+                                                      static_cast<float>(e.motion.y)));
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.y == 0) return std::nullopt;
+      const engine::Point at = letterbox.window_to_scene(static_cast<float>(e.wheel.mouseX),
+                                                         static_cast<float>(e.wheel.mouseY));
+      InputEvent event{Kind::zoom, at.x, at.y};
+      event.to = at;
+      event.factor = e.wheel.y > 0 ? wheel_zoom : 1.0f / wheel_zoom;
+      return event;
     }
     case SDL_FINGERDOWN:
-      taps_.press(e.tfinger.fingerId, letterbox.fraction_to_scene(e.tfinger.x, e.tfinger.y));
+      gestures_.press(e.tfinger.fingerId, letterbox.fraction_to_scene(e.tfinger.x, e.tfinger.y));
       return std::nullopt;
+    case SDL_FINGERMOTION:
+      return gestures_.move(e.tfinger.fingerId,
+                            letterbox.fraction_to_scene(e.tfinger.x, e.tfinger.y));
     case SDL_FINGERUP: {
-      return tap_at(taps_.release(e.tfinger.fingerId,
-                                  letterbox.fraction_to_scene(e.tfinger.x, e.tfinger.y),
-                                  letterbox.scene_size()));
+      return gestures_.release(e.tfinger.fingerId,
+                               letterbox.fraction_to_scene(e.tfinger.x, e.tfinger.y),
+                               letterbox.scene_size());
     }
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
@@ -90,14 +106,14 @@ std::optional<InputEvent> InputMapper::map(const SDL_Event& e, const look::Lette
           return InputEvent{Kind::redraw};
         case SDL_WINDOWEVENT_LEAVE:
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          taps_.cancel();
+          gestures_.cancel();
           return std::nullopt;
         default:
           return std::nullopt;
       }
     // A phone's system sends the app to the background and brings it back.
     case SDL_APP_WILLENTERBACKGROUND:
-      taps_.cancel();
+      gestures_.cancel();
       return InputEvent{Kind::background};
     case SDL_APP_DIDENTERFOREGROUND:
       return InputEvent{Kind::foreground};

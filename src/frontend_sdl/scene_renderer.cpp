@@ -94,9 +94,19 @@ void SceneRenderer::draw(const engine::DrawList& list, const look::Letterbox& le
   SDL_RenderSetClipRect(renderer_, &scene_area);
 
   const float scale = letterbox.scale();
+  std::optional<engine::Rect> clipped;  // the clip of the items drawn last
   for (const engine::DrawItem& item : list.items) {
     const float opacity = look::drawn_opacity(item);
     if (opacity <= 0.0f || item.rect.w <= 0.0f || item.rect.h <= 0.0f) continue;
+    if (item.clip != clipped) {
+      clipped = item.clip;
+      SDL_Rect area = scene_area;
+      if (clipped) {
+        const SDL_Rect stage = pixel_rect(letterbox.to_output(*clipped));
+        if (SDL_IntersectRect(&scene_area, &stage, &area) == SDL_FALSE) area = {0, 0, 0, 0};
+      }
+      SDL_RenderSetClipRect(renderer_, &area);
+    }
     const engine::Rect out = letterbox.to_output(item.rect);
 
     if (item.box) {
@@ -116,6 +126,7 @@ void SceneRenderer::draw(const engine::DrawList& list, const look::Letterbox& le
       texts_.draw(out, *item.text, font, item.text->size * scale, opacity, frame_);
     }
   }
+  SDL_RenderSetClipRect(renderer_, &scene_area);
   if (list.banner && !list.banner->picture.empty())
     draw_picture(file_of(list.banner->picture), letterbox.to_output(list.banner->rect),
                  list.banner->rect, 1.0f);

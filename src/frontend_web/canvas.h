@@ -31,6 +31,9 @@ class Canvas {
   // One line of text, its left end at x on the baseline y.
   virtual void text(const std::string& font, float pixel_size, engine::Color color, float opacity,
                     float x, float baseline, const std::string& line) = 0;
+  // Drawing from now on also clipped to r (a zoomed stage), until unclip.
+  virtual void clip(const engine::Rect& r) = 0;
+  virtual void unclip() = 0;
   virtual void end() = 0;
 
   // Width of a line in canvas pixels.

@@ -72,9 +72,15 @@ void paint(const engine::DrawList& frame, const Viewport& viewport, Canvas& canv
   const look::Letterbox letterbox = letterbox_of(frame, viewport);
   const float scale = letterbox.scale();
   canvas.begin(frame.background, letterbox.viewport());
+  std::optional<engine::Rect> clipped;  // the clip of the items drawn last
   for (const engine::DrawItem& item : frame.items) {
     const float opacity = look::drawn_opacity(item);
     if (opacity <= 0.0f || item.rect.w <= 0.0f || item.rect.h <= 0.0f) continue;
+    if (item.clip != clipped) {
+      if (clipped) canvas.unclip();
+      clipped = item.clip;
+      if (clipped) canvas.clip(to_canvas(letterbox, *clipped));
+    }
     const engine::Rect out = to_canvas(letterbox, item.rect);
     if (item.box) {
       const look::BoxOutline outline = look::box_outline(*item.box, scale);
@@ -84,6 +90,7 @@ void paint(const engine::DrawList& frame, const Viewport& viewport, Canvas& canv
     if (!item.picture.empty()) paint_picture(canvas, url_of(item.picture), out, opacity, item.tint);
     if (item.text) paint_text(canvas, *item.text, url_of(item.font), out, scale, opacity);
   }
+  if (clipped) canvas.unclip();
   if (frame.banner && !frame.banner->picture.empty()) {
     paint_picture(canvas, url_of(frame.banner->picture), to_canvas(letterbox, frame.banner->rect),
                   1.0f);

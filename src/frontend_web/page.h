@@ -15,6 +15,8 @@ void bw_page_tinted_picture(const char* url, float x, float y, float w, float h,
                             std::uint32_t tint);
 void bw_page_text(const char* font, float size, std::uint32_t rgba, float opacity, float x,
                   float baseline, const char* line);
+void bw_page_clip(float x, float y, float w, float h);
+void bw_page_unclip();
 void bw_page_end();
 float bw_page_measure(const char* font, float size, const char* line);
 float bw_page_ascent(const char* font, float size);

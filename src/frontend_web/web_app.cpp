@@ -19,8 +19,8 @@
 #include "engine/run/app_options.h"
 #include "engine/run/frame_loop.h"
 #include "engine/run/frontend.h"
+#include "engine/run/pinch.h"
 #include "engine/run/session.h"
-#include "engine/run/tap.h"
 #include "frontend_web/canvas.h"
 #include "frontend_web/canvas_painter.h"
 #include "frontend_web/page.h"
@@ -50,6 +50,8 @@ class PageCanvas final : public Canvas {
   void begin(engine::Color fill, const engine::Rect& clip) override {
     bw_page_begin(rgba(fill), clip.x, clip.y, clip.w, clip.h);
   }
+  void clip(const engine::Rect& r) override { bw_page_clip(r.x, r.y, r.w, r.h); }
+  void unclip() override { bw_page_unclip(); }
   void box(const engine::Rect& r, float radius, engine::Color fill, float border_width,
            engine::Color border, float opacity) override {
     bw_page_box(r.x, r.y, r.w, r.h, radius, rgba(fill), border_width, rgba(border), opacity);
@@ -132,7 +134,7 @@ struct App {
   PageFrontend frontend;
   engine::Session session;
   engine::AppLoop loop;
-  engine::TapTracker taps;
+  engine::PointerGestures gestures;
   bool quit_told = false;
   std::string dump;
   std::string layer;  // what the page's layer last heard
@@ -192,10 +194,13 @@ void step(std::span<const engine::InputEvent> events) {
 // A step with no input: runs what is due. (Not step({}): the braces would make a tap.)
 void run_due() { step(std::span<const engine::InputEvent>()); }
 
+void step_with(const engine::InputEvent& event) {
+  step(std::span<const engine::InputEvent>(&event, 1));
+}
+
 void step_with(engine::InputEvent::Kind kind, float x = 0, float y = 0,
                engine::Key key = engine::Key::tab) {
-  const engine::InputEvent event{kind, x, y, key};
-  step(std::span<const engine::InputEvent>(&event, 1));
+  step_with(engine::InputEvent{kind, x, y, key});
 }
 
 }  // namespace
@@ -250,21 +255,31 @@ EMSCRIPTEN_KEEPALIVE void bw_pointer_down(int pointer, float css_x, float css_y)
   if (app == nullptr) return;
   const auto letterbox =
       bw::web::letterbox_of(app->frontend.last_frame(), app->frontend.viewport());
-  app->taps.press(pointer, letterbox.window_to_scene(css_x, css_y));
+  app->gestures.press(pointer, letterbox.window_to_scene(css_x, css_y));
+}
+
+// A pointer that is down moved: a pinch or a drag of the scene's stage.
+EMSCRIPTEN_KEEPALIVE void bw_pointer_move(int pointer, float css_x, float css_y) {
+  if (app == nullptr) return;
+  const auto letterbox =
+      bw::web::letterbox_of(app->frontend.last_frame(), app->frontend.viewport());
+  if (const auto step = app->gestures.move(pointer, letterbox.window_to_scene(css_x, css_y))) {
+    bw::web::step_with(*step);
+  }
 }
 
 EMSCRIPTEN_KEEPALIVE void bw_pointer_up(int pointer, float css_x, float css_y) {
   if (app == nullptr) return;
   const auto letterbox =
       bw::web::letterbox_of(app->frontend.last_frame(), app->frontend.viewport());
-  const auto tap =
-      app->taps.release(pointer, letterbox.window_to_scene(css_x, css_y), letterbox.scene_size());
-  if (tap) bw::web::step_with(bw::engine::InputEvent::Kind::tap, tap->x, tap->y);
+  const auto tap = app->gestures.release(pointer, letterbox.window_to_scene(css_x, css_y),
+                                         letterbox.scene_size());
+  if (tap) bw::web::step_with(*tap);
 }
 
 // The pointer left or the page lost it: what was pressed is no tap.
 EMSCRIPTEN_KEEPALIVE void bw_pointer_cancel() {
-  if (app != nullptr) app->taps.cancel();
+  if (app != nullptr) app->gestures.cancel();
 }
 
 EMSCRIPTEN_KEEPALIVE void bw_back() {

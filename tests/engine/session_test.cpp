@@ -373,3 +373,105 @@ TEST_F(SessionTest, TheBannerTakesTheTapsOnItAndTheSceneBelowGetsNone) {
 
 }  // namespace
 }  // namespace bw::engine
+
+namespace bw::engine {
+namespace {
+
+using nlohmann::json;
+
+// A learning screen in small: a title bar above a stage that a pinch zooms, a label and a
+// spot on the stage, a caption below it.
+const char* const stage_scene = R"({
+  "scene": "learn_bones", "size": [1080, 1920], "objects": [
+    {"name": "controller", "controller": {}},
+    {"name": "title_bar", "rect": [0, 0, 1080, 200], "box": {"fill": "#2072DC"}},
+    {"name": "stage", "rect": [0, 200, 1080, 1000], "zoom": true},
+    {"name": "label", "rect": [100, 300, 200, 60], "box": {"fill": "#FFFFFF", "radius": 10,
+     "border": "#23324A", "border_width": 3},
+     "text": {"value": "skull", "size": 32, "color": "#23324A"}},
+    {"name": "spot", "rect": [500, 650, 80, 100],
+     "button": {"click": [{"call": "button_sound"}]}},
+    {"name": "caption", "rect": [40, 1300, 1000, 120],
+     "text": {"value": "skull", "size": 84, "color": "#23324A"}}
+  ]})";
+
+const DrawItem& item_named(const DrawList& list, const std::string& name) {
+  for (const DrawItem& item : list.items) {
+    if (item.name == name) return item;
+  }
+  throw std::runtime_error("nothing drawn of " + name);
+}
+
+class StageZoomSession : public SessionTest {
+ protected:
+  void SetUp() override {
+    session.add_scene_json(stage_scene);
+    add_scenes(session);
+    session.open("learn_bones");
+  }
+  Session session{in_memory()};
+};
+
+TEST_F(StageZoomSession, APinchZoomsWhatIsDrawnOnTheStageAndClipsItThere) {
+  session.zoom({540, 700}, {540, 700}, 2.0f);
+  const DrawList list = session.draw_list();
+  const DrawItem& label = item_named(list, "label");
+  // The label is twice as large and twice as far from the pinch, its text and outline too.
+  EXPECT_EQ(label.rect, (Rect{-340, -100, 400, 120}));
+  EXPECT_EQ(label.clip, (Rect{0, 200, 1080, 1000}));
+  EXPECT_FLOAT_EQ(label.text->size, 64);
+  EXPECT_FLOAT_EQ(label.box->radius, 20);
+  EXPECT_FLOAT_EQ(label.box->border_width, 6);
+  // What lies off the stage stays as it was.
+  for (const char* name : {"title_bar", "caption"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(item_named(list, name).clip);
+  }
+  EXPECT_EQ(item_named(list, "caption").rect, (Rect{40, 1300, 1000, 120}));
+  const json dump = json::parse(session.dump_json());
+  EXPECT_EQ(dump["zoom"], json::parse(R"({"scale": 2, "pan": [-540, -500]})"));
+}
+
+TEST_F(StageZoomSession, ATapOnAZoomedStageMeansWhatIsShownUnderIt) {
+  session.zoom({540, 700}, {540, 700}, 2.0f);
+  // The spot (500..580 x 650..750) is shown at 460..620 x 600..800.
+  EXPECT_TRUE(session.tap_at(470, 610));
+  EXPECT_FALSE(session.tap_at(450, 610)) << "just beside the spot as it is shown";
+  // Dragged to the left: the spot is shown at 320..480 across.
+  session.zoom({540, 700}, {400, 700}, 1.0f);
+  EXPECT_TRUE(session.tap_at(470, 700));
+  EXPECT_FALSE(session.tap_at(540, 700));
+}
+
+TEST_F(StageZoomSession, TheZoomEndsWithTheWordOrTheSceneAndNeedsAStage) {
+  struct Case {
+    const char* what;
+    std::function<void()> then;
+  };
+  const Case cases[] = {
+      {"another word", [] { ++GlobalValues::current_word_no; }},
+      {"another scene", [this] { session.request_scene("start"); }},
+      {"a new screen shape", [this] { session.set_screen_shape(2.1f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    session.open("learn_bones");
+    session.zoom({540, 700}, {540, 700}, 3.0f);
+    ASSERT_FALSE(item_named(session.draw_list(), "label").rect == session.object("label")->rect);
+    c.then();
+    session.run_frame();
+    if (session.scene_name() != "learn_bones") session.open("learn_bones");
+    // Drawn where the scene has it (on a taller screen, moved down with the body).
+    EXPECT_EQ(item_named(session.draw_list(), "label").rect, session.object("label")->rect);
+    EXPECT_EQ(json::parse(session.dump_json())["zoom"]["scale"], 1);
+  }
+  // Off the stage, and on a scene without one, a pinch does nothing.
+  session.zoom({540, 100}, {540, 100}, 2.0f);
+  EXPECT_EQ(json::parse(session.dump_json())["zoom"]["scale"], 1);
+  session.open("start");
+  session.zoom({540, 700}, {540, 700}, 2.0f);
+  EXPECT_FALSE(json::parse(session.dump_json()).contains("zoom"));
+}
+
+}  // namespace
+}  // namespace bw::engine

@@ -29,6 +29,24 @@ SDL_Event finger(Uint32 type, float fx, float fy, SDL_FingerID id = 1) {
   return e;
 }
 
+SDL_Event motion(int x, int y, Uint32 state = SDL_BUTTON_LMASK) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  e.motion.state = state;
+  return e;
+}
+
+SDL_Event wheel(int notches, int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = notches;
+  e.wheel.mouseX = x;
+  e.wheel.mouseY = y;
+  return e;
+}
+
 SDL_Event key(SDL_Scancode code, Uint8 repeat = 0, Uint16 mod = KMOD_NONE) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
@@ -85,7 +103,7 @@ TEST_P(InputMapperTest, MapsEventsToTheAppsInput) {
   ASSERT_EQ(got.size(), c.out.size());
   for (std::size_t i = 0; i < got.size(); ++i) {
     EXPECT_EQ(got[i].kind, c.out[i].kind) << "event " << i;
-    if (c.out[i].kind == Kind::tap) {
+    if (c.out[i].kind == Kind::tap || c.out[i].kind == Kind::zoom) {
       EXPECT_NEAR(got[i].x, c.out[i].x, 0.5f) << "event " << i;
       EXPECT_NEAR(got[i].y, c.out[i].y, 0.5f) << "event " << i;
     }
@@ -118,10 +136,21 @@ const InputCase input_cases[] = {
     {"a touch is a tap, from fractions of the window",
      {finger(SDL_FINGERDOWN, 0.5f, 0.25f), finger(SDL_FINGERUP, 0.5f, 0.25f)},
      {{Kind::tap, 540, 480}}},
-    {"a second finger is ignored",
+    {"a second finger makes a pinch, and the first finger's press no tap",
      {finger(SDL_FINGERDOWN, 0.5f, 0.5f, 1), finger(SDL_FINGERDOWN, 0.45f, 0.5f, 2),
       finger(SDL_FINGERUP, 0.45f, 0.5f, 2), finger(SDL_FINGERUP, 0.5f, 0.5f, 1)},
-     {{Kind::tap, 540, 960}}},
+     {}},
+    {"two fingers moving apart zoom about their centre",
+     {finger(SDL_FINGERDOWN, 0.45f, 0.5f, 1), finger(SDL_FINGERDOWN, 0.55f, 0.5f, 2),
+      finger(SDL_FINGERMOTION, 0.6f, 0.5f, 2), finger(SDL_FINGERUP, 0.6f, 0.5f, 2),
+      finger(SDL_FINGERUP, 0.45f, 0.5f, 1)},
+     {{Kind::zoom, 540, 960}}},
+    {"the mouse dragged past the tap's slop pans, and is no tap",
+     {down(640, 360), motion(650, 360), motion(700, 360), up(700, 360), motion(720, 360, 0)},
+     {{Kind::zoom, 540, 960}}},
+    {"the mouse wheel zooms about the pointer",
+     {wheel(1, 640, 360), wheel(-2, 640, 720), wheel(0, 640, 360)},
+     {{Kind::zoom, 540, 960}, {Kind::zoom, 540, 1920}}},
     {"Escape and the device back key are the back key",
      {key(SDL_SCANCODE_ESCAPE), key(SDL_SCANCODE_AC_BACK)},
      {{Kind::back}, {Kind::back}}},

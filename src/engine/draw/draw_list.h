@@ -25,6 +25,7 @@ struct DrawItem {
   std::optional<Color> tint;      // the picture is a white mask drawn in this colour
   std::optional<TextStyle> text;  // drawn last, wrapped at the rect's width
   Asset font;                     // empty: the frontend's default font
+  std::optional<Rect> clip;       // drawn only inside it (a zoomed stage), scene coordinates
 };
 
 struct BannerItem {

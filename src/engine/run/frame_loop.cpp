@@ -59,6 +59,11 @@ std::optional<double> AppLoop::step(std::span<const InputEvent> events, double n
         run_frame(now);
         input = true;
         break;
+      case InputEvent::Kind::zoom:
+        session_.queue_zoom({event.x, event.y}, event.to, event.factor);
+        run_frame(now);
+        input = true;
+        break;
       case InputEvent::Kind::quit:
         finished_ = true;
         return std::nullopt;

@@ -33,10 +33,13 @@ struct InputEvent {
     redraw,      // the window needs drawing again (exposed, resized)
     background,  // the app went to the background (hidden, another app in front)
     foreground,  // the app is in front again
+    zoom,        // a step of a pinch or a drag (run/pinch.h): from (x, y) to `to`, times factor
   };
   Kind kind = Kind::redraw;
   float x = 0, y = 0;
   Key key = Key::tab;
+  Point to{};
+  float factor = 1;
 };
 
 // What the running app needs of any host: drawing, sound, links and the log. A browser

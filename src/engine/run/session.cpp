@@ -21,6 +21,7 @@
 #include "engine/scene/operations.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/screen_shape.h"
+#include "engine/scene/stage_zoom.h"
 #include "engine/store/key_value_store.h"
 #include "memory/review_session.h"
 #include "memory/review_state.h"
@@ -45,8 +46,10 @@ nlohmann::ordered_json number(float value) {
 }
 
 struct Input {
-  enum class Kind { tap, call, key } kind = Kind::tap;
+  enum class Kind { tap, call, key, zoom } kind = Kind::tap;
   float x = 0, y = 0;
+  Point to;
+  float factor = 1;
   Key key = Key::tab;
   const OperationInfo* operation = nullptr;
   std::optional<Argument> arg;
@@ -139,6 +142,8 @@ struct Session::Impl final : platform::Scenes,
         focus.set_ring_shown(false);
       } else if (input.kind == Input::Kind::key) {
         press_key(input.key);
+      } else if (input.kind == Input::Kind::zoom) {
+        zoom_step({input.x, input.y}, input.to, input.factor);
       } else {
         perform(*input.operation, input.arg);
       }
@@ -153,6 +158,7 @@ struct Session::Impl final : platform::Scenes,
       switch_to(name);
     }
     if (scene) {
+      unzoom_for_another_word();
       update_focus();
       const WordShown word{
           words.word(GlobalValues::selected_set_name, GlobalValues::current_word_no),
@@ -182,6 +188,56 @@ struct Session::Impl final : platform::Scenes,
     return false;
   }
 
+  // --- the stage a pinch zooms ------------------------------------------------------------
+
+  // The scene's stage, where it has one in view.
+  std::optional<Rect> stage() const {
+    if (!scene) return std::nullopt;
+    const auto& objects = scene->objects();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      if (objects[i].zoom_stage && scene->active_in_scene(i)) return objects[i].rect;
+    }
+    return std::nullopt;
+  }
+
+  void zoom_step(Point from, Point to, float factor) {
+    const auto shown = stage();
+    if (!shown || !shown->contains(from.x, from.y)) return;
+    unzoom_for_another_word();
+    const StageZoom before = zoom;
+    zoom.step(*shown, from, to, factor);
+    if (zoom.scale() != before.scale() || !(zoom.pan() == before.pan())) redraw = true;
+  }
+
+  // A zoomed stage goes back to its own size when another word is shown on it (or none).
+  void unzoom_for_another_word() {
+    const std::pair<std::string, std::int32_t> word{GlobalValues::selected_set_name,
+                                                    GlobalValues::current_word_no};
+    if (word == zoomed_word) return;
+    zoomed_word = word;
+    if (zoom.zoomed()) redraw = true;
+    zoom.reset();
+  }
+
+  // What a zoomed stage shows: every item drawn wholly inside it, scaled and clipped to it.
+  void zoom_items(DrawList& list) const {
+    const auto shown = stage();
+    if (!shown || !zoom.zoomed()) return;
+    const Rect& s = *shown;
+    const float scale = zoom.scale();
+    for (DrawItem& item : list.items) {
+      const Rect& r = item.rect;
+      if (r.x < s.x || r.y < s.y || r.x + r.w > s.x + s.w || r.y + r.h > s.y + s.h) continue;
+      item.rect = zoom.shown(s, r);
+      item.clip = s;
+      if (item.text) item.text->size *= scale;
+      if (item.box) {
+        item.box->radius *= scale;
+        item.box->border_width *= scale;
+      }
+    }
+  }
+
   bool tap(float x, float y) {
     // The banner is drawn over the scene, so a tap on it is the banner's, not the scene's.
     if (const auto banner = banner_area()) {
@@ -189,6 +245,12 @@ struct Session::Impl final : platform::Scenes,
           x <= banner->x + banner->w) {
         return false;
       }
+    }
+    // On a zoomed stage, a tap means the point of the stage shown under it.
+    if (const auto shown = stage(); shown && zoom.zoomed() && shown->contains(x, y)) {
+      const Point at = zoom.unshown(*shown, {x, y});
+      x = at.x;
+      y = at.y;
     }
     const auto index = scene->button_at(x, y);
     if (!index) return tap_area(x, y);
@@ -340,6 +402,7 @@ struct Session::Impl final : platform::Scenes,
     }
     drop_scene();
     open_panels.clear();
+    zoom.reset();
     focus.enter_scene();
     announcer.enter_scene();
     scene = std::make_unique<Scene>(next, next_id);
@@ -572,8 +635,10 @@ struct Session::Impl final : platform::Scenes,
   std::vector<Input> inputs;
   bool last_tap_taken = false;
   bool quit = false;
-  std::optional<float> screen_shape;  // height over width; none: the scenes' own
-  SafeInsets screen_insets;           // in screen widths
+  std::optional<float> screen_shape;                 // height over width; none: the scenes' own
+  SafeInsets screen_insets;                          // in screen widths
+  StageZoom zoom;                                    // of the scene's stage, if it has one
+  std::pair<std::string, std::int32_t> zoomed_word;  // the set and word the zoom was made on
   bool redraw = true;
   std::optional<std::string> drawn_banner;
   // What happened, for a driver that reads it (take_events). A session driven by a frontend
@@ -709,6 +774,8 @@ bool Session::quit_requested() const { return impl_->quit; }
 void Session::set_screen_shape(float height_over_width, SafeInsets insets) {
   impl_->screen_shape = height_over_width;
   impl_->screen_insets = insets;
+  // The stage moved or changed its size: a zoom made on it would no longer fit.
+  impl_->zoom.reset();
   if (auto& scene = impl_->scene) {
     impl_->grow_to_screen(*scene);
     // The controls (focus, the page's layer over them) are where the grown scene draws them.
@@ -828,6 +895,10 @@ std::string Session::dump_json() {
     controls_json.push_back({{"name", control.object}, {"label", control.name}});
   }
   dump["controls"] = controls_json;
+  if (impl_->stage()) {
+    dump["zoom"] = {{"scale", number(impl_->zoom.scale())},
+                    {"pan", {number(impl_->zoom.pan().x), number(impl_->zoom.pan().y)}}};
+  }
   if (const auto focused = focus()) {
     dump["focus"] = {
         {"name", focused->object}, {"label", focused->name}, {"ring", focus_ring_shown()}};
@@ -886,6 +957,21 @@ void Session::queue_tap(float x, float y) {
   input.x = x;
   input.y = y;
   impl_->inputs.push_back(input);
+}
+
+void Session::queue_zoom(Point from, Point to, float factor) {
+  Input input;
+  input.kind = Input::Kind::zoom;
+  input.x = from.x;
+  input.y = from.y;
+  input.to = to;
+  input.factor = factor;
+  impl_->inputs.push_back(input);
+}
+
+void Session::zoom(Point from, Point to, float factor) {
+  queue_zoom(from, to, factor);
+  impl_->run_frame();
 }
 
 void Session::queue_back() { impl_->back_queued = true; }
@@ -980,6 +1066,7 @@ DrawList Session::draw_list() const {
   impl_->drawn_banner = impl_->shown_banner();
   DrawList list = make_draw_list(*impl_->scene, impl_->resolver, impl_->drawn_banner);
   for (DrawItem& ring : impl_->focus.ring(*impl_->scene)) list.items.push_back(std::move(ring));
+  impl_->zoom_items(list);
   return list;
 }
 

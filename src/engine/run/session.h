@@ -107,6 +107,8 @@ class Session {
   bool tap(const std::string& name);
   // A tap at scene coordinates, in one frame; true when a button took it.
   bool tap_at(float x, float y);
+  // A step of a pinch or a drag at scene coordinates, in one frame (queue_zoom below).
+  void zoom(Point from, Point to, float factor);
   // Runs one frame in which the back key is down.
   void back();
   // Runs one frame with a key of the keyboard focus (escape: the back key).
@@ -163,6 +165,9 @@ class Session {
   void set_clock(double now);
   void request_scene(const std::string& scene);
   void queue_tap(float x, float y);
+  // A step of a pinch or a drag (run/pinch.h) on the scene's stage, if it has one: it zooms
+  // the stage (scene/stage_zoom.h), which goes back to its own size on another word or scene.
+  void queue_zoom(Point from, Point to, float factor);
   void queue_back();
   void queue_key(Key key);
   void run_frame();

@@ -111,6 +111,9 @@ struct SceneObject {
   // engine/announcer.h for the placeholders.
   std::optional<std::string> announce;
   bool ad_manager = false;
+  // The scene's stage: a pinch zooms what is drawn wholly inside this rectangle (a learning
+  // scene's diagram with its labels), clipped to it (engine/scene/stage_zoom.h).
+  bool zoom_stage = false;
   int parent = -1;       // index in the scene's objects, -1 at the top
   std::uint32_t id = 0;  // 0 in a definition; unique within the run in play
 };

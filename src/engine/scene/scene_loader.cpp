@@ -226,7 +226,7 @@ class Reader {
     object.parent = parent;
     only_fields(item,
                 {"name", "rect", "wide", "active", "opacity", "image", "tint", "box", "text",
-                 "button", "area", "announce", "controller", "ad_manager", "children"},
+                 "button", "area", "announce", "controller", "ad_manager", "zoom", "children"},
                 [&](const std::string& key) { fail(name, key, "unknown field"); });
 
     if (const json* rect = find(item, "rect")) {
@@ -272,6 +272,13 @@ class Reader {
         fail(name, "announce", "expected the text to announce, a non-empty string");
       }
       object.announce = announce->get<std::string>();
+    }
+    if (const json* zoom = find(item, "zoom")) {
+      if (!zoom->is_boolean()) fail(name, "zoom", "expected true or false");
+      if (zoom->get<bool>() && !find(item, "rect")) {
+        fail(name, "zoom", "the stage a pinch zooms needs a \"rect\"");
+      }
+      object.zoom_stage = zoom->get<bool>();
     }
     if (const json* controller = find(item, "controller")) {
       if (!controller->is_object()) fail(name, "controller", "expected an object");

@@ -418,6 +418,12 @@ def picture_object(set_name: str, layouts: list[dl.ViewLayout]) -> dict:
             "image": picture_asset(set_name, first.name)}
 
 
+def stage_object() -> dict:
+    """The diagram's area, labels and leader lines with it: a pinch zooms what lies inside."""
+    return {"name": "stage", "rect": [0, dl.AREA_TOP, ui_kit.SCREEN_W, dl.AREA_BOTTOM - dl.AREA_TOP],
+            "zoom": True}
+
+
 def caption_size(text: str) -> int:
     """The largest size up to CAPTION_SIZE at which the word fits the caption on one line."""
     size = CAPTION_SIZE
@@ -512,7 +518,7 @@ def learn_scene(set_name: str, layouts: list[dl.ViewLayout], leaders: dict[int, 
         title[1]["rect"] = list(VIEW_TITLE_RECT)
         views = view_name_objects(set_name, VIEW_NAME_RECT, VIEW_NAME_SIZE, VIEW_SHOWN)
     objs = [ui_kit.controller(), *title, counter, *views, ui_kit.back_button(), *ui_kit.sound_switch(),
-            picture_object(set_name, layouts), *explore_objects(set_name, layouts, lit)]
+            stage_object(), picture_object(set_name, layouts), *explore_objects(set_name, layouts, lit)]
     for layout in layouts:
         for label in layout.labels:
             obj = label_object(set_name, label, leaders[label.word], lit)
