@@ -465,20 +465,22 @@
   // --- the canvas at the device's pixel ratio ---
 
   let pixelSize = [1, 1];
-  let insets = [0, 0];
+  let insets = [0, 0, 0, 0];
 
-  // The edges of the screen the system draws over (a notch, a home indicator), in device
-  // pixels: the app keeps its controls clear of them. (--bw-safe-top and --bw-safe-bottom
-  // stand in for them where a browser reports none, as in tests.)
+  // The edges of the screen the system draws over (a notch, a home indicator, a notch at the
+  // side of a phone held sideways), in device pixels, top, bottom, left, right: the app keeps
+  // its controls clear of them. (--bw-safe-top, --bw-safe-bottom, --bw-safe-left and
+  // --bw-safe-right stand in for them where a browser reports none, as in tests.)
+  const SIDES = ['top', 'bottom', 'left', 'right'];
   const safeProbe = document.createElement('div');
   safeProbe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;' +
-    'padding-top:var(--bw-safe-top,env(safe-area-inset-top,0px));' +
-    'padding-bottom:var(--bw-safe-bottom,env(safe-area-inset-bottom,0px))';
+    SIDES.map((side) => `padding-${side}:var(--bw-safe-${side},env(safe-area-inset-${side},0px));`)
+      .join('');
   document.body.appendChild(safeProbe);
 
   function safeInsets(dpr) {
     const style = getComputedStyle(safeProbe);
-    return [(parseFloat(style.paddingTop) || 0) * dpr, (parseFloat(style.paddingBottom) || 0) * dpr];
+    return SIDES.map((side) => (parseFloat(style.getPropertyValue(`padding-${side}`)) || 0) * dpr);
   }
 
   function fitCanvas(entry) {
@@ -495,17 +497,17 @@
     }
     w = Math.max(1, w);
     h = Math.max(1, h);
-    const [top, bottom] = safeInsets(dpr);
-    if (w === pixelSize[0] && h === pixelSize[1] && top === insets[0] && bottom === insets[1] &&
+    const sides = safeInsets(dpr);
+    if (w === pixelSize[0] && h === pixelSize[1] && sides.every((v, i) => v === insets[i]) &&
         entry) return;
     const resized = w !== pixelSize[0] || h !== pixelSize[1];
     pixelSize = [w, h];
-    insets = [top, bottom];
+    insets = sides;
     if (resized) {
       canvas.width = w;
       canvas.height = h;
     }
-    if (module) module._bw_resize(w, h, canvas.getBoundingClientRect().width / w, top, bottom);
+    if (module) module._bw_resize(w, h, canvas.getBoundingClientRect().width / w, ...insets);
   }
 
   // --- input: pointers as taps, the back key and the back gesture ---
@@ -907,7 +909,7 @@
       : (crypto.getRandomValues(new Uint32Array(1))[0] >>> 0) || 1;
     const rect = canvas.getBoundingClientRect();
     if (module._bw_start(seed, pixelSize[0], pixelSize[1], rect.width / pixelSize[0],
-                         insets[0], insets[1]) !== 0) {
+                         ...insets) !== 0) {
       throw new Error('the first scene does not load');
     }
     sessionStorage.removeItem(FROM_NETWORK);

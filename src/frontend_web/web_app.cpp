@@ -115,7 +115,7 @@ class PageFrontend final : public engine::Frontend {
                         static_cast<float>(viewport_.pixel_h)};
   }
   engine::SafeInsets safe_insets() const override { return insets_; }
-  void set_insets(float top, float bottom) { insets_ = {top, bottom}; }
+  void set_insets(const engine::SafeInsets& insets) { insets_ = insets; }
 
   void set_viewport(const Viewport& viewport) { viewport_ = viewport; }
   const Viewport& viewport() const { return viewport_; }
@@ -223,17 +223,18 @@ EMSCRIPTEN_KEEPALIVE void bw_preset_stored(const char* key, double value) {
   if (app == nullptr && key != nullptr) bw::web::stored_before_start()[key] = value;
 }
 
-// Opens the app's first scene on a canvas of pixel_w x pixel_h device pixels, whose top and
-// bottom edges the system draws over by inset_top and inset_bottom of them (a notch, a home
-// indicator).
+// Opens the app's first scene on a canvas of pixel_w x pixel_h device pixels, whose edges the
+// system draws over by inset_top, inset_bottom, inset_left and inset_right of them (a notch, a
+// home indicator, a notch at the side of a phone held sideways).
 EMSCRIPTEN_KEEPALIVE int bw_start(std::uint32_t seed, int pixel_w, int pixel_h, float css_per_pixel,
-                                  float inset_top, float inset_bottom) {
+                                  float inset_top, float inset_bottom, float inset_left,
+                                  float inset_right) {
   if (app != nullptr) return 1;
   app = new bw::web::App(bw::web::page_session(seed, bw::web::page_files(),
                                                std::move(bw::web::stored_before_start()),
                                                bw::web::write_to_page));
   app->frontend.set_viewport({pixel_w, pixel_h, css_per_pixel});
-  app->frontend.set_insets(inset_top, inset_bottom);
+  app->frontend.set_insets({inset_top, inset_bottom, inset_left, inset_right});
   if (!app->loop.start(bw::web::now())) {
     bw_page_log("the first scene does not load");
     return 1;
@@ -243,10 +244,10 @@ EMSCRIPTEN_KEEPALIVE int bw_start(std::uint32_t seed, int pixel_w, int pixel_h, 
 }
 
 EMSCRIPTEN_KEEPALIVE void bw_resize(int pixel_w, int pixel_h, float css_per_pixel, float inset_top,
-                                    float inset_bottom) {
+                                    float inset_bottom, float inset_left, float inset_right) {
   if (app == nullptr) return;
   app->frontend.set_viewport({pixel_w, pixel_h, css_per_pixel});
-  app->frontend.set_insets(inset_top, inset_bottom);
+  app->frontend.set_insets({inset_top, inset_bottom, inset_left, inset_right});
   bw::web::step_with(bw::engine::InputEvent::Kind::redraw);
 }
 

@@ -229,6 +229,11 @@ TEST(WideLayout, TheScreensShapeSetsTheSizeWithinTheWidestAndTallestShapes) {
     EXPECT_EQ(wide_screen_size({1920, 1080}, c.shape), c.size) << c.shape;
   }
   EXPECT_EQ(wide_screen_size({1920, 1080}, 0.5f, {20, 40}), (Size{2280, 1140}));
+  // Insets at the sides: at least its own width between them.
+  EXPECT_EQ(wide_screen_size({1920, 1080}, 0.75f, {0, 0, 40, 40}), (Size{2000, 1500}));
+  EXPECT_EQ(wide_screen_size({1920, 1080}, 0.5f, {0, 0, 200, 100}), (Size{2220, 1080}));
+  EXPECT_EQ(wide_screen_size({1920, 1080}, 0.5f, {0, 0, 100, 100}), (Size{2160, 1080}))
+      << "the width the screen gives beyond the layout's holds the insets";
 }
 
 TEST(WideLayout, GrowsWiderAndTallerByItsBandsColumnsAndBody) {
@@ -314,6 +319,74 @@ TEST(WideLayout, ASessionFollowsTheScreenBetweenTheTallAndTheWideLayouts) {
   EXPECT_EQ(card.box->radius, 40);
   EXPECT_TRUE(session.tap_at(500 + 45, 700));  // its reach of 60 again
   EXPECT_TRUE(session.tap_at(950, 1860));
+}
+
+// A phone held sideways with its notch at the left (100 scene units) and rounded corners at
+// the right (60): the wide layout grows to the width between them; what touches a side reaches
+// under its inset, and nothing else lies under one.
+TEST(WideLayout, BetweenSideInsetsTheBandsReachTheSidesAndTheirContentStaysClear) {
+  const SceneDefinition definition = load_scene_definition(wide_json, {});
+  const SafeInsets insets{0, 0, 100, 60};
+  const Size size{2400, 1080};
+  const std::vector<Rect> own = wide_rects(definition, size);
+  const std::vector<Rect> rects = wide_rects(definition, size, insets);
+  // 160 of the 480 the screen is wider go under the insets: each move across is what it was
+  // on a screen 160 less wide, and 100 to the right.
+  const std::vector<Rect> narrower = wide_rects(definition, {2240, 1080});
+  struct Case {
+    const char* name;
+    float dx, dw;  // against the layout on the narrower screen
+  };
+  const Case cases[] = {
+      {"bar", -100, 160},                    // across the screen: from edge to edge
+      {"back", 0, 0},                        // the header's left, clear of the notch
+      {"title", 0, 0},     {"sound", 0, 0},  // the header's right, clear of the corners
+      {"rail", -100, 100},                   // a column at the left side: under the notch
+      {"rail_item", 0, 0},                   // in it, clear of the notch
+      {"dock", 0, 60},                       // a column at the right side: under the corners
+      {"card", 0, 0},      {"note", 0, 0},       {"nav", -100, 160},
+      {"next", 0, 0},      {"panel", -100, 160}, {"panel_card", 0, 0},
+  };
+  for (const Case& c : cases) {
+    const auto i = *definition.index_of(c.name);
+    EXPECT_EQ(rects[i].x, narrower[i].x + 100 + c.dx) << c.name;
+    EXPECT_EQ(rects[i].w, narrower[i].w + c.dw) << c.name;
+    EXPECT_EQ(rects[i].y, own[i].y) << c.name;
+    EXPECT_EQ(rects[i].h, own[i].h) << c.name;
+  }
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    const std::string& name = definition.objects[i].name;
+    if (name == "bar" || name == "rail" || name == "dock" || name == "nav" || name == "panel" ||
+        !(rects[i].w > 0)) {
+      continue;
+    }
+    EXPECT_GE(rects[i].x, 100) << name;
+    EXPECT_LE(rects[i].x + rects[i].w, 2400 - 60) << name;
+  }
+  // A layout that splits into columns splits between the insets too.
+  SceneDefinition columned = definition;
+  columned.wide_columns = {900};
+  EXPECT_EQ(wide_columns(columned, size, insets), (std::vector<float>{900 + 100 + 160}));
+  EXPECT_EQ(wide_columns(columned, size), (std::vector<float>{900 + 240}));
+}
+
+TEST(WideLayout, ASessionKeepsTheWideLayoutClearOfASideNotchAndTheTallOneAsItWas) {
+  SessionOptions options;
+  options.any_asset_exists = true;
+  Session session(options);
+  session.add_scene_json(wide_json);
+  session.open("w");
+  // 915 x 412 with a notch of 40 at the left, in screen widths.
+  const SafeInsets insets{0, 0, 40.0f / 915.0f, 0};
+  session.set_screen_shape(412.0f / 915.0f, insets);
+  const float notch = 40.0f / 915.0f * session.scene_size().w;
+  EXPECT_NEAR(session.object("back")->rect.x, 36 + notch, 0.5);
+  EXPECT_EQ(session.object("bar")->rect.x, 0);
+  EXPECT_TRUE(session.tap_at(36 + notch + 64, 100)) << "taps land on the moved button";
+  // Upright, a side inset changes nothing: the tall layout spans the phone's free width.
+  session.set_screen_shape(915.0f / 412.0f, SafeInsets{0, 0, 40.0f / 412.0f, 20.0f / 412.0f});
+  EXPECT_EQ(session.object("back")->rect, (Rect{36, 36, 128, 128}));
+  EXPECT_EQ(session.object("bar")->rect.w, 1080);
 }
 
 TEST(WideLayout, ASceneWithoutOneStaysLetterboxedOnAWideScreen) {

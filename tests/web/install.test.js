@@ -131,4 +131,41 @@ test('the start screen fills a tall phone, and the width in landscape', async (t
     });
     await page.setViewportSize({ width: 412, height: 915 });
   });
+  await t.test('a notch at the side of a phone held sideways: the band reaches under it, ' +
+               'its buttons clear it', async () => {
+    const rectOf = (d, name) => d.objects.find((o) => o.name === name).rect;
+    await page.setViewportSize({ width: 915, height: 412 });
+    await page.waitForFunction(() => window.bodywords.dump().size[1] === 1080);
+    const before = await h.dump(page);
+    const band = await colourAt(0, 0.5);
+    // The insets as a phone reports them (env(safe-area-inset-*)), 44 CSS px at the left and
+    // 20 at the right.
+    await page.evaluate(() => {
+      document.documentElement.style.setProperty('--bw-safe-left', '44px');
+      document.documentElement.style.setProperty('--bw-safe-right', '20px');
+    });
+    await page.setViewportSize({ width: 915, height: 411 });
+    await page.waitForFunction((x) => window.bodywords.dump().objects
+      .find((o) => o.name === 'btn_credits').rect[0] > x + 50, rectOf(before, 'btn_credits')[0]);
+    const after = await h.dump(page);
+    const unit = after.size[0] / 915;  // scene units a CSS px
+    assert.ok(Math.abs(rectOf(after, 'btn_credits')[0] - 44 * unit - rectOf(before, 'btn_credits')[0]) < 2);
+    assert.ok(rectOf(after, 'hero_band')[0] <= 0, 'the band still starts at the left edge');
+    for (const name of ['btn_learn', 'btn_quiz', 'btn_review', 'btn_quit']) {
+      const [x, , w] = rectOf(after, name);
+      assert.ok(x + w <= after.size[0] - 20 * unit + 1, `${name} clears the right inset`);
+    }
+    await page.evaluate(() => new Promise(requestAnimationFrame));
+    assert.deepEqual(await colourAt(0, 0.5), band, 'the band\'s colour under the notch');
+    // Taps land on the moved button.
+    await h.tap(page, 'btn_quiz');
+    await h.waitScene(page, 'test_type');
+    await page.goBack();
+    await h.waitScene(page, 'start');
+    await page.evaluate(() => {
+      document.documentElement.style.removeProperty('--bw-safe-left');
+      document.documentElement.style.removeProperty('--bw-safe-right');
+    });
+    await page.setViewportSize({ width: 412, height: 915 });
+  });
 });

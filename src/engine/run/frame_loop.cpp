@@ -109,7 +109,8 @@ void AppLoop::follow_screen_shape() {
   if (!size || !(size->w > 0) || !(size->h > 0)) return;
   const float shape = size->h / size->w;
   const SafeInsets pixels = frontend_.safe_insets();
-  const SafeInsets insets{pixels.top / size->w, pixels.bottom / size->w};
+  const SafeInsets insets{pixels.top / size->w, pixels.bottom / size->w, pixels.left / size->w,
+                          pixels.right / size->w};
   if (screen_shape_ == shape && screen_insets_ == insets) return;
   screen_shape_ = shape;
   screen_insets_ = insets;

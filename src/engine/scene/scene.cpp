@@ -63,7 +63,8 @@ void Scene::fit_screen(float screen_shape, SafeInsets insets_per_width) {
   // The insets count where the scene fills the screen's width; on a wider screen the bars
   // beside the scene lie under them.
   auto in_units = [&](float width) {
-    return SafeInsets{insets_per_width.top * width, insets_per_width.bottom * width};
+    return SafeInsets{insets_per_width.top * width, insets_per_width.bottom * width,
+                      insets_per_width.left * width, insets_per_width.right * width};
   };
   if (shows_wide(definition, screen_shape)) {
     const Size own = *definition.wide_size;
@@ -75,7 +76,10 @@ void Scene::fit_screen(float screen_shape, SafeInsets insets_per_width) {
   }
   const Size size = definition.size;
   SafeInsets insets;
-  if (size.w > 0 && size.h > 0 && screen_shape >= size.h / size.w) insets = in_units(size.w);
+  if (size.w > 0 && size.h > 0 && screen_shape >= size.h / size.w) {
+    insets = in_units(size.w);
+    insets.left = insets.right = 0;  // the tall layout reads the top and the bottom only
+  }
   grow_to(grown_height(size, screen_shape, insets), insets);
 }
 

@@ -220,9 +220,13 @@ Size wide_screen_size(Size wide, float screen_shape, SafeInsets insets) {
   if (!(wide.w > 0) || !(wide.h > 0) || !std::isfinite(screen_shape)) return wide;
   const float shape = std::clamp(screen_shape, widest_screen_shape, tallest_screen_shape);
   const float around = std::max(0.0f, insets.top) + std::max(0.0f, insets.bottom);
-  if (shape >= wide.h / wide.w) return {wide.w, grown_height(wide, shape, insets)};
+  const float beside = std::max(0.0f, insets.left) + std::max(0.0f, insets.right);
+  if (shape >= wide.h / wide.w) {
+    const float width = wide.w + beside;
+    return {width, std::max(wide.h + around, std::round(width * shape))};
+  }
   const float height = wide.h + around;
-  return {std::max(wide.w, std::round(height / shape)), height};
+  return {std::max(wide.w + beside, std::round(height / shape)), height};
 }
 
 std::vector<Rect> wide_rects(const SceneDefinition& definition, Size size, SafeInsets insets) {
@@ -236,16 +240,35 @@ std::vector<Rect> wide_rects(const SceneDefinition& definition, Size size, SafeI
   }
   const std::vector<Band> bands = bands_of(layout);
   std::vector<Rect> rects = grown_down(layout, bands, size.h, insets);
-  grow_across(layout, bands, size.w, rects);
+  const float left = std::max(0.0f, insets.left);
+  const float right = std::max(0.0f, insets.right);
+  grow_across(layout, bands, size.w - left - right, rects);
+  if (left == 0 && right == 0) return rects;
+  // Right of the left inset; what touches a side reaches out under its inset, so that a
+  // bar's or a column's colour meets the screen's edge while what it holds stays clear of
+  // the notch.
+  const float w = layout.size.w;
+  for (std::size_t i = 0; i < layout.objects.size(); ++i) {
+    Rect& r = rects[i];
+    const Rect& own = layout.base[i];
+    r.x += left;
+    if (layout.objects[i].parent >= 0 || !has_area(own)) continue;
+    if (own.x <= 0) {
+      r.x -= left;
+      r.w += left;
+    }
+    if (own.x + own.w >= w) r.w += right;
+  }
   return rects;
 }
 
-std::vector<float> wide_columns(const SceneDefinition& definition, Size size,
-                                SafeInsets /*insets*/) {
-  std::vector<float> columns = definition.wide_columns;
+std::vector<float> wide_columns(const SceneDefinition& definition, Size size, SafeInsets insets) {
   if (!definition.wide_size) return {};
-  const float extra = std::max(0.0f, size.w - definition.wide_size->w);
-  for (float& x : columns) x += extra / 2;
+  const float left = std::max(0.0f, insets.left);
+  const float between = size.w - left - std::max(0.0f, insets.right);
+  const float extra = std::max(0.0f, between - definition.wide_size->w);
+  std::vector<float> columns = definition.wide_columns;
+  for (float& x : columns) x += left + extra / 2;
   return columns;
 }
 

@@ -18,7 +18,9 @@
 //
 // Where the system draws over the screen's edges (a notch or a status bar at the top, the
 // home indicator at the bottom), the scene so grown lies between those insets; the bands
-// touching an edge reach under it, and the banner sits above the bottom inset.
+// touching an edge reach under it, and the banner sits above the bottom inset. A wide layout
+// keeps clear of the sides' insets too (a phone held sideways with its notch at the left or
+// the right): it grows to the width between them, and what touches a side reaches under it.
 
 #include <vector>
 
@@ -38,6 +40,10 @@ inline constexpr float widest_screen_shape = 1 / 2.4f;
 struct SafeInsets {
   float top = 0;
   float bottom = 0;
+  // Read by the wide layout only: the tall one spans the width of an upright phone, whose
+  // sides the system leaves free.
+  float left = 0;
+  float right = 0;
   friend bool operator==(const SafeInsets&, const SafeInsets&) = default;
 };
 
@@ -56,15 +62,16 @@ bool shows_wide(const SceneDefinition& definition, float screen_shape);
 
 // The size of a wide layout of size `wide` on a screen of that shape: as wide and taller on a
 // screen less wide than the layout, as tall and wider on a wider one, up to the widest shape;
-// with insets, at least its own height between them.
+// with insets, at least its own width and height between them.
 Size wide_screen_size(Size wide, float screen_shape, SafeInsets insets = {});
 
 // Where each object of the definition lies in its wide layout grown to that size (insets
 // included), in the definition's order; the definition must have a wide layout.
 std::vector<Rect> wide_rects(const SceneDefinition& definition, Size size, SafeInsets insets = {});
 
-// Where the definition's wide layout, grown to that size, splits into the columns it reads in
-// (its "wide_columns", moved with the body between them); none where it has none.
+// Where the definition's wide layout, grown to that size between the insets, splits into the
+// columns it reads in (its "wide_columns", moved with the body between them); none where it
+// has none.
 std::vector<float> wide_columns(const SceneDefinition& definition, Size size,
                                 SafeInsets insets = {});
 
