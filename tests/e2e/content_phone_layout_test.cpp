@@ -16,6 +16,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -403,6 +404,47 @@ TEST(ShippedPhoneLayout, EveryTextIsLargeEnoughToReadOnAPhone) {
     }
   }
   EXPECT_GT(texts, 100);
+}
+
+// A phone held sideways shows the wide layout 412 CSS px tall. Every text there is at least 12
+// CSS px (running text 16) but two kinds the layout cannot make so large: a diagram's labels,
+// drawn at the diagram's scale beside it (the diagram takes the screen's height, and its labels
+// have no room to grow between it and the column beside it), and the credits' paragraphs, drawn
+// at the scale that fits each page's sources in two columns.
+// A diagram's labels: "1", "2", ... and, shown all at once in learning, "all1", "all2", ...
+bool is_diagram_label(const SceneObject& object) {
+  const std::string_view name = object.name;
+  const std::string_view number = name.rfind("all", 0) == 0 ? name.substr(3) : name;
+  return !number.empty() && number.find_first_not_of("0123456789") == std::string_view::npos;
+}
+constexpr float least_diagram_label_css = 9.5f;
+constexpr float least_credit_paragraph_css = 14.5f;
+
+TEST(ShippedWideLayout, EveryTextIsLargeEnoughToReadOnAPhoneHeldSideways) {
+  const ScreenShapeCss sideways = wide_shapes[0];
+  int texts = 0;
+  for (const SceneFile& file : shipped_scenes()) {
+    for (const auto& [state, definition, opened] : states_of(file.definition)) {
+      Scene scene(definition, 1);
+      scene.fit_screen(sideways.h / sideways.w);
+      ASSERT_TRUE(scene.wide()) << file.file;
+      const float unit = scene.size().h / sideways.h;
+      for (std::size_t i : drawn_parts(scene, *definition, opened)) {
+        const SceneObject& object = scene.objects()[i];
+        if (!object.text || object.text->value.empty()) continue;
+        ++texts;
+        const bool running = object.text->value.size() > running_text_bytes;
+        float least = running ? min_running_text_css : min_text_css;
+        if (is_diagram_label(object)) least = least_diagram_label_css;
+        if (running && object.name.rfind("credits_", 0) == 0) least = least_credit_paragraph_css;
+        EXPECT_GE(object.text->size / unit, least)
+            << file.file << " " << state << ": \"" << object.name << "\" (\""
+            << object.text->value.substr(0, 40) << "\") is " << object.text->size / unit
+            << " CSS px tall at " << sideways.name;
+      }
+    }
+  }
+  EXPECT_GT(texts, 1000);
 }
 
 }  // namespace

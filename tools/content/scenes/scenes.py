@@ -595,7 +595,8 @@ def set_menu_wide(s: dict) -> dict:
     card_w = wd.named(s, "btn_easy")["rect"][2]
     wd.put_rect(wd.named(s, "pictures_heading"), [left, 208, wd.WIDE_W - 2 * left, 60])
     for i, (set_name, *_rest) in enumerate(PICTURE_SET_BUTTONS):
-        wd.put(wd.named(s, f"btn_{set_name}"), left + i * (card_w * scale + 24), 272, scale)
+        card = wd.put(wd.named(s, f"btn_{set_name}"), left + i * (card_w * scale + 24), 272, scale)
+        wd.legible(wd.named(s, f"btn_{set_name}_caption"), card)
     wd.put_rect(wd.named(s, "systems_heading"), [left, 486, wd.WIDE_W - 2 * left, 60])
     tiles = CATALOGUE.menu_tiles()
     tile_w, tile_h = wd.named(s, tiles[0][0])["rect"][2:4]
@@ -606,6 +607,12 @@ def set_menu_wide(s: dict) -> dict:
         tile = wd.named(s, btn_name)
         row, col = divmod(slot, columns)
         wd.put(tile, left + col * step_x, 552 + row * (tile_h * tile_scale + row_gap), tile_scale)
+        # The line of words in the set drawn large enough to read on a phone held sideways,
+        # the tile's name above it moved up with it.
+        up = wd.legible(wd.named(s, f"{btn_name}_caption"), tile)
+        if up:
+            label = wd.put_like(wd.named(s, f"{btn_name}_label"), tile)
+            label["wide"][1] -= up
         # A tile as wide as two (the last one left alone on a tall screen's row) takes two slots.
         slot += 2 if tile["rect"][2] > tile_w else 1
     rows = (slot + columns - 1) // columns

@@ -76,6 +76,35 @@ def put_like(obj: dict, ref: dict) -> dict:
     return obj
 
 
+# The least text size of the wide layout, in its units: 12 CSS px on a phone held sideways, whose
+# 412 CSS px of height show the layout's 1080.
+LEAST_TEXT = 32
+# A line's height for a text's size.
+LINE_PER_SIZE = 1.25
+
+
+def legible(obj: dict, ref: dict) -> int:
+    """Places a text as the placed object `ref` moved (a caption with its card), drawn no
+    smaller than LEAST_TEXT: where the card's scale would draw it smaller, its rect grows
+    to hold the text at that size, across from the side its text is aligned to (about its
+    middle for a centred text) and down from its top; a text set at the top of its rect (a
+    line above a progress bar) moves up by what its line grew, so that it ends where it did.
+    Returns how far it moved up: what lies above it moves up as far."""
+    put_like(obj, ref)
+    size = obj["text"].get("size", 48)
+    scale = obj["wide"][4] if len(obj["wide"]) > 4 else 1.0
+    if size * scale >= LEAST_TEXT:
+        return 0
+    least = LEAST_TEXT / size
+    x, y, w, h = obj["wide"][:4]
+    grown_w, grown_h = w * least / scale, h * least / scale
+    align = obj["text"].get("align", "center")
+    left = x if align == "left" else x - (grown_w - w) if align == "right" else x - (grown_w - w) / 2
+    up = (LEAST_TEXT - size * scale) * LINE_PER_SIZE if obj["text"].get("valign") == "top" else 0
+    obj["wide"] = [round(left), round(y - up), round(grown_w), round(grown_h), round(least, 4)]
+    return round(up)
+
+
 def put_rect(obj: dict, rect: list[int]) -> dict:
     """Gives an object without parts its own wide rect (a text set wider or narrower)."""
     if obj.get("children"):
