@@ -708,9 +708,12 @@ COLUMN_MIDDLE = COLUMN_LEFT + COLUMN_W // 2
 
 def _diagram_and_column(scene: dict) -> None:
     """The header over the right column; every object given no place of its own lies in the
-    diagram's block at the left, as the diagram's area moved and scaled."""
+    diagram's block at the left, as the diagram's area moved and scaled; the two read as
+    columns."""
     wd.header(scene, COLUMN_LEFT, COLUMN_W)
     wd.rest(scene, (0, dl.AREA_TOP), *DIAGRAM_AT, DIAGRAM_SCALE)
+    # The diagram's spots are read first, then the word and the controls beside it.
+    wd.columns(scene, COLUMN_LEFT)
 
 
 def _column(obj: dict, y: float) -> dict:
