@@ -51,8 +51,8 @@ MARKER = "images/diagrams/marker"
 # here is still being redrawn to them: their spots may be as close as EARLIER_SPACING (which
 # their views cannot yet give more), and a spot on the rim of its structure is a warning.
 EARLIER_SPACING = 112
-CLOSER_SPOTS = {"bones", "circulatory", "respiratory", "nervous", "lymphatic", "reproductive"}
-SPOTS_ON_RIMS = {"respiratory", "lymphatic"}
+CLOSER_SPOTS = {"bones", "circulatory", "respiratory", "nervous", "reproductive"}
+SPOTS_ON_RIMS = {"respiratory"}
 # Clashing answer spots fail the set when strict; otherwise they are a warning of the build
 # (the contact sheets show them), so that art still being drawn does not stop the build.
 STRICT = True

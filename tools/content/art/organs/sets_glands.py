@@ -89,8 +89,8 @@ def lymphatic():
     widths = [[6, 7, 6, 5], [6, 7, 6, 5], [6, 8, 13, 9, 6], [6, 6, 7, 6, 5], [6, 6, 6], [6, 6, 6]]
     v.add("vessels", [bulge_tube(t, wd) for t, wd in zip(vessels, widths)], tint(L, 0.25))
     v.add_view("spleen", sp.write(v.figure.subpaths("UBERON_0002106")[0]), tint(L, -0.15))
-    v.add("thymus", blob([(287, 200), (297, 196), (308, 200), (312, 218), (306, 236), (297, 240), (288, 236),
-                          (282, 218)]), tint(L, 0.15))
+    v.add("thymus", blob([(283, 196), (295, 192), (308, 196), (312, 218), (306, 240), (295, 244), (284, 240),
+                          (277, 218)]), tint(L, 0.15))
     node = tint(L, -0.08)
     # mesenteric nodes in the fan of the mesentery, over the coils of the small intestine
     v.add("mesenteric_nodes", [ellipse(x, y, 7, 5.5, r) for x, y, r in
@@ -119,7 +119,7 @@ def lymphatic():
                                        (324, 190), (326, 176), (323, 168)], [6, 7, 10, 8, 7, 7, 6, 6, 5]),
           tint(L, 0.1))
     # the cisterna chyli, the sac where the duct begins, drawn over the duct's foot
-    v.add("cisterna_chyli", blob([(289, 406), (299, 397), (309, 406), (309, 422), (301, 436), (291, 424)]),
+    v.add("cisterna_chyli", blob([(288, 404), (299, 394), (310, 404), (310, 423), (301, 439), (290, 425)]),
           tint(L, -0.05))
     throat_inset(v)
     return [v]
