@@ -315,5 +315,65 @@ TEST(AccessLayerTexts, WordsAndTextsShareOneReadingOrderAndLabelsOfControlsAreLe
   EXPECT_EQ(layer.texts[1].order, 2u) << "the hint below it";
 }
 
+// A diagram quiz laid out wide: the diagram with its spots at the left, the title bar, the
+// word to find and the listen button in a column at the right, the column's header as high as
+// the first spot.
+const char* const wide_quiz_scene = R"({
+  "scene": "quiz", "size": [1080, 1920], "wide": [1920, 1080], "wide_columns": [850],
+  "objects": [
+    {"name": "gm", "controller": {}},
+    {"name": "btn_back", "rect": [36, 44, 128, 128], "wide": [886, 44, 128, 128],
+     "button": {"click": [{"call": "button_sound"}], "label": "Back"}},
+    {"name": "title", "rect": [180, 16, 720, 184], "wide": [1025, 16, 720, 184],
+     "text": {"value": "Quiz"}},
+    {"name": "t1", "rect": [400, 300, 90, 90], "wide": [300, 60, 90, 90],
+     "button": {"click": [{"call": "button_sound"}], "label": "Spot {position} of {count}"}},
+    {"name": "t2", "rect": [500, 900, 90, 90], "wide": [400, 500, 90, 90],
+     "button": {"click": [{"call": "button_sound"}], "label": "Spot {position} of {count}"}},
+    {"name": "prompt", "rect": [240, 1626, 600, 160], "wide": [1085, 330, 600, 160],
+     "image": "images/words/english/bodyparts/easy/read_text/3"},
+    {"name": "btn_listen", "rect": [456, 1641, 168, 168], "wide": [1301, 560, 168, 168],
+     "button": {"click": [{"call": "button_sound"}], "label": "Hear the word again"}}
+  ]})";
+
+TEST(AccessLayerWide, ADiagramLaidOutWideReadsItsSpotsFirstThenTheColumnBesideIt) {
+  struct Case {
+    const char* screen;
+    float shape;
+    std::vector<std::string> read;
+  };
+  for (const Case& c : {
+           Case{"tall",
+                1920.0f / 1080,
+                {"button Back", "h1 Quiz", "button Spot 1 of 2", "button Spot 2 of 2",
+                 "button Hear the word again"}},
+           Case{"wide",
+                1080.0f / 1920,
+                {"button Spot 1 of 2", "button Spot 2 of 2", "button Back", "h1 Quiz",
+                 "button Hear the word again"}},
+           Case{"wider, the columns centred apart",
+                412.0f / 915,
+                {"button Spot 1 of 2", "button Spot 2 of 2", "button Back", "h1 Quiz",
+                 "button Hear the word again"}},
+       }) {
+    SessionOptions options;
+    options.any_asset_exists = true;
+    Session session(options);
+    session.add_scene_json(wide_quiz_scene);
+    session.set_screen_shape(c.shape);
+    session.open("quiz");
+    const AccessLayer layer = access_layer(session);
+    EXPECT_EQ(read_out(layer), c.read) << c.screen;
+    // The picture of the word to find is read in its column, after the title.
+    ASSERT_EQ(layer.words.size(), 1u) << c.screen;
+    EXPECT_EQ(layer.words[0].after, c.read.size() - 2) << c.screen;
+    // Tab walks the same order, the spots first.
+    EXPECT_EQ(session.focus()->object, c.read[0] == "button Back" ? "btn_back" : "t1") << c.screen;
+    session.key(Key::tab);
+    session.key(Key::tab);
+    EXPECT_EQ(session.focus()->object, c.read[0] == "button Back" ? "t2" : "btn_back") << c.screen;
+  }
+}
+
 }  // namespace
 }  // namespace bw::engine

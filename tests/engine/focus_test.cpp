@@ -32,6 +32,34 @@ TEST_P(ReadingOrder, RowsFromTheTopLeftToRightWithinARow) {
   EXPECT_EQ(reading_order(GetParam().rects), GetParam().order) << GetParam().what;
 }
 
+// A wide screen split into columns: each column whole, the leftmost first.
+TEST(ReadingOrderInColumns, EachColumnIsReadWholeBeforeTheNext) {
+  struct Case {
+    const char* what;
+    std::vector<Rect> rects;
+    std::vector<float> columns;
+    std::vector<std::size_t> order;
+  };
+  // A diagram's spots at the left, the header and a listen button in a column at the right,
+  // the header as high as the first spot.
+  const std::vector<Rect> quiz = {{886, 44, 128, 128}, {400, 60, 90, 90},    {1300, 560, 168, 168},
+                                  {300, 500, 90, 90},  {1756, 44, 128, 128}, {500, 900, 90, 90}};
+  for (const Case& c : {
+           Case{"rows across the screen without columns", quiz, {}, {1, 0, 4, 3, 2, 5}},
+           Case{"the spots, then the column beside them", quiz, {850}, {1, 3, 5, 0, 4, 2}},
+           Case{"a rectangle goes with the column its centre lies in",
+                {{800, 100, 100, 100}, {100, 500, 100, 100}, {860, 600, 100, 100}},
+                {850},
+                {1, 0, 2}},
+           Case{"three columns, listed from the right",
+                {{1500, 100, 10, 10}, {900, 100, 10, 10}, {100, 100, 10, 10}, {100, 400, 10, 10}},
+                {600, 1200},
+                {2, 3, 1, 0}},
+       }) {
+    EXPECT_EQ(reading_order(c.rects, c.columns), c.order) << c.what;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, ReadingOrder,
     ::testing::Values(OrderCase{"a title bar: back, title button, sound, listed right to left",

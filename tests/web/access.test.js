@@ -201,6 +201,43 @@ test('the layer mirrors the controls of every kind of scene', async (t) => {
   }
 });
 
+// A phone held sideways lays a diagram out at the left and the title bar and the controls in a
+// column at the right: a screen reader takes the diagram first, then the column top to bottom,
+// as a sighted reader does, where rows across the screen would put the column's controls
+// between the spots.
+test('a phone held sideways reads a diagram whole, then the column beside it', async (t) => {
+  await page.setViewportSize({ width: 915, height: 412 });
+  try {
+    await t.test('listen quiz', async () => {
+      await relaunch();
+      await walk([['btn_quiz', 'test_type'], ['btn_type_listen', 'test_menu'],
+                  ['btn_skeletal', 'test_bones']]);
+      await page.waitForFunction(() => window.bodywords.dump().controls.length === 6, null,
+                                 { timeout: 5000 });
+      const tree = (await page.locator('.access-layer').ariaSnapshot()).split('\n');
+      assert.deepEqual(tree, [...QUIZ_ANSWERS('Spot'), '- button "Back"',
+                              '- heading "Bones" [level=1]', '- button "Hear the word again"'],
+                       tree.join('\n'));
+    });
+    await t.test('learning', async () => {
+      await relaunch();
+      await walk([['btn_learn', 'learn_menu'], ['btn_skeletal', 'learn_bones']]);
+      const tree = (await page.locator('.access-layer').ariaSnapshot()).split('\n');
+      // The word's label at its part, in the diagram; then the column, the word again in it
+      // above the button that says it.
+      const word = tree[0].match(/^- paragraph: (\S.*)$/);
+      assert.ok(word, tree.join('\n'));
+      assert.deepEqual(tree.slice(1), ['- button "Back"', '- heading "Bones" [level=1]',
+                                       '- paragraph: 1 / 22', '- button "Sound on"',
+                                       `- paragraph: ${word[1]}`, '- button "Hear the word again"',
+                                       '- button "Show all labels"', '- button "Next word"'],
+                       tree.join('\n'));
+    });
+  } finally {
+    await page.setViewportSize(h.PHONE.viewport);
+  }
+});
+
 test('an axe-core scan finds nothing on any kind of scene', async (t) => {
   for (const row of SCENES) {
     await t.test(row.kind, async () => {

@@ -14,12 +14,13 @@ namespace {
 
 // Where a rectangle falls in reading order among the controls (already in that
 // order): how many of them come before it.
-std::size_t place_among(const std::vector<LayerControl>& controls, const Rect& rect) {
+std::size_t place_among(const std::vector<LayerControl>& controls, const Rect& rect,
+                        const std::vector<float>& columns) {
   std::vector<Rect> rects;
   rects.reserve(controls.size() + 1);
   for (const LayerControl& control : controls) rects.push_back(control.rect);
   rects.push_back(rect);
-  const std::vector<std::size_t> order = reading_order(rects);
+  const std::vector<std::size_t> order = reading_order(rects, columns);
   return static_cast<std::size_t>(std::find(order.begin(), order.end(), controls.size()) -
                                   order.begin());
 }
@@ -92,14 +93,17 @@ std::vector<ShownText> texts_in_view(const Scene& scene, std::optional<Rect> blo
   for (const ShownText& text : found) rects.push_back(text.rect);
   std::vector<ShownText> ordered;
   ordered.reserve(found.size());
-  for (const std::size_t at : reading_order(rects)) ordered.push_back(std::move(found[at]));
+  for (const std::size_t at : reading_order(rects, scene.reading_columns())) {
+    ordered.push_back(std::move(found[at]));
+  }
   return ordered;
 }
 
 AccessLayer access_layer(std::string scene, const std::vector<Control>& controls,
                          const std::optional<Control>& focus, bool ring,
                          const std::vector<PictureWord>& words,
-                         const std::vector<ShownText>& all_texts) {
+                         const std::vector<ShownText>& all_texts,
+                         const std::vector<float>& columns) {
   AccessLayer layer;
   layer.scene = std::move(scene);
   for (const Control& control : controls) {
@@ -111,7 +115,7 @@ AccessLayer access_layer(std::string scene, const std::vector<Control>& controls
         std::any_of(layer.controls.begin(), layer.controls.end(),
                     [&](const LayerControl& control) { return control.id == focus->id; });
     if (!in_order) {
-      const std::size_t at = place_among(layer.controls, focus->rect);
+      const std::size_t at = place_among(layer.controls, focus->rect, columns);
       layer.controls.insert(layer.controls.begin() + static_cast<std::ptrdiff_t>(at),
                             {focus->id, focus->object, focus->name, focus->rect, false});
     }
@@ -131,23 +135,24 @@ AccessLayer access_layer(std::string scene, const std::vector<Control>& controls
   for (const PictureWord& shown : words) rects.push_back(shown.rect);
   for (const ShownText& shown : texts) rects.push_back(shown.rect);
   std::vector<std::size_t> order(rects.size());
-  const std::vector<std::size_t> in_order = reading_order(rects);
+  const std::vector<std::size_t> in_order = reading_order(rects, columns);
   for (std::size_t place = 0; place < in_order.size(); ++place) order[in_order[place]] = place;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const PictureWord& shown = words[i];
-    layer.words.push_back(
-        {shown.object, shown.word, shown.rect, place_among(layer.controls, shown.rect), order[i]});
+    layer.words.push_back({shown.object, shown.word, shown.rect,
+                           place_among(layer.controls, shown.rect, columns), order[i]});
   }
   for (std::size_t i = 0; i < texts.size(); ++i) {
     layer.texts.push_back(
-        {texts[i], place_among(layer.controls, texts[i].rect), order[words.size() + i]});
+        {texts[i], place_among(layer.controls, texts[i].rect, columns), order[words.size() + i]});
   }
   return layer;
 }
 
 AccessLayer access_layer(const Session& session) {
   return access_layer(session.scene_name(), session.controls(), session.focus(),
-                      session.focus_ring_shown(), session.picture_words(), session.texts_in_view());
+                      session.focus_ring_shown(), session.picture_words(), session.texts_in_view(),
+                      session.reading_columns());
 }
 
 bool takes_key(const AccessLayer& layer, Key key) {

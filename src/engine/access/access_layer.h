@@ -84,11 +84,13 @@ struct AccessLayer {
 // The layer from the focus code's controls (in focus order) and focused object
 // (engine/focus.h), the pictures of text in view (engine/announcer.h) and the
 // texts in view, less the labels of the layer's controls: a control's name says
-// them.
+// them. The words and texts take their places in the reading order of the
+// scene's columns (Scene::reading_columns), as the controls did.
 AccessLayer access_layer(std::string scene, const std::vector<Control>& controls,
                          const std::optional<Control>& focus, bool ring,
                          const std::vector<PictureWord>& words,
-                         const std::vector<ShownText>& texts = {});
+                         const std::vector<ShownText>& texts = {},
+                         const std::vector<float>& columns = {});
 AccessLayer access_layer(const Session& session);
 
 // Whether the engine does something with the key in the scene the layer shows:

@@ -91,10 +91,18 @@ std::optional<std::string> label_fault(std::string_view label) {
   return std::nullopt;
 }
 
-std::vector<std::size_t> reading_order(const std::vector<Rect>& rects) {
+std::vector<std::size_t> reading_order(const std::vector<Rect>& rects,
+                                       const std::vector<float>& columns) {
+  const auto column_of = [&](std::size_t i) {
+    const float x = rects[i].centre_x();
+    return std::count_if(columns.begin(), columns.end(), [&](float split) { return split <= x; });
+  };
   std::vector<std::size_t> by_height(rects.size());
   std::iota(by_height.begin(), by_height.end(), std::size_t{0});
   std::stable_sort(by_height.begin(), by_height.end(), [&](std::size_t a, std::size_t b) {
+    const auto column_a = column_of(a);
+    const auto column_b = column_of(b);
+    if (column_a != column_b) return column_a < column_b;
     return rects[a].centre_y() < rects[b].centre_y();
   });
   std::vector<std::size_t> order;
@@ -102,7 +110,11 @@ std::vector<std::size_t> reading_order(const std::vector<Rect>& rects) {
   for (std::size_t start = 0; start < by_height.size();) {
     const Rect& first = rects[by_height[start]];
     std::size_t end = start + 1;
-    while (end < by_height.size() && rects[by_height[end]].centre_y() < first.y + first.h) ++end;
+    const auto column = column_of(by_height[start]);
+    while (end < by_height.size() && column_of(by_height[end]) == column &&
+           rects[by_height[end]].centre_y() < first.y + first.h) {
+      ++end;
+    }
     std::vector<std::size_t> row(by_height.begin() + static_cast<std::ptrdiff_t>(start),
                                  by_height.begin() + static_cast<std::ptrdiff_t>(end));
     std::stable_sort(row.begin(), row.end(),
@@ -115,6 +127,7 @@ std::vector<std::size_t> reading_order(const std::vector<Rect>& rects) {
 
 void FocusTracker::enter_scene() {
   controls_.clear();
+  columns_.clear();
   focused_.reset();
   entering_ = true;
   numbering_.clear();
@@ -157,7 +170,9 @@ std::set<std::string> FocusTracker::renumber(const Scene& scene) {
     std::vector<Rect> rects;
     for (std::size_t i : members) rects.push_back(objects[i].rect);
     numbers.clear();
-    for (std::size_t k : reading_order(rects)) numbers.push_back(objects[members[k]].id);
+    for (std::size_t k : reading_order(rects, scene.reading_columns())) {
+      numbers.push_back(objects[members[k]].id);
+    }
     renewed.insert(label);
   }
   return renewed;
@@ -237,7 +252,8 @@ void FocusTracker::update(const Scene& scene, std::optional<Rect> blocked) {
     rects.push_back(object.rect);
   }
   controls_.clear();
-  for (std::size_t k : reading_order(rects)) {
+  columns_ = scene.reading_columns();
+  for (std::size_t k : reading_order(rects, columns_)) {
     const std::size_t i = candidates[k];
     controls_.push_back({objects[i].id, i, objects[i].name, name_of(scene, i), objects[i].rect});
   }
@@ -292,7 +308,7 @@ std::optional<std::uint32_t> FocusTracker::neighbour(Rect lost) const {
   std::vector<Rect> rects;
   for (const Control& control : controls_) rects.push_back(control.rect);
   rects.push_back(lost);
-  const std::vector<std::size_t> order = reading_order(rects);
+  const std::vector<std::size_t> order = reading_order(rects, columns_);
   const auto at = static_cast<std::size_t>(std::find(order.begin(), order.end(), controls_.size()) -
                                            order.begin());
   // The one after it takes its place; at the end of the order, the one before.
@@ -351,7 +367,7 @@ bool FocusTracker::move(const Scene& scene, Key key) {
       here = ids.size() - 1;
     }
   }
-  const std::vector<std::size_t> order = reading_order(rects);
+  const std::vector<std::size_t> order = reading_order(rects, scene.reading_columns());
   const std::size_t n = order.size();
   const auto next = [&](std::size_t at) { return step > 0 ? (at + 1) % n : (at + n - 1) % n; };
   std::size_t at = step > 0 ? 0 : n - 1;

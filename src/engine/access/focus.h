@@ -47,8 +47,11 @@ std::optional<std::string> label_fault(std::string_view label);
 
 // Indices into rects in reading order: a row starts at the topmost remaining
 // centre and takes every rectangle whose centre lies within the first one's
-// height; left to right within a row.
-std::vector<std::size_t> reading_order(const std::vector<Rect>& rects);
+// height; left to right within a row. Where the screen splits into columns (x
+// positions, ascending: a scene's reading columns), each column is read whole,
+// the leftmost first, a rectangle in the column its centre lies in.
+std::vector<std::size_t> reading_order(const std::vector<Rect>& rects,
+                                       const std::vector<float>& columns = {});
 
 // A control as the keyboard and a screen reader see it.
 struct Control {
@@ -79,6 +82,8 @@ class FocusTracker {
 
   // The focusable controls in focus order, as of the last update.
   const std::vector<Control>& controls() const { return controls_; }
+  // The scene's reading columns (Scene::reading_columns), as of the last update.
+  const std::vector<float>& columns() const { return columns_; }
   // The focused object, in the order or not (a dimmed or faded one keeps the
   // focus).
   std::optional<std::uint32_t> focused() const { return focused_; }
@@ -111,6 +116,7 @@ class FocusTracker {
   std::optional<std::uint32_t> opener_for(const Scene& scene, std::size_t lost) const;
 
   std::vector<Control> controls_;
+  std::vector<float> columns_;  // the scene's reading columns, as of the last update
   std::optional<std::uint32_t> focused_;
   Rect focused_rect_;
   bool entering_ = true;

@@ -987,6 +987,8 @@ void Session::queue_key(Key key) {
 
 const std::vector<Control>& Session::controls() const { return impl_->focus.controls(); }
 
+const std::vector<float>& Session::reading_columns() const { return impl_->focus.columns(); }
+
 std::optional<Control> Session::focus() const {
   const Scene* scene = impl_->scene.get();
   const auto id = impl_->focus.focused();

@@ -137,6 +137,8 @@ class Session {
   // with their accessible names and rectangles, and the focused object (none
   // before the first scene or when the scene has no control).
   const std::vector<Control>& controls() const;
+  // Where the scene in play splits into columns read one after another (Scene::reading_columns).
+  const std::vector<float>& reading_columns() const;
   std::optional<Control> focus() const;
   bool focus_ring_shown() const;
   // Gives the focus to a control of the focus order, with the ring shown, as a screen

@@ -48,12 +48,14 @@ void Scene::grow_to(float height, SafeInsets insets) {
   place(grown_rects(*definition_, height, insets), false);
   size_ = {definition_->size.w, std::max(definition_->size.h, height)};
   insets_ = insets;
+  reading_columns_.clear();
 }
 
 void Scene::lay_out_wide(Size size, SafeInsets insets) {
   place(wide_rects(*definition_, size, insets), true);
   size_ = size;
   insets_ = insets;
+  reading_columns_ = wide_columns(*definition_, size, insets);
 }
 
 void Scene::fit_screen(float screen_shape, SafeInsets insets_per_width) {

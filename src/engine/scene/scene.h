@@ -124,6 +124,10 @@ struct SceneDefinition {
   Size size;
   // The size of the scene's wide layout; none: a screen wider than tall letterboxes the scene.
   std::optional<Size> wide_size;
+  // Where the wide layout splits into columns (x, ascending): a screen reader and the
+  // keyboard read each column whole, the leftmost first (the diagram's spots, then the
+  // controls beside it), where rows across the screen would mix them.
+  std::vector<float> wide_columns;
   Color background{255, 255, 255, 255};
   // Depth first, a parent before its children: the drawing order.
   std::vector<SceneObject> objects;
@@ -157,6 +161,9 @@ class Scene {
   bool wide() const { return wide_; }
   // What the system draws over at the screen's edges, in scene units.
   SafeInsets insets() const { return insets_; }
+  // Where the scene as laid out splits into columns read one after another (x, ascending);
+  // none where it reads in rows across its width.
+  const std::vector<float>& reading_columns() const { return reading_columns_; }
   std::vector<SceneObject>& objects() { return objects_; }
   const std::vector<SceneObject>& objects() const { return objects_; }
 
@@ -189,6 +196,7 @@ class Scene {
   std::uint32_t first_id_;
   Size size_;
   SafeInsets insets_;
+  std::vector<float> reading_columns_;
   bool wide_ = false;
 };
 

@@ -46,7 +46,7 @@ class Reader {
     if (!document.is_object()) fail_scene("", "expected a JSON object at the top");
     for (const auto& [key, value] : document.items()) {
       if (key != "scene" && key != "size" && key != "wide" && key != "wide_rest" &&
-          key != "background" && key != "objects") {
+          key != "wide_columns" && key != "background" && key != "objects") {
         fail_scene(key, "unknown field");
       }
     }
@@ -99,6 +99,22 @@ class Reader {
       }
       wide_rest_ = std::array<float, 5>{};
       for (std::size_t i = 0; i < 5; ++i) (*wide_rest_)[i] = rest->at(i).get<float>();
+    }
+
+    if (const json* columns = find(document, "wide_columns")) {
+      bool ok = scene.wide_size && columns->is_array() && !columns->empty();
+      float last = 0;
+      for (std::size_t i = 0; ok && i < columns->size(); ++i) {
+        ok = in_range(columns->at(i), 0, static_cast<double>(scene.wide_size->w), false) &&
+             columns->at(i).get<float>() > last && columns->at(i).get<float>() < scene.wide_size->w;
+        if (ok) last = columns->at(i).get<float>();
+      }
+      if (!ok) {
+        fail_scene("wide_columns",
+                   "expected where the wide layout splits into columns read one after another: "
+                   "x positions inside its width, ascending, where the scene has a wide layout");
+      }
+      for (const json& x : *columns) scene.wide_columns.push_back(x.get<float>());
     }
 
     if (const json* background = find(document, "background")) {

@@ -240,4 +240,13 @@ std::vector<Rect> wide_rects(const SceneDefinition& definition, Size size, SafeI
   return rects;
 }
 
+std::vector<float> wide_columns(const SceneDefinition& definition, Size size,
+                                SafeInsets /*insets*/) {
+  std::vector<float> columns = definition.wide_columns;
+  if (!definition.wide_size) return {};
+  const float extra = std::max(0.0f, size.w - definition.wide_size->w);
+  for (float& x : columns) x += extra / 2;
+  return columns;
+}
+
 }  // namespace bw::engine

@@ -63,4 +63,9 @@ Size wide_screen_size(Size wide, float screen_shape, SafeInsets insets = {});
 // included), in the definition's order; the definition must have a wide layout.
 std::vector<Rect> wide_rects(const SceneDefinition& definition, Size size, SafeInsets insets = {});
 
+// Where the definition's wide layout, grown to that size, splits into the columns it reads in
+// (its "wide_columns", moved with the body between them); none where it has none.
+std::vector<float> wide_columns(const SceneDefinition& definition, Size size,
+                                SafeInsets insets = {});
+
 }  // namespace bw::engine

@@ -47,12 +47,11 @@ TITLES = ui_kit.SET_LABELS
 MARKER = "images/diagrams/marker"
 # The spot rules fail the build of a set when broken: the spots of a view at least
 # dl.SPOT_SPACING apart, so that each takes taps over a finger's width, and every spot at
-# least dl.depth_floor deep inside its structure, never on its rim. The art of the sets named
-# here is still being redrawn to them: their spots may be as close as EARLIER_SPACING (which
-# their views cannot yet give more), and a spot on the rim of its structure is a warning.
+# least dl.depth_floor deep inside its structure, never on its rim. The views of the sets named
+# here are still being redrawn to the spacing: their spots may be as close as EARLIER_SPACING,
+# which their views cannot yet give more.
 EARLIER_SPACING = 112
 CLOSER_SPOTS = {"bones", "circulatory", "respiratory", "nervous", "reproductive"}
-SPOTS_ON_RIMS = {"respiratory"}
 # Clashing answer spots fail the set when strict; otherwise they are a warning of the build
 # (the contact sheets show them), so that art still being drawn does not stop the build.
 STRICT = True
@@ -221,8 +220,8 @@ def spot_spacing(set_name: str) -> int:
 
 
 def check_spot_depths(set_name: str, table: dict, layouts: list[dl.ViewLayout]) -> None:
-    """Fails a spot that lies on the rim of its structure (a warning for the sets of
-    SPOTS_ON_RIMS): a marker there seems to mark the structure beside it as much as its own."""
+    """Fails a spot that lies on the rim of its structure: a marker there seems to mark the
+    structure beside it as much as its own."""
     faults = []
     for layout in layouts:
         for n, depth in sorted(layout.depth.items()):
@@ -230,10 +229,8 @@ def check_spot_depths(set_name: str, table: dict, layouts: list[dl.ViewLayout]) 
             if depth < floor:
                 faults.append(f"word {n} ({table['words'][n - 1]['word']!r}): its spot is {depth} px inside its "
                               f"structure, under {floor}: the view needs more room there")
-    if faults and set_name not in SPOTS_ON_RIMS:
+    if faults:
         raise dl.LayoutError(f"{set_name}: " + "; ".join(faults))
-    for fault in faults:
-        print(f"content: warning: {set_name}: {fault}")
 
 
 def _has_room_for_checks(layout: dl.ViewLayout) -> bool:
@@ -711,9 +708,12 @@ COLUMN_MIDDLE = COLUMN_LEFT + COLUMN_W // 2
 
 def _diagram_and_column(scene: dict) -> None:
     """The header over the right column; every object given no place of its own lies in the
-    diagram's block at the left, as the diagram's area moved and scaled."""
+    diagram's block at the left, as the diagram's area moved and scaled; the two read as
+    columns."""
     wd.header(scene, COLUMN_LEFT, COLUMN_W)
     wd.rest(scene, (0, dl.AREA_TOP), *DIAGRAM_AT, DIAGRAM_SCALE)
+    # The diagram's spots are read first, then the word and the controls beside it.
+    wd.columns(scene, COLUMN_LEFT)
 
 
 def _column(obj: dict, y: float) -> dict:

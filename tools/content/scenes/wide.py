@@ -6,8 +6,9 @@ text, corners and tap reach with it) in a WIDE_W x WIDE_H scene, which the app g
 screen's shape (src/engine/scene/screen_shape.h). A scene's wide function moves its parts
 there with `put` (a part and everything in it, moved and scaled as one), `put_like` (as
 another part moved), `header` (the title bar's row, stretched across) and `rest` (all the
-objects given no place of their own, moved and scaled as one); `finish` fails a scene that
-leaves an object without a place.
+objects given no place of their own, moved and scaled as one); `columns` says where a layout
+of columns side by side splits, so that it reads column by column; `finish` fails a scene
+that leaves an object without a place.
 """
 
 from __future__ import annotations
@@ -115,6 +116,12 @@ def rest(scene: dict, origin: tuple[float, float], x: float, y: float, scale: fl
     `origin` moved to (x, y), scaled about it (the app places them so; their rects are not
     written twice)."""
     scene["wide_rest"] = [origin[0], origin[1], x, y, round(scale, 4)]
+
+
+def columns(scene: dict, *splits: int) -> None:
+    """The wide layout reads in columns split at these x positions: a screen reader and the
+    keyboard take each column whole, the leftmost first, instead of rows across the screen."""
+    scene["wide_columns"] = list(splits)
 
 
 def finish(scene: dict) -> dict:

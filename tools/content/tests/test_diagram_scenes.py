@@ -6,8 +6,6 @@ again. The root is BODYWORDS_CONTENT_ROOT (ctest sets it), else build/content/ro
 checkout; with neither the tests of the built scenes are skipped.
 """
 
-import contextlib
-import io
 import json
 import math
 import os
@@ -108,7 +106,7 @@ class DiagramSetsTest(unittest.TestCase):
         # A set still drawn to the earlier spacing takes the closer spots.
         self.assertEqual(ds.tap_reach([close], [], ds.EARLIER_SPACING)[1], 58)
 
-    def test_a_spot_on_the_rim_of_its_structure_fails_the_set_or_warns_while_it_is_redrawn(self):
+    def test_a_spot_on_the_rim_of_its_structure_fails_the_set(self):
         # word 1 lies 3 px inside a structure 20 px deep, word 2 as deep as its thin one allows
         layout = dl.ViewLayout("main", [0, 0, 400, 200], {}, [], {1: 3, 2: 2}, best_depth={1: 20, 2: 4})
         table = {"words": [{"word": "uterus"}, {"word": "ureter"}]}
@@ -116,11 +114,6 @@ class DiagramSetsTest(unittest.TestCase):
                                                     r"structure, under 8") as raised:
             ds.check_spot_depths("pelvis", table, [layout])
         self.assertNotIn("word 2", str(raised.exception))
-        redrawn = next(iter(ds.SPOTS_ON_RIMS))
-        out = io.StringIO()
-        with contextlib.redirect_stdout(out):
-            ds.check_spot_depths(redrawn, table, [layout])
-        self.assertIn(f"content: warning: {redrawn}: word 1 ('uterus')", out.getvalue())
         deep = dl.ViewLayout("main", [0, 0, 400, 200], {}, [], {1: 8, 2: 2}, best_depth={1: 20, 2: 4})
         ds.check_spot_depths("pelvis", table, [deep])
 

@@ -71,6 +71,10 @@ STRUCTURES = {
     "epiglottis": ("blob", [(296, 139), (301, 133), (304, 139), (299, 149), (293, 148)], None, tint(AIRWAY, 0.12)),
     "larynx": ("blob", [(283, 152), (297, 149), (302, 158), (300, 176), (287, 177), (281, 164)], None,
                tint(AIRWAY, -0.1)),
+    # the larynx a little larger than life for the breathing diagram, its front (the Adam's apple)
+    # standing forward and its foot reaching down to the windpipe
+    "larynx_large": ("blob", [(280, 150), (297, 147), (303, 158), (301, 178), (285, 181), (276, 166)], None,
+                     tint(AIRWAY, -0.1)),
     "thyroid": ("blob", [(279, 172), (287, 170), (289, 182), (282, 186), (277, 180)], None, GLAND),
     # the thyroid and the parathyroids behind it, drawn a little larger than life for the glands' diagram
     "thyroid_large": ("blob", [(273, 168), (287, 165), (292, 178), (288, 192), (276, 191), (270, 180)], None, GLAND),
@@ -83,7 +87,7 @@ STRUCTURES = {
 ORDER = ["brain", "cerebellum", "brainstem", "spinal_cord", "hypothalamus", "stalk", "pituitary", "pineal", "sinus",
          "nasal_cavity", "nose", "palate", "teeth", "mouth", "tongue", "salivary_gland", "pharynx", "ear", "parotid",
          "salivary_glands", "tonsil", "adenoid", "cervical_nodes",
-         "esophagus", "trachea", "larynx", "epiglottis", "thyroid", "thyroid_large", "parathyroid"]
+         "esophagus", "trachea", "larynx", "larynx_large", "epiglottis", "thyroid", "thyroid_large", "parathyroid"]
 
 
 def path_of(key, scale=SCALE):

@@ -133,7 +133,7 @@ def respiratory():
     v.add("diaphragm", bulge_tube(dome, [8, 10, 11, 12, 11, 10, 11, 12, 11, 10, 8]), ("#E07A6A", "#A8483C"))
     head.framed(v, (200, top + 4, 396, 196),
                 {"nose": "nose", "nasal_cavity": "nasal_cavity", "sinus": "sinus", "mouth": "mouth",
-                 "pharynx": "pharynx", "epiglottis": "epiglottis", "larynx": "larynx"},
+                 "pharynx": "pharynx", "epiglottis": "epiglottis", "larynx_large": "larynx"},
                 {"brain", "cerebellum", "brainstem", "spinal_cord", "palate", "tongue", "teeth", "esophagus"}, hs)
     lung_tree(v, "bronchus", "bronchioles")
     # the windpipe over the fork of the main bronchi
