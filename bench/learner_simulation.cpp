@@ -25,6 +25,7 @@
 #include "memory/review_session.h"
 #include "memory/word_memory.h"
 #include "platform/random.h"
+#include "platform/words.h"
 #include "quiz/word_pool.h"
 #include "state/catalogue.h"
 
@@ -34,6 +35,16 @@ using bw::memory::Day;
 
 constexpr int kDays = 30;
 constexpr Day kFirstDay = 20454;
+
+// The simulation needs no written words: records are kept under the word numbers.
+class Numbered final : public bw::platform::Words {
+ public:
+  std::string written_word(const std::string&, std::int32_t word_no) const override {
+    return "word " + std::to_string(word_no);
+  }
+  bool related(const std::string&, std::int32_t, std::int32_t) const override { return false; }
+  std::int32_t word_id(const std::string&, std::int32_t word_no) const override { return word_no; }
+};
 
 class Seeded final : public bw::platform::Random {
  public:
@@ -111,7 +122,8 @@ struct Run {
 Run with_review(double known_at_start, std::uint32_t seed) {
   Learner learner(known_at_start, seed);
   bw::engine::MemoryStore store;
-  bw::memory::WordMemory memory(store);
+  const Numbered numbered;
+  bw::memory::WordMemory memory(store, numbered);
   Run run;
   for (int d = 0; d < kDays; ++d) {
     const Day today = kFirstDay + d;
@@ -145,7 +157,8 @@ Run with_quizzes(double known_at_start, std::uint32_t seed,
                  const std::vector<std::int32_t>& per_day) {
   Learner learner(known_at_start, seed);
   bw::engine::MemoryStore store;
-  bw::memory::WordMemory memory(store);
+  const Numbered numbered;
+  bw::memory::WordMemory memory(store, numbered);
   Run run;
   for (int d = 0; d < kDays; ++d) {
     const Day today = kFirstDay + d;

@@ -11,7 +11,7 @@
 namespace bw {
 
 game_manager::game_manager(platform::Platform &platform)
-    : platform_(platform), memory_(platform.store) {}
+    : platform_(platform), memory_(platform.store, platform.words) {}
 
 game_manager::~game_manager() = default;
 

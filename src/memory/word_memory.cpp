@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/store.h"
+#include "platform/words.h"
 #include "state/catalogue.h"
 
 namespace bw::memory {
@@ -20,18 +21,18 @@ constexpr std::int32_t kUsedBits = (1 << 24) - 1;
 
 constexpr std::int32_t kMissesShift = 16;
 
-std::string prefix(std::string_view set, std::int32_t word_no) {
-  return "memory1." + std::string(set) + "." + std::to_string(word_no);
+std::string prefix(std::string_view set, std::int32_t word_id) {
+  return "memory1." + std::string(set) + "." + std::to_string(word_id);
 }
 
 }  // namespace
 
-std::string schedule_key(std::string_view set, std::int32_t word_no) {
-  return prefix(set, word_no);
+std::string schedule_key(std::string_view set, std::int32_t word_id) {
+  return prefix(set, word_id);
 }
 
-std::string counts_key(std::string_view set, std::int32_t word_no) {
-  return prefix(set, word_no) + ".counts";
+std::string counts_key(std::string_view set, std::int32_t word_id) {
+  return prefix(set, word_id) + ".counts";
 }
 
 StoredRecord encode_record(const WordRecord& record) {
@@ -69,9 +70,14 @@ std::optional<WordRecord> decode_record(StoredRecord stored) {
   return record;
 }
 
+std::int32_t WordMemory::id_of(std::string_view set, std::int32_t word_no) const {
+  return ids_.word_id(std::string(set), word_no);
+}
+
 WordRecord WordMemory::record(std::string_view set, std::int32_t word_no) const {
-  const StoredRecord stored{store_.stored_int(schedule_key(set, word_no), 0),
-                            store_.stored_int(counts_key(set, word_no), 0)};
+  const std::int32_t id = id_of(set, word_no);
+  const StoredRecord stored{store_.stored_int(schedule_key(set, id), 0),
+                            store_.stored_int(counts_key(set, id), 0)};
   return decode_record(stored).value_or(WordRecord{});
 }
 
@@ -81,8 +87,9 @@ bool WordMemory::has_record(std::string_view set, std::int32_t word_no) const {
 
 void WordMemory::write(std::string_view set, std::int32_t word_no, const WordRecord& record) {
   const StoredRecord stored = encode_record(record);
-  const std::string schedule = schedule_key(set, word_no);
-  const std::string counts = counts_key(set, word_no);
+  const std::int32_t id = id_of(set, word_no);
+  const std::string schedule = schedule_key(set, id);
+  const std::string counts = counts_key(set, id);
   // Only what changed is written: a store write rewrites its file.
   if (store_.stored_int(schedule, 0) != stored.schedule)
     store_.store_int(schedule, stored.schedule);
@@ -120,7 +127,8 @@ void WordMemory::reset() {
   for (const SetInfo& set : catalogue_sets) {
     const std::int32_t count = word_count_of(set.name).value_or(0);
     for (std::int32_t n = 1; n <= count; ++n) {
-      for (const std::string& key : {schedule_key(set.name, n), counts_key(set.name, n)}) {
+      const std::int32_t id = id_of(set.name, n);
+      for (const std::string& key : {schedule_key(set.name, id), counts_key(set.name, id)}) {
         if (store_.stored_int(key, 0) != 0) store_.store_int(key, 0);
       }
     }

@@ -229,6 +229,26 @@ TEST_F(ShippedContent, TheRatingReminderComesAcrossLaunches) {
   EXPECT_EQ(back["store"]["Run_Counter"], 17);
 }
 
+TEST_F(ShippedContent, TheGlandsKeepTheRecordsOfTheirFirstOrder) {
+  // Records stored while the glands were ten words: the salivary glands (1) and the
+  // pituitary (2) met in learning, the pancreas (9) too. The pituitary is word 1 now and the
+  // pancreas word 6; the salivary glands left the set.
+  fs::create_directories(data_);
+  const int seen = 1 << 22;
+  std::ofstream(data_ / "store.json") << json{
+      {"memory1.endocrine.1", seen},
+      {"memory1.endocrine.2", seen},
+      {"memory1.endocrine.9", seen}}.dump();
+  auto launch = run_to_end(headless(), "frames 2\ndump\n");
+  ASSERT_EQ(launch.code, 0) << launch.err;
+  const json dump = json::parse(launch.out);
+  std::vector<int> seen_glands;
+  for (const auto& word : dump["memory"]["words"]) {
+    if (word["set"] == "endocrine" && word["seen"] == true) seen_glands.push_back(word["word"]);
+  }
+  EXPECT_EQ(seen_glands, (std::vector<int>{1, 6})) << dump["memory"]["words"];
+}
+
 TEST_F(ShippedContent, ControlsThatMoveOnClickAndControlsThatSpeakDoNot) {
   // One walk through the menus; each step names the scene it reaches and whether the click
   // sounded on the way. The back buttons go back silently; Next speaks its word instead.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,46 @@ TEST(WordTable, KeepsEachWordAtItsNumberWhenAnEntryIsBad) {
             "non-empty string");
   EXPECT_EQ(faults[1], "words/muscles.json: word 3: field \"view\": expected 2");
   EXPECT_EQ(faults[2].rfind("words/muscles.json: word 4: field \"word\"", 0), 0u);
+}
+
+TEST(WordTable, IdsAreReadAsTheContentToolsReadThem) {
+  // The cases are shared with the content tools' tests: both readers keep one rule.
+  std::ifstream file(BODYWORDS_WORD_ID_CASES);
+  ASSERT_TRUE(file) << BODYWORDS_WORD_ID_CASES;
+  const auto cases = nlohmann::json::parse(file).at("cases");
+  ASSERT_FALSE(cases.empty());
+  for (const auto& c : cases) {
+    const std::string what = c.at("what").get<std::string>();
+    nlohmann::json document = {{"set", "easy"}, {"words", nlohmann::json::array()}};
+    for (const auto& id : c.at("ids")) {
+      nlohmann::json entry = {{"word", "word " + std::to_string(document["words"].size() + 1)}};
+      if (!id.is_null()) entry["id"] = id;
+      document["words"].push_back(entry);
+    }
+    std::vector<std::string> faults;
+    const WordTable table = read_word_table(document.dump(), "words/easy.json", "easy", 0, faults);
+    std::vector<std::int32_t> read;
+    for (std::int32_t n = 1; n <= static_cast<std::int32_t>(table.words.size()); ++n) {
+      read.push_back(table.id_of(n));
+    }
+    EXPECT_EQ(read, c.at("read").get<std::vector<std::int32_t>>()) << what;
+    std::vector<std::string> expected;
+    for (const auto& fault : c.at("faults")) {
+      expected.push_back("words/easy.json: " + fault.get<std::string>());
+    }
+    EXPECT_EQ(faults, expected) << what;
+  }
+}
+
+TEST(WordTable, AWordOutsideTheTableIsItsOwnId) {
+  std::vector<std::string> faults;
+  const WordTable table =
+      read_word_table(R"({"set": "easy", "words": [{"word": "eye", "id": 4}, {"word": "ear"}]})",
+                      "words/easy.json", "easy", 0, faults);
+  EXPECT_EQ(table.id_of(1), 4);
+  EXPECT_EQ(table.id_of(2), 2);
+  EXPECT_EQ(table.id_of(3), 3);
+  EXPECT_EQ(table.id_of(0), 0);
 }
 
 TEST(WordTable, TextThatIsNoTableIsOneFaultNamingTheFile) {

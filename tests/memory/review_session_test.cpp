@@ -12,6 +12,7 @@
 #include "memory/seeded_random.h"
 #include "memory/word_memory.h"
 #include "state/catalogue.h"
+#include "support/table_words.h"
 
 namespace bw::memory {
 
@@ -23,7 +24,8 @@ constexpr Day kDay0 = 20454;
 
 TEST(WordsByNeed, DueFirstOldestFirstThenSeenThenNewInLearningOrder) {
   engine::MemoryStore store;
-  WordMemory memory(store);
+  const testing::TableWords numbered;
+  WordMemory memory(store, numbered);
   memory.note_answer("bones", 5, kDay0, true);      // due kDay0 + 1
   memory.note_answer("easy", 9, kDay0 - 3, false);  // due kDay0 - 2: the oldest
   memory.note_answer("muscles", 2, kDay0, false);   // due kDay0 + 1, before bones in the catalogue
@@ -43,7 +45,8 @@ TEST(WordsByNeed, DueFirstOldestFirstThenSeenThenNewInLearningOrder) {
 
 TEST(WordsByNeed, NothingWhenEveryWordIsAnsweredAndNoneIsDue) {
   engine::MemoryStore store;
-  WordMemory memory(store);
+  const testing::TableWords numbered;
+  WordMemory memory(store, numbered);
   for (const SetInfo& set : catalogue_sets) {
     for (std::int32_t n = 1; n <= *word_count_of(set.name); ++n) {
       memory.note_answer(set.name, n, kDay0, true);

@@ -12,6 +12,7 @@
 #include "engine/store/key_value_store.h"
 #include "rating/rating_reminder.h"
 #include "state/catalogue.h"
+#include "support/table_words.h"
 
 namespace bw::memory {
 namespace {
@@ -67,7 +68,8 @@ TEST(WordMemory, AnswersAndLearningAreKeptPerWordBesideTheReminder) {
   engine::MemoryStore store;
   store.store_int(kRunCounterKey, 14);
   store.store_int(kRateRemindKey, 1);
-  WordMemory memory(store);
+  const testing::TableWords numbered;
+  WordMemory memory(store, numbered);
   memory.note_seen("easy", 3);
   memory.note_answer("bones", 22, kDay0, true);
   memory.note_answer("bones", 22, kDay0 + 1, true);
@@ -87,7 +89,8 @@ TEST(WordMemory, AnswersAndLearningAreKeptPerWordBesideTheReminder) {
 
 TEST(WordMemory, ADamagedRecordIsDroppedAloneAndALaterVersionIsLeftAsItIs) {
   engine::MemoryStore store;
-  WordMemory memory(store);
+  const testing::TableWords numbered;
+  WordMemory memory(store, numbered);
   memory.note_answer("easy", 1, kDay0, true);
   memory.note_answer("easy", 2, kDay0, true);
   store.store_int(schedule_key("easy", 2), 0x7F000000);  // damaged
@@ -107,7 +110,8 @@ TEST(WordMemory, ADamagedRecordIsDroppedAloneAndALaterVersionIsLeftAsItIs) {
 TEST(WordMemory, ARecordOfAWordTakenOutOfItsSetIsKeptAndCountsNowhere) {
   // A word taken out of a set leaves its record under a number past the set's count.
   engine::MemoryStore store;
-  WordMemory memory(store);
+  const testing::TableWords numbered;
+  WordMemory memory(store, numbered);
   const std::int32_t count = word_count_of("endocrine").value_or(0);
   ASSERT_GT(count, 0);
   for (const std::int32_t n : {count, count + 1, count + 4}) {
@@ -121,6 +125,57 @@ TEST(WordMemory, ARecordOfAWordTakenOutOfItsSetIsKeptAndCountsNowhere) {
   EXPECT_EQ(memory.due_count(kDay0 + 100), 0);
   EXPECT_TRUE(memory.has_record("endocrine", count + 1))
       << "left as it is, should the word come back";
+}
+
+TEST(WordMemory, ARecordFollowsItsWordWhenTheTableIsReordered) {
+  // The glands as they first shipped, ten words numbered in order, and after the salivary
+  // glands, the heart, the kidneys and the testes left the set: the six that stayed keep
+  // their first numbers as ids.
+  testing::TableWords before;
+  before.set_table("endocrine", R"({"set": "endocrine", "words": [
+      {"word": "salivary glands"}, {"word": "pituitary gland"}, {"word": "pineal gland"},
+      {"word": "thyroid gland"}, {"word": "thymus"}, {"word": "heart"},
+      {"word": "adrenal glands"}, {"word": "kidneys"}, {"word": "pancreas"},
+      {"word": "testes"}]})");
+  testing::TableWords after;
+  after.set_table("endocrine", R"({"set": "endocrine", "words": [
+      {"word": "pituitary gland", "id": 2}, {"word": "pineal gland", "id": 3},
+      {"word": "thyroid gland", "id": 4}, {"word": "thymus", "id": 5},
+      {"word": "adrenal glands", "id": 7}, {"word": "pancreas", "id": 9}]})");
+  engine::MemoryStore store;
+  {
+    WordMemory memory(store, before);
+    memory.note_answer("endocrine", 2, kDay0, true);  // pituitary: known, due in 3 days
+    memory.note_answer("endocrine", 2, kDay0 + 1, true);
+    memory.note_answer("endocrine", 3, kDay0, false);  // pineal: missed, due tomorrow
+    memory.note_seen("endocrine", 9);                  // pancreas: met in learning
+    for (const std::int32_t gone : {1, 6, 8, 10}) {    // known, and now out of the set
+      memory.note_answer("endocrine", gone, kDay0, true);
+      memory.note_answer("endocrine", gone, kDay0 + 1, true);
+    }
+  }
+  WordMemory memory(store, after);
+  const WordRecord pituitary = memory.record("endocrine", 1);
+  EXPECT_TRUE(is_known(pituitary));
+  EXPECT_EQ(pituitary.answers, 2);
+  const WordRecord pineal = memory.record("endocrine", 2);
+  EXPECT_EQ(pineal.misses, 1);
+  EXPECT_EQ(pineal.due, kDay0 + 1);
+  EXPECT_TRUE(memory.record("endocrine", 6).seen);
+  EXPECT_FALSE(memory.record("endocrine", 6).answered);
+  for (const std::int32_t untouched : {3, 4, 5}) {
+    EXPECT_FALSE(memory.has_record("endocrine", untouched)) << "word " << untouched;
+  }
+  // The four words gone are counted nowhere: only the pituitary is known, only the
+  // pituitary and the pineal are due.
+  EXPECT_EQ(memory.known_in("endocrine"), 1);
+  EXPECT_EQ(memory.due_count(kDay0 + 100), 2);
+
+  // A new answer lands on the word's own id, whatever its number now.
+  memory.note_answer("endocrine", 5, kDay0, false);
+  EXPECT_EQ(store.stored_int(schedule_key("endocrine", 7), 0),
+            encode_record(memory.record("endocrine", 5)).schedule);
+  EXPECT_EQ(store.stored_int(schedule_key("endocrine", 5), 0), 0);
 }
 
 class WordMemoryFile : public ::testing::Test {
@@ -145,14 +200,16 @@ TEST_F(WordMemoryFile, ATodaysStoreLoadsAndRecordsSurviveARelaunch) {
       << R"({"Run_Counter": 3, "rate_remind": 0})";
   {
     engine::FileStore store = open(engine::FileStore::Writes::behind);
-    WordMemory memory(store);
+    const testing::TableWords numbered;
+    WordMemory memory(store, numbered);
     EXPECT_EQ(memory.due_count(kDay0), 0);
     memory.note_answer("muscles", 30, kDay0, false);
     memory.note_answer("easy", 26, kDay0, true);
     store.flush();
   }
   engine::FileStore store = open();
-  WordMemory memory(store);
+  const testing::TableWords numbered;
+  WordMemory memory(store, numbered);
   EXPECT_EQ(memory.record("muscles", 30).misses, 1);
   EXPECT_EQ(memory.record("easy", 26).due, kDay0 + 1);
   EXPECT_EQ(store.stored_int("Run_Counter", 0), 3);

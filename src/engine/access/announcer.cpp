@@ -42,6 +42,10 @@ bool WordBook::related(const std::string& set, std::int32_t a, std::int32_t b) c
   return words_related(table(set), a, b);
 }
 
+std::int32_t WordBook::word_id(const std::string& set, std::int32_t number) const {
+  return table(set).id_of(number);
+}
+
 std::string WordBook::word(const std::string& set, std::int32_t number) const {
   const auto& words = table(set).words;
   if (number >= 1 && static_cast<std::size_t>(number) <= words.size() &&

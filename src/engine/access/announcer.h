@@ -37,6 +37,8 @@ class WordBook {
   std::optional<std::string> word_on_picture(const std::string& picture) const;
   // One of the two words contains the other (engine/content/word_table.h).
   bool related(const std::string& set, std::int32_t a, std::int32_t b) const;
+  // The word's id in its table (engine/content/word_table.h).
+  std::int32_t word_id(const std::string& set, std::int32_t number) const;
 
  private:
   const WordTable& table(const std::string& set) const;

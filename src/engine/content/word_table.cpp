@@ -1,6 +1,7 @@
 #include "engine/content/word_table.h"
 
 #include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/limits.h"
@@ -73,7 +74,41 @@ std::vector<std::int32_t> cycle_through(const std::vector<WordEntry>& words, std
   return {};
 }
 
+// The entry's "id" (its number when it has none); a fault names the entry and the field.
+std::int32_t read_id(const nlohmann::json& entry, std::int32_t own, const std::string& where,
+                     std::vector<std::string>& faults) {
+  const auto field = entry.find("id");
+  if (field == entry.end()) return own;
+  constexpr std::int64_t top = std::numeric_limits<std::int32_t>::max();
+  if (!field->is_number_integer() || field->get<std::int64_t>() < 1 ||
+      field->get<std::int64_t>() > top) {
+    faults.push_back(where + ": field \"id\": expected an integer from 1 to " +
+                     std::to_string(top) + ", found " + field->dump());
+    return own;
+  }
+  return static_cast<std::int32_t>(field->get<std::int64_t>());
+}
+
+// A fault for each id a word shares with an earlier word of the table.
+void check_ids_unique(const std::vector<WordEntry>& words, const std::string& file,
+                      std::vector<std::string>& faults) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (words[j].id != words[i].id) continue;
+      faults.push_back(file + ": word " + std::to_string(i + 1) +
+                       ": field \"id\": " + std::to_string(words[i].id) +
+                       " is already the id of word " + std::to_string(j + 1));
+      break;
+    }
+  }
+}
+
 }  // namespace
+
+std::int32_t WordTable::id_of(std::int32_t word_no) const {
+  if (word_no < 1 || static_cast<std::size_t>(word_no) > words.size()) return word_no;
+  return words[static_cast<std::size_t>(word_no - 1)].id;
+}
 
 bool WordTable::related(std::int32_t a, std::int32_t b) const {
   if (a == b || a < 1 || b < 1) return false;
@@ -140,6 +175,8 @@ WordTable read_word_table(std::string_view json_text, const std::string& file,
     const json& entry = (*words)[i];
     const std::string where = file + ": word " + std::to_string(i + 1);
     WordEntry& read = table.words.emplace_back();
+    const auto own = static_cast<std::int32_t>(i + 1);
+    read.id = entry.is_object() ? read_id(entry, own, where, faults) : own;
     const auto word = entry.is_object() ? entry.find("word") : entry.end();
     if (word == entry.end() || !word->is_string() || word->get<std::string>().empty()) {
       faults.push_back(where + ": field \"word\": expected the word as a non-empty string");
@@ -171,6 +208,7 @@ WordTable read_word_table(std::string_view json_text, const std::string& file,
           read_contains(*contains, static_cast<std::int32_t>(i + 1), words->size(), where, faults);
     }
   }
+  check_ids_unique(table.words, file, faults);
   for (std::size_t i = 0; i < table.words.size(); ++i) {
     const auto cycle = cycle_through(table.words, static_cast<std::int32_t>(i + 1));
     if (!cycle.empty()) {

@@ -1,8 +1,8 @@
 #pragma once
-// A set's word table (words/<set>.json): {"set": name, "words": [{"word": ..., "say": ...,
-// "view": ..., "contains": [n, ...]}, ...]}, one entry per word number. Read by the content
-// check, which holds it against the catalogue, and by the session, which names the words and
-// keeps related words out of one quiz turn.
+// A set's word table (words/<set>.json): {"set": name, "words": [{"word": ..., "id": ...,
+// "say": ..., "view": ..., "contains": [n, ...]}, ...]}, one entry per word number. Read by the
+// content check, which holds it against the catalogue, and by the session, which names the words
+// and keeps related words out of one quiz turn.
 
 #include <cstdint>
 #include <optional>
@@ -14,6 +14,10 @@ namespace bw::engine {
 
 struct WordEntry {
   std::string word;
+  // The word's lasting name in its set, which the learner's records are kept under: its
+  // "id", or its word number when it has none. A word keeps its id when words are put
+  // before it or taken out, so its records stay with it.
+  std::int32_t id = 0;
   std::optional<std::string> say;  // how the voice says it, when that differs
   std::optional<int> view;         // the diagram view it is on, in a two-view set
   // The word numbers of the words whose structure lies within this word's (a thumb contains
@@ -31,6 +35,8 @@ struct WordTable {
   // Whether words a and b are related: one contains the other, directly or through words
   // between them. False for the same word, and for a number outside the table.
   bool related(std::int32_t a, std::int32_t b) const;
+  // The id of word n; n itself for a number outside the table.
+  std::int32_t id_of(std::int32_t word_no) const;
   bool has_relations() const { return !within_.empty(); }
 
  private:
@@ -49,7 +55,9 @@ inline bool words_related(const WordTable& table, std::int32_t a, std::int32_t b
 }
 
 // Reads the table of `set` (file: its name in messages, "words/easy.json"). Each fault is
-// appended to faults as "file: where: what". A "contains" must list other words of the
+// appended to faults as "file: where: what". An "id" must be an integer from 1 to
+// 2147483647 that no other word of the table has (as its id or, lacking one, its number);
+// a word whose id is at fault keeps its number. A "contains" must list other words of the
 // table, each once, and no word may contain itself through others (a cycle); a number at
 // fault is left out of the relations.
 // split: the last word number of the first view, for a two-view set; 0 otherwise.

@@ -104,6 +104,9 @@ struct Session::Impl final : platform::Scenes,
   bool related(const std::string& set, std::int32_t a, std::int32_t b) const override {
     return words.related(set, a, b);
   }
+  std::int32_t word_id(const std::string& set, std::int32_t word_no) const override {
+    return words.word_id(set, word_no);
+  }
 
   ~Impl() override { drop_scene(); }
 
@@ -794,7 +797,7 @@ std::size_t Session::routine_count() const { return impl_->routines.size(); }
 
 nlohmann::ordered_json Session::memory_json() const {
   using nlohmann::ordered_json;
-  const memory::WordMemory memory(*impl_);
+  const memory::WordMemory memory(*impl_, *impl_);
   const memory::Day day = today();
   ordered_json words = ordered_json::array();
   for (const SetInfo& set : catalogue_sets) {

@@ -60,13 +60,13 @@ class CopyTableTest(unittest.TestCase):
         with tempfile.TemporaryDirectory() as tmp:
             source = Path(tmp) / "muscles.json"
             source.write_text(json.dumps({"set": "muscles", "words": [
-                {"word": "biceps", "picture": "figure:arm/biceps", "view": 1},
+                {"word": "biceps", "picture": "figure:arm/biceps", "view": 1, "id": 4},
                 {"word": "Adam's apple", "say": "Adams apple"}]}, indent=2), encoding="utf-8")
             words.copy_table(pipeline.Task("words:copy_table", ["words/muscles.json"], [str(source)]), Path(tmp))
             text = (Path(tmp) / "words/muscles.json").read_text(encoding="utf-8")
         self.assertNotIn(" ", text.replace("Adam's apple", "").replace("Adams apple", ""))
         self.assertEqual(json.loads(text), {"set": "muscles", "words": [
-            {"word": "biceps", "view": 1}, {"word": "Adam's apple", "say": "Adams apple"}]})
+            {"word": "biceps", "view": 1, "id": 4}, {"word": "Adam's apple", "say": "Adams apple"}]})
 
 
 class TextImageTest(unittest.TestCase):

@@ -23,11 +23,47 @@ def tasks(ctx) -> list[Task]:
         for problem in table_problems(set_name, ctx.words[set_name]):
             print(f"content: warning: {path}: {problem}")
         out.append(Task("words:copy_table", [f"words/{set_name}.json"], [str(path)]))
+    # An id that came to name another word is a fault the content tests fail on.
+    import id_record
+    tables = {name: (f"content/words/{name}.json", table) for name, table in ctx.words.items()}
+    record = id_record.read_record(ctx.source / id_record.RECORD_NAME)
+    for problem in id_record.check(tables, record, f"content/{id_record.RECORD_NAME}"):
+        print(f"content: warning: {problem}")
     return out
 
 
+# The largest word id: the app reads ids as 32-bit integers.
+MAX_ID = 2**31 - 1
+
+
+def word_ids(table: dict) -> tuple[list[int], list[str]]:
+    """The id of each word of a table, in order, and what is wrong with them, as the app reads
+    them (src/engine/content/word_table.cpp; both readers are held to the same cases,
+    tools/content/tests/word_id_cases.json): a word's "id" is an integer from 1 to MAX_ID, its
+    word number when it has none or a bad one, and no two words have the same id."""
+    ids, problems = [], []
+    for n, entry in enumerate(table["words"], start=1):
+        if not isinstance(entry, dict) or "id" not in entry:
+            ids.append(n)
+            continue
+        value = entry["id"]
+        if isinstance(value, int) and not isinstance(value, bool) and 1 <= value <= MAX_ID:
+            ids.append(value)
+        else:
+            problems.append(f'word {n}: field "id": expected an integer from 1 to {MAX_ID}, '
+                            f'found {json.dumps(value)}')
+            ids.append(n)
+    first = {}
+    for n, word_id in enumerate(ids, start=1):
+        if word_id in first:
+            problems.append(f'word {n}: field "id": {word_id} is already the id of word {first[word_id]}')
+        else:
+            first[word_id] = n
+    return ids, problems
+
+
 def table_problems(set_name: str, table: dict) -> list[str]:
-    """What is wrong with a word table: its count and duplicate words."""
+    """What is wrong with a word table: its count, duplicate words and its ids."""
     problems = []
     words = [entry["word"] for entry in table["words"]]
     expected = WORD_COUNTS.get(set_name)
@@ -41,12 +77,12 @@ def table_problems(set_name: str, table: dict) -> list[str]:
         if key in seen:
             problems.append(f"word {n} {word!r} appears twice")
         seen.add(key)
-    return problems
+    return problems + word_ids(table)[1]
 
 
 # The fields of a word the app reads (src/engine/content/word_table.cpp); the others (its picture's
 # source) are for the content build only and stay out of the root.
-APP_FIELDS = ("word", "say", "view", "contains")
+APP_FIELDS = ("word", "id", "say", "view", "contains")
 
 
 def copy_table(task: Task, root: Path) -> None:
