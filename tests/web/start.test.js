@@ -137,6 +137,8 @@ test('the next launch shows the start screen at once and hands on a tap made on 
     // The first launch keeps a picture of its start screen once it is complete.
     await page.waitForFunction(() => localStorage.getItem('bodywords-shell') !== null, null,
                                { timeout: 15000 });
+    // The next launch is the offline copy's, which reads the kept picture.
+    await h.waitOfflineCopy(page);
     const point = await learnPoint(page);
 
     await h.holdApp(page, 2500);
